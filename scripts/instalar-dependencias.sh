@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package Prelvo needs to build, test and run.
+# Quick when everything is present: apt-get is only called for what is missing.
+set -euo pipefail
+
+paquetes=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
+    libsqlite3-dev sqlite3 libpq-dev postgresql
+    libbenchmark-dev libgtest-dev
+    xvfb xauth fonts-liberation2 adwaita-icon-theme
+    clang-format poppler-utils
+)
+
+faltantes=()
+for paquete in "${paquetes[@]}"; do
+    estado=$(dpkg-query -W -f='${db:Status-Status}' "$paquete" 2>/dev/null || true)
+    if [[ "$estado" != "installed" ]]; then
+        faltantes+=("$paquete")
+    fi
+done
+
+if ((${#faltantes[@]} == 0)); then
+    echo "Dependencias: todo instalado."
+    exit 0
+fi
+
+echo "Dependencias: instalando ${faltantes[*]}"
+
+if ((EUID == 0)); then
+    como_root=()
+elif command -v sudo >/dev/null 2>&1; then
+    como_root=(sudo)
+else
+    echo "Hace falta ser root (o tener sudo) para instalar: ${faltantes[*]}" >&2
+    exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${como_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+"${como_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+    "${faltantes[@]}"

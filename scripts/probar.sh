@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds Prelvo and runs every test twice: once in build/ (RelWithDebInfo, with
+# the benchmarks compiled) and once in build-san/ under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Exits non-zero when any step fails.
+# Extra arguments go to both ctest runs (for example: -R store).
+set -uo pipefail
+
+raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$raiz" || exit 1
+
+bash scripts/instalar-dependencias.sh || exit 1
+
+# The server tests of the PostgreSQL engine will use this to start a private
+# server for the run; until that engine lands there is nothing to start.
+iniciar_servidor_postgresql() {
+    return 0
+}
+
+fallas=()
+
+# compilar_y_probar <folder> <env for ctest...> -- <cmake options...>
+compilar_y_probar() {
+    local carpeta=$1
+    shift
+    local entorno=()
+    while (($# > 0)) && [[ $1 != "--" ]]; do
+        entorno+=("$1")
+        shift
+    done
+    shift
+    echo "=== $carpeta: configurando"
+    if ! cmake -S . -B "$carpeta" -G Ninja "$@"; then
+        fallas+=("$carpeta: configuración")
+        return
+    fi
+    echo "=== $carpeta: compilando"
+    if ! cmake --build "$carpeta" --parallel 2; then
+        fallas+=("$carpeta: compilación")
+        return
+    fi
+    echo "=== $carpeta: probando"
+    if ! env "${entorno[@]}" ctest --test-dir "$carpeta" --output-on-failure -j2 "${argumentos_ctest[@]}"; then
+        fallas+=("$carpeta: pruebas")
+    fi
+}
+
+argumentos_ctest=("$@")
+
+if ! iniciar_servidor_postgresql; then
+    fallas+=("servidor PostgreSQL")
+fi
+
+compilar_y_probar build -- \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRELVO_BENCH=ON -DPRELVO_SANITIZERS=OFF
+
+compilar_y_probar build-san \
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 -- \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRELVO_SANITIZERS=ON -DPRELVO_BENCH=OFF
+
+if ((${#fallas[@]} > 0)); then
+    echo "=== FALLÓ:"
+    printf '  %s\n' "${fallas[@]}"
+    exit 1
+fi
+echo "=== Todo bien: compilación y pruebas en build/ y build-san/."

@@ -1,0 +1,311 @@
+#include "BaseDeDatos.h"
+
+#include "ClaveDeOrden.h"
+#include "ErrorDeBaseDeDatos.h"
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QTime>
+
+namespace {
+QAtomicInt contadorDeConexiones;
+}
+
+TBaseDeDatos::TBaseDeDatos(const QString& driver, const QString& descripcion)
+    : nombreConexion_(QStringLiteral("Prelvo-%1").arg(contadorDeConexiones.fetchAndAddOrdered(1))),
+      descripcion_(descripcion)
+{
+    db_ = QSqlDatabase::addDatabase(driver, nombreConexion_);
+}
+
+TBaseDeDatos::~TBaseDeDatos()
+{
+    sentencias_.clear();
+    if (db_.isOpen()) {
+        if (profundidad_ > 0) db_.exec(QStringLiteral("ROLLBACK"));
+        db_.close();
+    }
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nombreConexion_);
+}
+
+QSqlQuery& TBaseDeDatos::Preparar(const QString& sql)
+{
+    auto it = sentencias_.find(sql);
+    if (it != sentencias_.end()) return *it->second;
+    auto consulta = std::make_unique<QSqlQuery>(db_);
+    consulta->setForwardOnly(true);
+    if (!consulta->prepare(sql)) throw Traducir(consulta->lastError(), sql);
+    return *sentencias_.emplace(sql, std::move(consulta)).first->second;
+}
+
+void TBaseDeDatos::Ejecutar(QSqlQuery& consulta)
+{
+    if (!consulta.exec()) {
+        const QSqlError error = consulta.lastError();
+        consulta.finish();
+        throw Traducir(error, consulta.lastQuery());
+    }
+}
+
+void TBaseDeDatos::EjecutarDirecto(const QString& sql)
+{
+    QSqlQuery consulta(db_);
+    if (!consulta.exec(sql)) throw Traducir(consulta.lastError(), sql);
+}
+
+void TBaseDeDatos::IniciarTransaccion()
+{
+    if (profundidad_ == 0) EjecutarDirecto(SentenciaInicioEscritura());
+    ++profundidad_;
+}
+
+void TBaseDeDatos::Confirmar()
+{
+    if (profundidad_ == 0) return;
+    if (profundidad_ == 1) EjecutarDirecto(QStringLiteral("COMMIT"));
+    --profundidad_;
+}
+
+void TBaseDeDatos::Deshacer()
+{
+    if (profundidad_ == 0) return;
+    profundidad_ = 0;
+    EjecutarDirecto(QStringLiteral("ROLLBACK"));
+}
+
+ErrorDeBaseDeDatos TBaseDeDatos::Traducir(const QSqlError& error, const QString& contexto) const
+{
+    Q_UNUSED(contexto);
+    QString texto = error.databaseText();
+    if (texto.isEmpty()) texto = error.text();
+    return ErrorDeBaseDeDatos(QStringLiteral("Error de la base de datos: %1").arg(texto));
+}
+
+QVariant TBaseDeDatos::AValorSql(TipoCampo tipo, const QVariant& valor) const
+{
+    if (valor.isNull() || !valor.isValid()) return QVariant();
+    switch (tipo) {
+    case TipoCampo::Entero:
+    case TipoCampo::EnteroCorto:
+        return valor.toInt();
+    case TipoCampo::Flotante:
+    case TipoCampo::Moneda:
+        return valor.toDouble();
+    case TipoCampo::Fecha: {
+        const QDate f = valor.toDate();
+        return f.isValid() ? QVariant(f.toString(Qt::ISODate)) : QVariant();
+    }
+    case TipoCampo::Hora: {
+        const QTime h = valor.toTime();
+        return h.isValid() ? QVariant(h.toString(QStringLiteral("HH:mm:ss.zzz"))) : QVariant();
+    }
+    case TipoCampo::FechaHora: {
+        const QDateTime fh = valor.toDateTime();
+        return fh.isValid() ? QVariant(fh.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+                            : QVariant();
+    }
+    case TipoCampo::Texto:
+    case TipoCampo::Memo:
+        return valor.toString();
+    }
+    return QVariant();
+}
+
+QVariant TBaseDeDatos::DeValorSql(TipoCampo tipo, const QVariant& valor) const
+{
+    if (valor.isNull() || !valor.isValid()) return QVariant();
+    switch (tipo) {
+    case TipoCampo::Entero:
+    case TipoCampo::EnteroCorto:
+        return valor.toInt();
+    case TipoCampo::Flotante:
+    case TipoCampo::Moneda:
+        return valor.toDouble();
+    case TipoCampo::Fecha:
+        return QDate::fromString(valor.toString().left(10), Qt::ISODate);
+    case TipoCampo::Hora:
+        return QTime::fromString(valor.toString(), Qt::ISODateWithMs);
+    case TipoCampo::FechaHora: {
+        QString t = valor.toString();
+        t[10] = u'T';
+        return QDateTime::fromString(t, Qt::ISODateWithMs);
+    }
+    case TipoCampo::Texto:
+    case TipoCampo::Memo:
+        return valor.toString();
+    }
+    return QVariant();
+}
+
+void TBaseDeDatos::crearTabla(const DefTabla& def)
+{
+    QStringList columnas;
+    columnas << Id(QStringLiteral("IdFila")) + u' ' + ColumnaIdSql();
+    for (const DefCampo* c : def.almacenados()) columnas << Id(c->nombre) + u' ' + TipoSql(*c);
+    const QList<DefOrden> ordenes = def.ordenes.isEmpty() ? QList<DefOrden>{DefOrden{}} : def.ordenes;
+    for (const DefOrden& o : ordenes)
+        columnas << Id(o.columnaClave()) + u' ' + ColumnaClaveSql();
+    EjecutarDirecto(QStringLiteral("CREATE TABLE %1 (%2)").arg(Id(def.nombre), columnas.join(u", ")));
+    for (const DefOrden& o : ordenes)
+        EjecutarDirecto(QStringLiteral("CREATE INDEX %1 ON %2 (%3, %4)")
+                            .arg(Id(def.nombre + u'_' + o.columnaClave()), Id(def.nombre),
+                                 Id(o.columnaClave()), Id(QStringLiteral("IdFila"))));
+}
+
+void TBaseDeDatos::CrearTablasFaltantes()
+{
+    TTransaccion t(*this);
+    for (const DefTabla& def : Definiciones::Tablas())
+        if (!ExisteTabla(def.nombre)) crearTabla(def);
+    const DefTabla& control = Definiciones::TablaControl();
+    QSqlQuery& cuenta = Preparar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Id(control.nombre)));
+    Ejecutar(cuenta);
+    const qint64 filas = cuenta.next() ? cuenta.value(0).toLongLong() : 0;
+    cuenta.finish();
+    if (filas == 0) {
+        QStringList nombres, valores;
+        for (const DefCampo& c : control.campos) {
+            nombres << Id(c.nombre);
+            valores << QStringLiteral("0");
+        }
+        nombres << Id(DefOrden{}.columnaClave());
+        valores << QStringLiteral("''");
+        EjecutarDirecto(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(Id(control.nombre), nombres.join(u", "), valores.join(u", ")));
+    }
+    t.Confirmar();
+}
+
+bool TBaseDeDatos::PracticaVacia()
+{
+    const DefTabla& prof = Definiciones::Tabla(QStringLiteral("Profesional"));
+    if (!ExisteTabla(prof.nombre)) return true;
+    QSqlQuery& cuenta = Preparar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Id(prof.nombre)));
+    Ejecutar(cuenta);
+    const bool vacia = !cuenta.next() || cuenta.value(0).toLongLong() == 0;
+    cuenta.finish();
+    return vacia;
+}
+
+void TBaseDeDatos::CrearPracticaVacia(const QString& profesional, const QString& matricula)
+{
+    TTransaccion t(*this);
+    CrearTablasFaltantes();
+    if (PracticaVacia()) {
+        const DefTabla& prof = Definiciones::Tabla(QStringLiteral("Profesional"));
+        QSqlQuery& alta = Preparar(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, '')")
+                                       .arg(Id(prof.nombre), Id(QStringLiteral("Profesional")),
+                                            Id(QStringLiteral("Matricula")),
+                                            Id(DefOrden{}.columnaClave())));
+        alta.bindValue(0, profesional.trimmed().left(50));
+        alta.bindValue(1, matricula.trimmed().left(10));
+        Ejecutar(alta);
+        alta.finish();
+    }
+    t.Confirmar();
+}
+
+QList<DefOrden> TBaseDeDatos::OrdenesDe(const DefTabla& tabla)
+{
+    return tabla.ordenes.isEmpty() ? QList<DefOrden>{DefOrden{}} : tabla.ordenes;
+}
+
+QStringList TBaseDeDatos::ClavesDe(const DefTabla& tabla, const QVector<QVariant>& almacenados)
+{
+    // Stored fields come first in every table, so a field's index is its place in `almacenados`.
+    QStringList claves;
+    for (const DefOrden& o : OrdenesDe(tabla)) {
+        QList<TipoCampo> tipos;
+        QVariantList valores;
+        for (const QString& nombre : o.campos) {
+            const int i = tabla.indiceCampo(nombre);
+            tipos << tabla.campos[i].tipo;
+            valores << almacenados.value(i);
+        }
+        claves << ClaveDeOrden::Prefijo(tipos, valores);
+    }
+    return claves;
+}
+
+qint64 TBaseDeDatos::IdInsertado(QSqlQuery& consulta) const { return consulta.lastInsertId().toLongLong(); }
+
+qint64 TBaseDeDatos::InsertarFila(const DefTabla& tabla, const QVector<QVariant>& almacenados)
+{
+    const QList<const DefCampo*> campos = tabla.almacenados();
+    const QList<DefOrden> ordenes = OrdenesDe(tabla);
+    static thread_local std::unordered_map<QString, QString> textos;
+    QString& sql = textos[tabla.nombre + SufijoInsercion()];
+    if (sql.isEmpty()) {
+        QStringList nombres, marcas;
+        for (const DefCampo* c : campos) nombres << Id(c->nombre), marcas << QStringLiteral("?");
+        for (const DefOrden& o : ordenes) nombres << Id(o.columnaClave()), marcas << QStringLiteral("?");
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+                  .arg(Id(tabla.nombre), nombres.join(u", "), marcas.join(u", "), SufijoInsercion());
+    }
+    QSqlQuery& q = Preparar(sql);
+    int n = 0;
+    for (int i = 0; i < campos.size(); ++i) q.bindValue(n++, AValorSql(campos[i]->tipo, almacenados.value(i)));
+    for (const QString& clave : ClavesDe(tabla, almacenados)) q.bindValue(n++, clave);
+    Ejecutar(q);
+    const qint64 id = IdInsertado(q);
+    q.finish();
+    return id;
+}
+
+void TBaseDeDatos::ActualizarFila(const DefTabla& tabla, qint64 id, const QVector<QVariant>& almacenados)
+{
+    const QList<const DefCampo*> campos = tabla.almacenados();
+    const QList<DefOrden> ordenes = OrdenesDe(tabla);
+    static thread_local std::unordered_map<QString, QString> textos;
+    QString& sql = textos[tabla.nombre];
+    if (sql.isEmpty()) {
+        QStringList asignaciones;
+        for (const DefCampo* c : campos) asignaciones << Id(c->nombre) + QStringLiteral(" = ?");
+        for (const DefOrden& o : ordenes) asignaciones << Id(o.columnaClave()) + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                  .arg(Id(tabla.nombre), asignaciones.join(u", "), Id(QStringLiteral("IdFila")));
+    }
+    QSqlQuery& q = Preparar(sql);
+    int n = 0;
+    for (int i = 0; i < campos.size(); ++i) q.bindValue(n++, AValorSql(campos[i]->tipo, almacenados.value(i)));
+    for (const QString& clave : ClavesDe(tabla, almacenados)) q.bindValue(n++, clave);
+    q.bindValue(n, id);
+    Ejecutar(q);
+    const int cambiadas = q.numRowsAffected();
+    q.finish();
+    if (cambiadas == 0)
+        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroInexistente,
+                                 QStringLiteral("El registro fue eliminado por otro usuario"));
+}
+
+bool TBaseDeDatos::EliminarFila(const DefTabla& tabla, qint64 id)
+{
+    QSqlQuery& q = Preparar(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                .arg(Id(tabla.nombre), Id(QStringLiteral("IdFila"))));
+    q.bindValue(0, id);
+    Ejecutar(q);
+    const bool hubo = q.numRowsAffected() > 0;
+    q.finish();
+    return hubo;
+}
+
+bool TBaseDeDatos::LeerFila(const DefTabla& tabla, qint64 id, QVector<QVariant>& almacenados)
+{
+    const QList<const DefCampo*> campos = tabla.almacenados();
+    QStringList nombres;
+    for (const DefCampo* c : campos) nombres << Id(c->nombre);
+    QSqlQuery& q = Preparar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                .arg(nombres.join(u", "), Id(tabla.nombre), Id(QStringLiteral("IdFila"))));
+    q.bindValue(0, id);
+    Ejecutar(q);
+    const bool hay = q.next();
+    if (hay) {
+        almacenados.resize(campos.size());
+        for (int i = 0; i < campos.size(); ++i) almacenados[i] = DeValorSql(campos[i]->tipo, q.value(i));
+    }
+    q.finish();
+    return hay;
+}

@@ -1,0 +1,140 @@
+#include "BaseSqlite.h"
+
+#include "BloqueosDeArchivo.h"
+#include "ErrorDeBaseDeDatos.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <sys/vfs.h>
+
+namespace {
+
+// File systems whose byte-range locks cannot be trusted by SQLite.
+struct SistemaDeRed
+{
+    unsigned long magia;
+    const char* nombre;
+};
+constexpr SistemaDeRed sistemasDeRed[] = {
+    {0x6969, "NFS"},       {0x517B, "SMB"},        {0xFF534D42, "CIFS"}, {0xFE534D42, "SMB2"},
+    {0x65735546, "FUSE"},  {0x564c, "NCP"},        {0x5346414F, "AFS"},  {0x47504653, "GPFS"},
+    {0x6B414653, "AFS"},   {0x0BD00BD0, "Lustre"}, {0x01021997, "9P"},
+};
+
+} // namespace
+
+QString TBaseSqlite::MotivoDeRechazo(const QString& carpeta)
+{
+    struct statfs info;
+    if (::statfs(QFile::encodeName(carpeta).constData(), &info) != 0) return {};
+    for (const SistemaDeRed& s : sistemasDeRed)
+        if (static_cast<unsigned long>(info.f_type) == s.magia)
+            return QStringLiteral(
+                       "La carpeta de datos %1 está en una carpeta de red (%2). El motor "
+                       "incorporado no puede compartir datos por la red con seguridad: para "
+                       "trabajar desde varias computadoras configure la base de datos Prelvo "
+                       "en un servidor PostgreSQL.")
+                .arg(QDir::toNativeSeparators(carpeta), QString::fromLatin1(s.nombre));
+    return {};
+}
+
+TBaseSqlite::TBaseSqlite(const QString& archivo, const QString& carpetaDeControl)
+    : TBaseDeDatos(QStringLiteral("QSQLITE"), archivo)
+{
+    const QFileInfo info(archivo);
+    const QString carpeta = info.absolutePath();
+    if (!QDir().mkpath(carpeta))
+        throw ErrorDeBaseDeDatos(
+            QStringLiteral("No se puede crear la carpeta de datos %1").arg(carpeta));
+    if (const QString motivo = MotivoDeRechazo(carpeta); !motivo.isEmpty())
+        throw ErrorDeBaseDeDatos(motivo);
+
+    QSqlDatabase& db = Conexion();
+    db.setDatabaseName(info.absoluteFilePath());
+    // Another copy writing is waited for inside the engine, up to this bound.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open()) throw Traducir(db.lastError(), archivo);
+    EjecutarDirecto(QStringLiteral("PRAGMA journal_mode=WAL"));
+    EjecutarDirecto(QStringLiteral("PRAGMA synchronous=FULL"));
+    EjecutarDirecto(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    EjecutarDirecto(QStringLiteral("PRAGMA cache_size=-16000"));
+
+    EstablecerBloqueos(std::make_unique<TBloqueosDeArchivo>(
+        QDir(carpetaDeControl).filePath(QStringLiteral("Prelvo.Bloqueos"))));
+}
+
+QString TBaseSqlite::VerificarIntegridad()
+{
+    QSqlQuery& q = Preparar(QStringLiteral("PRAGMA integrity_check"));
+    Ejecutar(q);
+    QStringList lineas;
+    while (q.next()) lineas << q.value(0).toString();
+    q.finish();
+    return lineas.join(u'\n');
+}
+
+QString TBaseSqlite::TipoSql(const DefCampo& campo) const
+{
+    switch (campo.tipo) {
+    case TipoCampo::Entero:
+    case TipoCampo::EnteroCorto:
+        return QStringLiteral("INTEGER");
+    case TipoCampo::Flotante:
+    case TipoCampo::Moneda:
+        return QStringLiteral("REAL");
+    case TipoCampo::Fecha:
+        return QStringLiteral("DATE");
+    case TipoCampo::Hora:
+        return QStringLiteral("TIME");
+    case TipoCampo::FechaHora:
+        return QStringLiteral("DATETIME");
+    case TipoCampo::Texto:
+        return QStringLiteral("VARCHAR(%1)").arg(campo.tamano);
+    case TipoCampo::Memo:
+        return QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString TBaseSqlite::ColumnaIdSql() const { return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); }
+
+QString TBaseSqlite::ColumnaClaveSql() const { return QStringLiteral("TEXT NOT NULL DEFAULT ''"); }
+
+QString TBaseSqlite::SentenciaInicioEscritura() const { return QStringLiteral("BEGIN IMMEDIATE"); }
+
+bool TBaseSqlite::ExisteTabla(const QString& nombre)
+{
+    QSqlQuery& q = Preparar(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    q.bindValue(0, nombre);
+    Ejecutar(q);
+    const bool existe = q.next();
+    q.finish();
+    return existe;
+}
+
+ErrorDeBaseDeDatos TBaseSqlite::Traducir(const QSqlError& error, const QString& contexto) const
+{
+    const int codigo = error.nativeErrorCode().toInt() & 0xFF;
+    switch (codigo) {
+    case 13: // SQLITE_FULL
+        return ErrorDeBaseDeDatos(
+            ErrorDeBaseDeDatos::Tipo::DiscoLleno,
+            QStringLiteral("No hay espacio libre en el disco para grabar los datos. No se grabó "
+                           "nada de esta operación; libere espacio y vuelva a intentarlo."));
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return ErrorDeBaseDeDatos(
+            ErrorDeBaseDeDatos::Tipo::TablaOcupada,
+            QStringLiteral("La base de datos está ocupada por otra copia del programa desde hace "
+                           "demasiado tiempo. Vuelva a intentarlo."));
+    case 8: // SQLITE_READONLY
+        return ErrorDeBaseDeDatos(
+            QStringLiteral("No se puede grabar en la base de datos %1: el archivo o su carpeta "
+                           "son de sólo lectura.")
+                .arg(Descripcion()));
+    default:
+        return TBaseDeDatos::Traducir(error, contexto);
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "BaseDeDatos.h"
+
+// The embedded engine: one SQLite file in write-ahead-log mode with full
+// synchronous commits, so that a posted row survives a crash or a power cut.
+// Several copies of the program on one machine share the file; a file on a
+// network folder is refused, because its locks are not reliable there.
+class TBaseSqlite : public TBaseDeDatos
+{
+public:
+    // `archivo` is the database file; `carpetaDeControl` the network control
+    // folder where the row locks shared by the copies live.
+    TBaseSqlite(const QString& archivo, const QString& carpetaDeControl);
+
+    QString VerificarIntegridad() override;
+
+    // Why a folder cannot hold a SQLite practice (a network file system), or empty.
+    static QString MotivoDeRechazo(const QString& carpeta);
+
+protected:
+    QString TipoSql(const DefCampo& campo) const override;
+    QString ColumnaIdSql() const override;
+    QString ColumnaClaveSql() const override;
+    QString SentenciaInicioEscritura() const override;
+    bool ExisteTabla(const QString& nombre) override;
+    ErrorDeBaseDeDatos Traducir(const QSqlError& error, const QString& contexto) const override;
+};

@@ -1,0 +1,524 @@
+#include "DataSet.h"
+
+#include "BaseDeDatos.h"
+#include "ErrorDeBaseDeDatos.h"
+
+#include <QSqlQuery>
+
+TDataSet::TDataSet(TBaseDeDatos& base, const QString& nombre, const QList<DefCampo>& campos,
+                   const DefTabla* tablaBase, QObject* padre)
+    : QObject(padre), base_(base), nombre_(nombre), tablaBase_(tablaBase)
+{
+    setObjectName(nombre);
+    for (int i = 0; i < campos.size(); ++i) {
+        campos_.push_back(std::make_unique<TCampo>(*this, i, campos[i]));
+        int enBase = -1;
+        if (tablaBase_ && campos[i].clase == ClaseCampo::Almacenado) {
+            enBase = tablaBase_->indiceCampo(campos[i].nombre);
+        }
+        almacenados_.push_back(enBase);
+    }
+    fila_ = filaVacia();
+}
+
+TDataSet::~TDataSet()
+{
+    // The data module closes its datasets in its own order; this only makes
+    // sure no lock outlives the object.
+    liberarBloqueo();
+}
+
+TCampo* TDataSet::BuscarCampo(const QString& nombre) const
+{
+    for (const auto& c : campos_)
+        if (c->Nombre().compare(nombre, Qt::CaseInsensitive) == 0) return c.get();
+    return nullptr;
+}
+
+TCampo& TDataSet::Campo(const QString& nombre) const
+{
+    if (TCampo* c = BuscarCampo(nombre)) return *c;
+    throw ErrorDeBaseDeDatos(QStringLiteral("%1: no existe el campo '%2'").arg(nombre_, nombre));
+}
+
+Fila TDataSet::filaVacia() const
+{
+    Fila f;
+    f.valores.resize(CantidadDeCampos());
+    return f;
+}
+
+void TDataSet::exigirActivo() const
+{
+    if (estado_ == EstadoDataSet::Cerrado)
+        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::EstadoInvalido,
+                                 QStringLiteral("%1: la tabla no está abierta").arg(nombre_));
+}
+
+void TDataSet::exigirTablaBase() const
+{
+    if (!tablaBase_)
+        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::EstadoInvalido,
+                                 QStringLiteral("%1: los datos no se pueden modificar").arg(nombre_));
+}
+
+QVariant TDataSet::ValorDeCampo(int indice) const
+{
+    const Fila& f = filaCalculada_ ? *filaCalculada_ : fila_;
+    return f.valores.value(indice);
+}
+
+void TDataSet::AsignarValorDeCampo(int indice, const QVariant& valor)
+{
+    if (filaCalculada_) {
+        filaCalculada_->valores[indice] = valor;
+        return;
+    }
+    if (!EnEdicion())
+        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::EstadoInvalido,
+                                 QStringLiteral("%1: el registro no está en modo de edición").arg(nombre_));
+    if (Campo(indice).EsCalculado()) return;
+    fila_.valores[indice] = valor;
+    modificado_ = true;
+    calcular(fila_);
+    if (deshabilitado_ == 0)
+        emit CampoCambiado(indice);
+    else
+        cambiosPendientes_ = true;
+}
+
+void TDataSet::calcular(Fila& fila)
+{
+    for (const auto& c : campos_) {
+        const DefCampo& d = c->Definicion();
+        if (d.clase != ClaseCampo::Busqueda) continue;
+        const TCampo* local = BuscarCampo(d.busqueda.campoLocal);
+        const QVariant clave = local ? fila.valores.value(local->Indice()) : QVariant();
+        QVariant resultado;
+        if (!clave.isNull()) {
+            QSqlQuery& q = base_.Preparar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                              .arg(TBaseDeDatos::Id(d.busqueda.campoResultado),
+                                                   TBaseDeDatos::Id(d.busqueda.tabla),
+                                                   TBaseDeDatos::Id(d.busqueda.campoClave)));
+            q.bindValue(0, clave);
+            base_.Ejecutar(q);
+            if (q.next()) resultado = q.value(0);
+            q.finish();
+        }
+        fila.valores[c->Indice()] = resultado.isNull() ? QVariant() : c->Normalizar(resultado);
+    }
+    if (!AlCalcularCampos) return;
+    Fila* anterior = filaCalculada_;
+    filaCalculada_ = &fila;
+    try {
+        AlCalcularCampos(*this);
+    } catch (...) {
+        filaCalculada_ = anterior;
+        throw;
+    }
+    filaCalculada_ = anterior;
+}
+
+void TDataSet::avisarFila()
+{
+    if (deshabilitado_ > 0) {
+        cambiosPendientes_ = true;
+        return;
+    }
+    emit FilaCambiada();
+}
+
+void TDataSet::avisarEstado()
+{
+    if (deshabilitado_ > 0) {
+        cambiosPendientes_ = true;
+        return;
+    }
+    emit EstadoCambiado();
+}
+
+void TDataSet::ponerFila(const Fila& fila, bool hay)
+{
+    fila_ = hay ? fila : filaVacia();
+    tieneFila_ = hay;
+    if (hay) calcular(fila_);
+    avisarFila();
+}
+
+void TDataSet::Abrir()
+{
+    if (Activo()) return;
+    abrirDatos();
+    estado_ = EstadoDataSet::Consulta;
+    modificado_ = false;
+    invalidarCuentas();
+    Fila f;
+    const bool hay = leerExtremo(false, f);
+    ponerFila(f, hay);
+    posicionar(!hay, true);
+    if (hay) posicion_ = 1;
+    avisarEstado();
+}
+
+void TDataSet::Cerrar()
+{
+    if (!Activo()) return;
+    liberarBloqueo();
+    cerrarDatos();
+    estado_ = EstadoDataSet::Cerrado;
+    modificado_ = false;
+    fila_ = filaVacia();
+    tieneFila_ = false;
+    posicionar(true, true);
+    invalidarCuentas();
+    avisarEstado();
+    avisarFila();
+}
+
+void TDataSet::salirDeFila(bool cambiaDeFila)
+{
+    exigirActivo();
+    if (cambiaDeFila && AntesDeDesplazar) AntesDeDesplazar(*this);
+    if (!EnEdicion()) return;
+    if (modificado_)
+        Grabar();
+    else
+        Cancelar();
+}
+
+void TDataSet::Primero()
+{
+    salirDeFila(true);
+    Fila f;
+    const bool hay = leerExtremo(false, f);
+    ponerFila(f, hay);
+    posicionar(!hay, true);
+    posicion_ = hay ? 1 : 0;
+}
+
+void TDataSet::Ultimo()
+{
+    salirDeFila(true);
+    Fila f;
+    const bool hay = leerExtremo(true, f);
+    ponerFila(f, hay);
+    posicionar(true, !hay);
+    posicion_ = hay && cantidad_ >= 0 ? cantidad_ : -1;
+}
+
+void TDataSet::Siguiente()
+{
+    salirDeFila(true);
+    if (!tieneFila_) {
+        posicionar(true, inicio_);
+        return;
+    }
+    Fila f;
+    if (leerVecino(fila_, true, f)) {
+        ponerFila(f, true);
+        posicionar(false, false);
+        if (posicion_ > 0) ++posicion_;
+    } else {
+        posicionar(true, inicio_);
+    }
+}
+
+void TDataSet::Anterior()
+{
+    salirDeFila(true);
+    if (!tieneFila_) {
+        posicionar(fin_, true);
+        return;
+    }
+    Fila f;
+    if (leerVecino(fila_, false, f)) {
+        ponerFila(f, true);
+        posicionar(false, false);
+        if (posicion_ > 1) --posicion_;
+    } else {
+        posicionar(fin_, true);
+    }
+}
+
+int TDataSet::CantidadDeRegistros()
+{
+    exigirActivo();
+    if (cantidad_ < 0) cantidad_ = contar();
+    return int(cantidad_);
+}
+
+int TDataSet::NumeroDeRegistro()
+{
+    exigirActivo();
+    if (!tieneFila_ || estado_ == EstadoDataSet::Insercion) return 0;
+    if (posicion_ < 0) posicion_ = posicionDe(fila_);
+    return int(posicion_);
+}
+
+void TDataSet::liberarBloqueo()
+{
+    if (filaBloqueada_ != 0 && tablaBase_) base_.Bloqueos().LiberarFila(tablaBase_->numero, filaBloqueada_, this);
+    filaBloqueada_ = 0;
+}
+
+void TDataSet::Editar()
+{
+    exigirActivo();
+    if (EnEdicion()) return;
+    // An empty dataset starts a new row instead, as the windows expect.
+    if (!tieneFila_) {
+        Agregar();
+        return;
+    }
+    exigirTablaBase();
+    if (!base_.Bloqueos().TomarFila(tablaBase_->numero, fila_.id, this))
+        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
+                                 QStringLiteral("El registro está siendo usado por otro usuario"));
+    filaBloqueada_ = fila_.id;
+    Fila actual;
+    bool hay = false;
+    try {
+        hay = releer(fila_.id, actual);
+    } catch (...) {
+        liberarBloqueo();
+        throw;
+    }
+    if (!hay) {
+        liberarBloqueo();
+        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroInexistente,
+                                 QStringLiteral("El registro fue eliminado por otro usuario"));
+    }
+    filaGuardada_ = fila_;
+    teniaFila_ = true;
+    fila_ = actual;
+    calcular(fila_);
+    estado_ = EstadoDataSet::Edicion;
+    modificado_ = false;
+    avisarEstado();
+    avisarFila();
+}
+
+void TDataSet::Agregar()
+{
+    salirDeFila(true);
+    exigirTablaBase();
+    filaGuardada_ = fila_;
+    teniaFila_ = tieneFila_;
+    Fila nueva = filaVacia();
+    asignarEnlace(nueva);
+    fila_ = nueva;
+    tieneFila_ = true;
+    estado_ = EstadoDataSet::Insercion;
+    try {
+        if (AlNuevoRegistro) {
+            // The handler's values are defaults, not the user's changes.
+            AlNuevoRegistro(*this);
+        }
+        calcular(fila_);
+    } catch (...) {
+        estado_ = EstadoDataSet::Consulta;
+        fila_ = filaGuardada_;
+        tieneFila_ = teniaFila_;
+        modificado_ = false;
+        throw;
+    }
+    modificado_ = false;
+    avisarEstado();
+    avisarFila();
+}
+
+void TDataSet::AgregarConValores(const QVariantList& valores)
+{
+    Agregar();
+    try {
+        for (int i = 0; i < valores.size() && i < CantidadDeCampos(); ++i)
+            if (!Campo(i).EsCalculado()) Campo(i).AsignarValor(valores[i]);
+        Grabar();
+    } catch (...) {
+        if (EnEdicion()) Cancelar();
+        throw;
+    }
+}
+
+QVector<QVariant> TDataSet::valoresAlmacenados(const Fila& fila) const
+{
+    const QList<const DefCampo*> enBase = tablaBase_->almacenados();
+    QVector<QVariant> v(enBase.size());
+    for (int i = 0; i < CantidadDeCampos(); ++i)
+        if (almacenados_[size_t(i)] >= 0) v[almacenados_[size_t(i)]] = fila.valores[i];
+    return v;
+}
+
+void TDataSet::Grabar()
+{
+    exigirActivo();
+    if (!EnEdicion()) return;
+    exigirTablaBase();
+    const QVector<QVariant> valores = valoresAlmacenados(fila_);
+    qint64 id = fila_.id;
+    if (estado_ == EstadoDataSet::Insercion) {
+        id = base_.InsertarFila(*tablaBase_, valores);
+    } else {
+        // Datasets that declare only some of the columns keep the others as stored.
+        QVector<QVariant> completos;
+        if (int(std::count_if(almacenados_.begin(), almacenados_.end(), [](int i) { return i >= 0; })) <
+            tablaBase_->almacenados().size()) {
+            if (!base_.LeerFila(*tablaBase_, id, completos))
+                throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroInexistente,
+                                         QStringLiteral("El registro fue eliminado por otro usuario"));
+            for (int i = 0; i < CantidadDeCampos(); ++i)
+                if (almacenados_[size_t(i)] >= 0) completos[almacenados_[size_t(i)]] = fila_.valores[i];
+        } else {
+            completos = valores;
+        }
+        base_.ActualizarFila(*tablaBase_, id, completos);
+    }
+    liberarBloqueo();
+    estado_ = EstadoDataSet::Consulta;
+    modificado_ = false;
+    olvidarFilas();
+    invalidarCuentas();
+    Fila grabada;
+    if (releer(id, grabada)) {
+        ponerFila(grabada, true);
+    } else {
+        fila_.id = id;
+        fila_.clave = claveDe(fila_);
+        avisarFila();
+    }
+    posicionar(false, false);
+    avisarEstado();
+}
+
+void TDataSet::Cancelar()
+{
+    if (!EnEdicion()) return;
+    liberarBloqueo();
+    const bool eraAlta = estado_ == EstadoDataSet::Insercion;
+    estado_ = EstadoDataSet::Consulta;
+    modificado_ = false;
+    if (eraAlta) {
+        fila_ = filaGuardada_;
+        tieneFila_ = teniaFila_;
+    } else {
+        fila_ = filaGuardada_;
+        Fila actual;
+        if (releer(fila_.id, actual)) {
+            fila_ = actual;
+            calcular(fila_);
+        }
+    }
+    avisarEstado();
+    avisarFila();
+}
+
+void TDataSet::Eliminar()
+{
+    exigirActivo();
+    if (estado_ == EstadoDataSet::Insercion) {
+        Cancelar();
+        return;
+    }
+    if (!tieneFila_)
+        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroInexistente,
+                                 QStringLiteral("%1: no hay registro para eliminar").arg(nombre_));
+    if (AntesDeDesplazar) AntesDeDesplazar(*this);
+    exigirTablaBase();
+    const bool propio = filaBloqueada_ == fila_.id;
+    if (!propio && !base_.Bloqueos().TomarFila(tablaBase_->numero, fila_.id, this))
+        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
+                                 QStringLiteral("El registro está siendo usado por otro usuario"));
+    filaBloqueada_ = fila_.id;
+    const Fila borrada = fila_;
+    try {
+        base_.EliminarFila(*tablaBase_, borrada.id);
+    } catch (...) {
+        liberarBloqueo();
+        throw;
+    }
+    liberarBloqueo();
+    estado_ = EstadoDataSet::Consulta;
+    modificado_ = false;
+    olvidarFilas();
+    const qint64 posicionPrevia = posicion_;
+    invalidarCuentas();
+    Fila siguiente, anterior;
+    const bool haySiguiente = leerVecino(borrada, true, siguiente);
+    const bool hayAnterior = !haySiguiente && leerVecino(borrada, false, anterior);
+    filaEliminada(borrada.id);
+    if (haySiguiente) {
+        ponerFila(siguiente, true);
+        posicionar(false, false);
+        if (posicionPrevia > 0) posicion_ = posicionPrevia;
+    } else if (hayAnterior) {
+        ponerFila(anterior, true);
+        posicionar(true, false);
+    } else {
+        ponerFila(Fila{}, false);
+        posicionar(true, true);
+    }
+    avisarEstado();
+}
+
+void TDataSet::Refrescar()
+{
+    salirDeFila(false);
+    olvidarFilas();
+    invalidarCuentas();
+    if (!tieneFila_) {
+        Fila f;
+        const bool hay = leerExtremo(false, f);
+        ponerFila(f, hay);
+        posicionar(!hay, true);
+        return;
+    }
+    Fila f;
+    if (releer(fila_.id, f) && visible(f)) {
+        ponerFila(f, true);
+        return;
+    }
+    // The row is gone (or no longer visible): the nearest one in order takes its place.
+    if (leerVecino(fila_, true, f) || leerVecino(fila_, false, f)) {
+        ponerFila(f, true);
+    } else {
+        ponerFila(Fila{}, false);
+        posicionar(true, true);
+    }
+}
+
+TDataSet::Marca TDataSet::TomarMarca() const
+{
+    Marca m;
+    if (tieneFila_ && estado_ != EstadoDataSet::Insercion) {
+        m.id = fila_.id;
+        m.clave = fila_.clave;
+        m.valida = true;
+    }
+    return m;
+}
+
+void TDataSet::IrAMarca(const Marca& marca)
+{
+    salirDeFila(true);
+    if (!marca.valida) return;
+    Fila f;
+    if (!releer(marca.id, f))
+        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroInexistente,
+                                 QStringLiteral("El registro marcado ya no existe"));
+    olvidarFilas();
+    ponerFila(f, true);
+    posicion_ = -1;
+    posicionar(false, false);
+}
+
+void TDataSet::DeshabilitarControles() { ++deshabilitado_; }
+
+void TDataSet::HabilitarControles()
+{
+    if (deshabilitado_ == 0) return;
+    if (--deshabilitado_ > 0) return;
+    // Whatever happened meanwhile, the bound controls catch up now.
+    cambiosPendientes_ = false;
+    emit EstadoCambiado();
+    emit FilaCambiada();
+}

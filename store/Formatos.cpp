@@ -1,0 +1,112 @@
+#include "Formatos.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <cmath>
+
+namespace Formatos {
+
+QString FormatoFechaCorta()
+{
+    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!f.contains(QStringLiteral("yyyy"))) f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    // Two-digit days and months keep the columns of a grid aligned.
+    if (!f.contains(QStringLiteral("dd"))) f.replace(u'd', QStringLiteral("dd"));
+    if (!f.contains(QStringLiteral("MM"))) f.replace(u'M', QStringLiteral("MM"));
+    return f;
+}
+
+QString FormatoHora() { return QStringLiteral("HH:mm:ss"); }
+
+QString TextoDeFecha(const QDate& fecha)
+{
+    return fecha.isValid() ? QLocale().toString(fecha, FormatoFechaCorta()) : QString();
+}
+
+QString TextoDeHora(const QTime& hora)
+{
+    return hora.isValid() ? QLocale().toString(hora, FormatoHora()) : QString();
+}
+
+QString TextoDeFechaHora(const QDateTime& fechaHora)
+{
+    if (!fechaHora.isValid()) return {};
+    return TextoDeFecha(fechaHora.date()) + u' ' + TextoDeHora(fechaHora.time());
+}
+
+QString TextoDeNumero(double valor)
+{
+    QLocale l;
+    l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(valor, 'g', 15);
+}
+
+QString TextoDeImporte(double valor)
+{
+    if (valor == 0.0) valor = 0.0;
+    // 8 significant digits first, as the amount is kept in the cash book.
+    const double redondeado = std::stod(QString::number(valor, 'g', 8).toStdString());
+    if (std::fabs(redondeado) >= 1e8) return QLocale().toString(redondeado, 'E', 7);
+    return QLocale().toString(redondeado, 'f', 2);
+}
+
+QDate FechaDeTexto(const QString& texto, bool* ok)
+{
+    const QString t = texto.trimmed();
+    const QLocale l;
+    QStringList formatos{FormatoFechaCorta(), l.dateFormat(QLocale::ShortFormat),
+                         QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy"),
+                         QStringLiteral("d-M-yyyy"), QStringLiteral("yyyy-MM-dd")};
+    for (const QString& f : formatos) {
+        QDate d = l.toDate(t, f);
+        if (d.isValid()) {
+            // Two-digit years fall in the hundred years ending twenty years ahead.
+            if (!f.contains(QStringLiteral("yyyy"))) {
+                const int limite = QDate::currentDate().year() + 20;
+                while (d.year() + 100 <= limite) d = d.addYears(100);
+            }
+            if (ok) *ok = true;
+            return d;
+        }
+    }
+    if (ok) *ok = false;
+    return {};
+}
+
+QTime HoraDeTexto(const QString& texto, bool* ok)
+{
+    const QString t = texto.trimmed();
+    for (const char* f : {"H:mm:ss", "H:mm", "H:mm:ss.zzz"}) {
+        const QTime h = QTime::fromString(t, QString::fromLatin1(f));
+        if (h.isValid()) {
+            if (ok) *ok = true;
+            return h;
+        }
+    }
+    if (ok) *ok = false;
+    return {};
+}
+
+QDateTime FechaHoraDeTexto(const QString& texto, bool* ok)
+{
+    const QString t = texto.trimmed();
+    const int espacio = t.indexOf(u' ');
+    bool okFecha = false, okHora = true;
+    const QDate f = FechaDeTexto(espacio < 0 ? t : t.left(espacio), &okFecha);
+    QTime h(0, 0);
+    if (espacio >= 0) h = HoraDeTexto(t.mid(espacio + 1), &okHora);
+    if (ok) *ok = okFecha && okHora;
+    return okFecha && okHora ? QDateTime(f, h) : QDateTime();
+}
+
+double NumeroDeTexto(const QString& texto, bool* ok)
+{
+    const QString t = texto.trimmed();
+    bool bien = false;
+    double v = QLocale().toDouble(t, &bien);
+    if (!bien) v = QLocale::c().toDouble(t, &bien);
+    if (ok) *ok = bien;
+    return bien ? v : 0.0;
+}
+
+} // namespace Formatos

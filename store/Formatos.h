@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+// How values are written as text and read back: the system's regional
+// settings (the default QLocale), with four-digit years, since a birth date
+// with a two-digit year is ambiguous.
+namespace Formatos {
+
+QString FormatoFechaCorta();
+QString FormatoHora();
+
+QString TextoDeFecha(const QDate& fecha);
+QString TextoDeHora(const QTime& hora);
+QString TextoDeFechaHora(const QDateTime& fechaHora);
+QString TextoDeNumero(double valor);
+// Rounded to 8 significant digits, two decimals, thousands separators;
+// scientific notation when the whole part has more than 8 digits.
+QString TextoDeImporte(double valor);
+
+// Invalid results (ok = false) for text that is not a date, time or number.
+QDate FechaDeTexto(const QString& texto, bool* ok);
+QTime HoraDeTexto(const QString& texto, bool* ok);
+QDateTime FechaHoraDeTexto(const QString& texto, bool* ok);
+double NumeroDeTexto(const QString& texto, bool* ok);
+
+} // namespace Formatos

@@ -1,0 +1,294 @@
+#include "Modulo.h"
+
+#include "ErrorDeBaseDeDatos.h"
+#include "Formatos.h"
+#include "Operador.h"
+#include "SiguienteControl.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLocale>
+
+namespace {
+
+QList<DefCampo> camposDeQTurnos()
+{
+    DefCampo hora{QStringLiteral("Hora"), TipoCampo::Hora};
+    hora.formato = QStringLiteral("hh:mm");
+    auto texto = [](const char* n, int t, ClaseCampo c = ClaseCampo::Almacenado) {
+        return DefCampo{QString::fromLatin1(n), TipoCampo::Texto, t, c};
+    };
+    return {DefCampo{QStringLiteral("Fecha"), TipoCampo::Fecha},
+            hora,
+            DefCampo{QStringLiteral("ControlPaciente1"), TipoCampo::Entero},
+            texto("Paciente1", 50),
+            texto("EstadoPaciente1", 20),
+            DefCampo{QStringLiteral("ControlPaciente2"), TipoCampo::Entero},
+            texto("Paciente2", 50),
+            texto("EstadoPaciente2", 20),
+            texto("Turno", 20, ClaseCampo::Calculado),
+            texto("Estado", 20, ClaseCampo::Calculado)};
+}
+
+QString recortado(const TDataSet& d, const char* campo)
+{
+    return d.Campo(QString::fromLatin1(campo)).ComoTexto().trimmed();
+}
+
+} // namespace
+
+QString ReglasDeDatos::DireccionEnUnaLinea(const QString& calle, const QString& nro, const QString& piso,
+                                           const QString& dpto, const QString& cp, const QString& localidad)
+{
+    QString s;
+    auto agregar = [&s](const QString& antes, const QString& valor, const QString& despues = {}) {
+        const QString v = valor.trimmed();
+        if (!v.isEmpty()) s += antes + v + despues;
+    };
+    agregar({}, calle);
+    agregar(QStringLiteral(" nro. "), nro);
+    agregar(QStringLiteral(" Piso "), piso, QStringLiteral("º"));
+    agregar(QStringLiteral(" Dpto. "), dpto);
+    agregar(QStringLiteral(", "), cp);
+    agregar(QStringLiteral(", "), localidad);
+    return s.left(100);
+}
+
+TModulo::TModulo(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelPrograma,
+                 const QString& carpetaWindows, QObject* padre)
+    : QObject(padre), base_(std::move(base)), carpetaDelPrograma_(carpetaDelPrograma),
+      carpetaWindows_(carpetaWindows)
+{
+    setObjectName(QStringLiteral("Modulo"));
+    tTurnos = tabla(QStringLiteral("Turnos.db"));
+    tNotas = tabla(QStringLiteral("Notas.db"));
+    tPacientes = tabla(QStringLiteral("Pacientes.DB"));
+    tControl = tabla(QStringLiteral("Control.DB"));
+    tObrasSociales = tabla(QStringLiteral("ObrasSociales.db"));
+    tDirecciones = tabla(QStringLiteral("Direcciones.db"));
+    tProfesional = tabla(QStringLiteral("Profesional.db"));
+    tComunicar = tabla(QStringLiteral("Comunicar.DB"));
+    tHC = tabla(QStringLiteral("HistoriasClinicas.DB"));
+    tCaja = tabla(QStringLiteral("MovimientosDeCaja.db"));
+    tCierreDeCaja = tabla(QStringLiteral("CierresDeCaja.db"));
+    tImagenes = tabla(QStringLiteral("Imagenes.db"));
+    tLaboratorios = tabla(QStringLiteral("Laboratorios.db"));
+    tProveedores = tabla(QStringLiteral("Proveedores.db"));
+    tTarjetas = tabla(QStringLiteral("Tarjetas.DB"));
+
+    dTurnos = fuente(tTurnos, QStringLiteral("dTurnos"));
+    dNotas = fuente(tNotas, QStringLiteral("dNotas"));
+    dPacientes = fuente(tPacientes, QStringLiteral("dPacientes"));
+    dObrasSociales = fuente(tObrasSociales, QStringLiteral("dObrasSociales"));
+    dDirecciones = fuente(tDirecciones, QStringLiteral("dDirecciones"));
+    dProfesional = fuente(tProfesional, QStringLiteral("dProfesional"));
+    dComunicar = fuente(tComunicar, QStringLiteral("dComunicar"));
+    dHC = fuente(tHC, QStringLiteral("dHC"));
+    dCaja = fuente(tCaja, QStringLiteral("dCaja"));
+    dCierreDeCaja = fuente(tCierreDeCaja, QStringLiteral("dCierreDeCaja"));
+    dImagenes = fuente(tImagenes, QStringLiteral("dImagenes"));
+    dLaboratorios = fuente(tLaboratorios, QStringLiteral("dLaboratorios"));
+    dProveedores = fuente(tProveedores, QStringLiteral("dProveedores"));
+    dTarjetas = fuente(tTarjetas, QStringLiteral("dTarjetas"));
+
+    const DefTabla& direcciones = Definiciones::Tabla(QStringLiteral("Direcciones"));
+    const DefTabla& comunicar = Definiciones::Tabla(QStringLiteral("Comunicar"));
+    // Identifiers are quoted so every engine keeps their capitals.
+    qTurnos = new TConsulta(*base_, QStringLiteral("qTurnos"),
+                            QStringLiteral("Select * from \"Turnos\" Where "
+                                           "\"ControlPaciente1\" = :Control or "
+                                           "\"ControlPaciente2\" = :Control "
+                                           "Order by \"Fecha\", \"Hora\""),
+                            camposDeQTurnos(), nullptr, this);
+    qDirecciones = new TConsulta(*base_, QStringLiteral("qDirecciones"),
+                                 QStringLiteral("Select * from \"Direcciones\" where \"Control\" = :Control"),
+                                 direcciones.campos, &direcciones, this);
+    qComunicar = new TConsulta(*base_, QStringLiteral("qComunicar"),
+                               QStringLiteral("Select * from \"Comunicar\" where \"Control\" = :Control"),
+                               comunicar.campos, &comunicar, this);
+    dqTurnos = fuente(qTurnos, QStringLiteral("dqTurnos"));
+    dqDirecciones = fuente(qDirecciones, QStringLiteral("dqDirecciones"));
+    dqComunicar = fuente(qComunicar, QStringLiteral("dqComunicar"));
+    qTurnos->EstablecerFuenteDeParametros(dPacientes);
+
+    // Details follow the current patient.
+    tDirecciones->EstablecerMaestro(dPacientes, QStringLiteral("Control"));
+    tComunicar->EstablecerMaestro(dPacientes, QStringLiteral("Control"));
+    tHC->EstablecerMaestro(dPacientes, QStringLiteral("Control"));
+    tImagenes->EstablecerMaestro(dPacientes, QStringLiteral("Control"));
+
+    tTurnos->DefinirFiltroCampoEnBlanco(QStringLiteral("Paciente1"));
+
+    using namespace std::placeholders;
+    tTurnos->AlCalcularCampos = std::bind(&TModulo::tTurnosCalcFields, this, _1);
+    tPacientes->AlCalcularCampos = std::bind(&TModulo::tPacientesCalcFields, this, _1);
+    tDirecciones->AlCalcularCampos = std::bind(&TModulo::tDireccionesCalcFields, this, _1);
+    qDirecciones->AlCalcularCampos = std::bind(&TModulo::tDireccionesCalcFields, this, _1);
+    qTurnos->AlCalcularCampos = std::bind(&TModulo::qTurnosCalcFields, this, _1);
+    tHC->AlCalcularCampos = std::bind(&TModulo::tHCCalcFields, this, _1);
+    tCaja->AlCalcularCampos = std::bind(&TModulo::tCajaCalcFields, this, _1);
+    tPacientes->AlNuevoRegistro = std::bind(&TModulo::tPacientesNewRecord, this, _1);
+    tObrasSociales->AlNuevoRegistro = std::bind(&TModulo::tObrasSocialesNewRecord, this, _1);
+    tLaboratorios->AlNuevoRegistro = std::bind(&TModulo::tLaboratoriosNewRecord, this, _1);
+    tProveedores->AlNuevoRegistro = std::bind(&TModulo::tProveedoresNewRecord, this, _1);
+    tTarjetas->AlNuevoRegistro = std::bind(&TModulo::tTarjetasNewRecord, this, _1);
+    tPacientes->AntesDeDesplazar = std::bind(&TModulo::tPacientesBeforeScroll, this, _1);
+    connect(dPacientes, &TDataSource::DatosCambiados, this, &TModulo::dPacientesDataChange);
+
+    DataModuleCreate();
+}
+
+TModulo::~TModulo() { DataModuleDestroy(); }
+
+TTabla* TModulo::tabla(const QString& nombre)
+{
+    auto* t = new TTabla(*base_, nombre, this);
+    QString objeto = QStringLiteral("t") + Definiciones::Tabla(nombre).nombre;
+    t->setObjectName(objeto);
+    return t;
+}
+
+TDataSource* TModulo::fuente(TDataSet* d, const QString& nombre) { return new TDataSource(d, nombre, this); }
+
+void TModulo::DataModuleCreate()
+{
+    if (!carpetaDelPrograma_.endsWith(u'/')) carpetaDelPrograma_ += u'/';
+    // The private folder of this copy. Its parent is the per-machine
+    // configuration folder, which may not exist yet on a new machine.
+    carpetaPrivada_ = QDir(carpetaWindows_).filePath(QStringLiteral("Temp/Kovrel"));
+    try {
+        if (!QDir().mkpath(carpetaPrivada_))
+            throw ErrorDeBaseDeDatos(QStringLiteral("No se puede crear la carpeta privada %1").arg(carpetaPrivada_));
+        for (TTabla* t : {tTurnos, tNotas, tPacientes, tObrasSociales, tDirecciones, tProfesional, tComunicar,
+                          tHC, tImagenes, tCaja, tCierreDeCaja, tLaboratorios, tProveedores, tTarjetas})
+            t->Abrir();
+    } catch (const ErrorDeBaseDeDatos& e) {
+        // The tables after the failing one stay closed; the program goes on.
+        TOperador::Actual().Error(e.mensaje());
+    }
+}
+
+void TModulo::DataModuleDestroy()
+{
+    if (destruido_) return;
+    destruido_ = true;
+    auto grabarSiEdita = [](TDataSet* d) {
+        if (d->Estado() == EstadoDataSet::Edicion) d->Grabar();
+    };
+    auto paso = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ErrorDeBaseDeDatos& e) {
+            TOperador::Actual().Error(e.mensaje());
+        }
+    };
+    for (TTabla* t : {tTarjetas, tProveedores, tLaboratorios})
+        paso([&] { grabarSiEdita(t); t->Cerrar(); });
+    paso([&] { tCierreDeCaja->Cerrar(); });
+    paso([&] { tCaja->Cerrar(); });
+    paso([&] { qTurnos->Cerrar(); });
+    paso([&] { tComunicar->Cerrar(); });
+    paso([&] { tProfesional->Cerrar(); });
+    paso([&] { tDirecciones->Cerrar(); });
+    for (TTabla* t : {tObrasSociales, tHC, tImagenes, tPacientes, tNotas})
+        paso([&] { grabarSiEdita(t); t->Cerrar(); });
+    paso([&] { tTurnos->Cerrar(); });
+    paso([&] { qDirecciones->Cerrar(); qComunicar->Cerrar(); tControl->Cerrar(); });
+}
+
+void TModulo::tTurnosCalcFields(TDataSet& d)
+{
+    const QTime hora = d.Campo(QStringLiteral("Hora")).ComoHora();
+    d.Campo(QStringLiteral("fHora")).AsignarValor(hora.isValid() ? hora.toString(QStringLiteral("HH:mm")) : QString());
+}
+
+void TModulo::tPacientesCalcFields(TDataSet& d)
+{
+    d.Campo(QStringLiteral("Paciente")).AsignarValor(recortado(d, "Apellido") + QStringLiteral(", ") + recortado(d, "Nombre"));
+}
+
+void TModulo::tDireccionesCalcFields(TDataSet& d)
+{
+    d.Campo(QStringLiteral("Direccion"))
+        .AsignarValor(ReglasDeDatos::DireccionEnUnaLinea(recortado(d, "Calle"), recortado(d, "Nro"), recortado(d, "Piso"),
+                                                         recortado(d, "Dpto"), recortado(d, "CP"),
+                                                         recortado(d, "Localidad")));
+}
+
+void TModulo::qTurnosCalcFields(TDataSet& d)
+{
+    const bool esTurno = tPacientes->TieneFila() &&
+                         d.Campo(QStringLiteral("ControlPaciente1")).Valor() ==
+                             tPacientes->Campo(QStringLiteral("Control")).Valor();
+    d.Campo(QStringLiteral("Turno")).AsignarValor(esTurno ? QStringLiteral("Turno") : QStringLiteral("Sobreturno"));
+    d.Campo(QStringLiteral("Estado"))
+        .AsignarValor(d.Campo(esTurno ? QStringLiteral("EstadoPaciente1") : QStringLiteral("EstadoPaciente2")).Valor());
+}
+
+void TModulo::tHCCalcFields(TDataSet& d)
+{
+    d.Campo(QStringLiteral("FechaHora")).AsignarValor(d.Campo(QStringLiteral("Fecha")).Valor());
+}
+
+void TModulo::tCajaCalcFields(TDataSet& d)
+{
+    const TCampo& importe = d.Campo(QStringLiteral("Importe"));
+    const double v = importe.ComoFlotante();
+    const bool entrada = v >= 0;
+    d.Campo(QStringLiteral("Entradas")).AsignarValor(entrada ? Formatos::TextoDeImporte(v) : QString());
+    d.Campo(QStringLiteral("Salidas")).AsignarValor(entrada ? QString() : Formatos::TextoDeImporte(-v));
+}
+
+void TModulo::tPacientesNewRecord(TDataSet& d)
+{
+    d.Campo(QStringLiteral("Control")).AsignarEntero(SiguienteControl(*tControl, 1));
+    const QDate hoy = QDate::currentDate();
+    for (const char* c : {"Apellido", "Nombre", "NroAfiliado", "Observaciones", "Contraindicaciones",
+                          "TipoDeDocumento", "NroDeDocumento"})
+        d.Campo(QString::fromLatin1(c)).AsignarTexto(QString());
+    d.Campo(QStringLiteral("FechaDeNacimiento")).AsignarFecha(hoy);
+    d.Campo(QStringLiteral("FechaDeAlta")).AsignarFecha(hoy);
+    d.Campo(QStringLiteral("ObraSocial")).AsignarEntero(-1);
+    d.Campo(QStringLiteral("Direccion")).AsignarEntero(0);
+    d.Campo(QStringLiteral("Telefono")).AsignarEntero(0);
+}
+
+void TModulo::directorioNuevo(TDataSet& d, const QString& campoNombre)
+{
+    d.Campo(QStringLiteral("Control")).AsignarEntero(SiguienteControl(*tControl, 1));
+    d.Campo(campoNombre).AsignarTexto(QString());
+    d.Campo(QStringLiteral("Direccion")).AsignarEntero(0);
+    d.Campo(QStringLiteral("Telefono")).AsignarEntero(0);
+}
+
+void TModulo::tObrasSocialesNewRecord(TDataSet& d)
+{
+    directorioNuevo(d, QStringLiteral("ObraSocial"));
+    d.Campo(QStringLiteral("CUIT")).AsignarTexto(QString());
+}
+
+void TModulo::tLaboratoriosNewRecord(TDataSet& d) { directorioNuevo(d, QStringLiteral("Laboratorio")); }
+
+void TModulo::tProveedoresNewRecord(TDataSet& d) { directorioNuevo(d, QStringLiteral("Proveedor")); }
+
+void TModulo::tTarjetasNewRecord(TDataSet& d)
+{
+    directorioNuevo(d, QStringLiteral("Tarjeta"));
+    d.Campo(QStringLiteral("NroDeComercio")).AsignarTexto(QString());
+}
+
+void TModulo::tPacientesBeforeScroll(TDataSet& d)
+{
+    if (!d.EnEdicion() || !d.Modificado()) return;
+    if (TOperador::Actual().Pregunta(
+            QStringLiteral("La ficha del paciente ha sido modificada, ¿desea guardar los cambios?")))
+        d.Grabar();
+    else
+        d.Cancelar();
+}
+
+void TModulo::dPacientesDataChange(TCampo*)
+{
+    if (cabeceraActiva_ != QLatin1String("Pacientes")) return;
+    emit SeleccionActivaCambiada(u' ' + tPacientes->Campo(QStringLiteral("Paciente")).ComoTexto());
+}

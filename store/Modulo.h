@@ -1,0 +1,111 @@
+#pragma once
+
+#include "BaseDeDatos.h"
+#include "Consulta.h"
+#include "DataSource.h"
+#include "Tabla.h"
+
+#include <QObject>
+#include <memory>
+
+// The data module: the one object through which the program reaches its
+// data. It owns every table, query and data source, opens the tables at
+// start, saves pending edits and closes them at the end, and carries the
+// rules that belong to the data: calculated fields, new-row defaults, the
+// free-slot filter, the unsaved-patient question and the caption-bar update.
+class TModulo : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `carpetaDelPrograma` ends with a separator; `carpetaWindows` is the
+    // per-machine configuration folder.
+    TModulo(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelPrograma,
+            const QString& carpetaWindows, QObject* padre = nullptr);
+    ~TModulo() override;
+
+    TBaseDeDatos& Base() { return *base_; }
+    const QString& CarpetaDelPrograma() const { return carpetaDelPrograma_; }
+    const QString& CarpetaPrivada() const { return carpetaPrivada_; }
+
+    // The caption of the main window's open navigation header.
+    void EstablecerCabeceraActiva(const QString& cabecera) { cabeceraActiva_ = cabecera; }
+
+    // Tables
+    TTabla* tTurnos;
+    TTabla* tNotas;
+    TTabla* tPacientes;
+    TTabla* tControl;
+    TTabla* tObrasSociales;
+    TTabla* tDirecciones;
+    TTabla* tProfesional;
+    TTabla* tComunicar;
+    TTabla* tHC;
+    TTabla* tCaja;
+    TTabla* tCierreDeCaja;
+    TTabla* tImagenes;
+    TTabla* tLaboratorios;
+    TTabla* tProveedores;
+    TTabla* tTarjetas;
+    // Queries
+    TConsulta* qTurnos;
+    TConsulta* qDirecciones;
+    TConsulta* qComunicar;
+    // Data sources
+    TDataSource* dTurnos;
+    TDataSource* dNotas;
+    TDataSource* dPacientes;
+    TDataSource* dObrasSociales;
+    TDataSource* dDirecciones;
+    TDataSource* dProfesional;
+    TDataSource* dComunicar;
+    TDataSource* dHC;
+    TDataSource* dCaja;
+    TDataSource* dCierreDeCaja;
+    TDataSource* dImagenes;
+    TDataSource* dLaboratorios;
+    TDataSource* dProveedores;
+    TDataSource* dTarjetas;
+    TDataSource* dqTurnos;
+    TDataSource* dqDirecciones;
+    TDataSource* dqComunicar;
+
+    // Handlers, public so the screens and tests reach them by name.
+    void DataModuleCreate();
+    void DataModuleDestroy();
+    void tTurnosCalcFields(TDataSet& d);
+    void tPacientesCalcFields(TDataSet& d);
+    void tDireccionesCalcFields(TDataSet& d);
+    void qTurnosCalcFields(TDataSet& d);
+    void tHCCalcFields(TDataSet& d);
+    void tCajaCalcFields(TDataSet& d);
+    void tPacientesNewRecord(TDataSet& d);
+    void tObrasSocialesNewRecord(TDataSet& d);
+    void tLaboratoriosNewRecord(TDataSet& d);
+    void tProveedoresNewRecord(TDataSet& d);
+    void tTarjetasNewRecord(TDataSet& d);
+    void tPacientesBeforeScroll(TDataSet& d);
+    void dPacientesDataChange(TCampo* campo);
+
+signals:
+    // The text the main window's `SeleccionActiva` shows under "Pacientes".
+    void SeleccionActivaCambiada(const QString& texto);
+
+private:
+    TTabla* tabla(const QString& nombre);
+    TDataSource* fuente(TDataSet* d, const QString& nombre);
+    void directorioNuevo(TDataSet& d, const QString& campoNombre);
+
+    std::unique_ptr<TBaseDeDatos> base_;
+    QString carpetaDelPrograma_;
+    QString carpetaWindows_;
+    QString carpetaPrivada_;
+    QString cabeceraActiva_;
+    bool destruido_ = false;
+};
+
+namespace ReglasDeDatos {
+// The address as one line, as the address grids show it.
+QString DireccionEnUnaLinea(const QString& calle, const QString& nro, const QString& piso,
+                            const QString& dpto, const QString& cp, const QString& localidad);
+} // namespace ReglasDeDatos

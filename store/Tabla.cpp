@@ -1,0 +1,421 @@
+#include "Tabla.h"
+
+#include "BaseDeDatos.h"
+#include "ClaveDeOrden.h"
+#include "DataSource.h"
+#include "ErrorDeBaseDeDatos.h"
+
+#include <QSqlQuery>
+
+namespace {
+constexpr int FilasPorLectura = 32;
+const QString IdFila = QStringLiteral("\"IdFila\"");
+} // namespace
+
+TTabla::TTabla(TBaseDeDatos& base, const QString& nombre, QObject* padre)
+    : TDataSet(base, Definiciones::Tabla(nombre).archivo, Definiciones::Tabla(nombre).campos,
+               &Definiciones::Tabla(nombre), padre),
+      def_(Definiciones::Tabla(nombre))
+{
+    static const DefOrden sinOrden{};
+    orden_ = def_.ordenes.isEmpty() ? &sinOrden : &def_.ordenes.first();
+    almacenados_ = def_.almacenados();
+}
+
+QString TTabla::columnaClave() const { return TBaseDeDatos::Id(orden_->columnaClave()); }
+
+QString TTabla::columnas() const
+{
+    QString s = IdFila + QStringLiteral(", ") + columnaClave();
+    for (const DefCampo* c : almacenados_) s += QStringLiteral(", ") + TBaseDeDatos::Id(c->nombre);
+    return s;
+}
+
+QString TTabla::prefijo(const QVariantList& valores) const
+{
+    if (valores.size() > orden_->campos.size())
+        throw ErrorDeBaseDeDatos(QStringLiteral("%1: se dieron más valores que campos del orden").arg(Nombre()));
+    QList<TipoCampo> tipos;
+    QVariantList normalizados;
+    for (int i = 0; i < valores.size(); ++i) {
+        const TCampo& campo = Campo(orden_->campos[i]);
+        tipos << campo.Tipo();
+        normalizados << campo.Normalizar(valores[i]);
+    }
+    return ClaveDeOrden::Prefijo(tipos, normalizados);
+}
+
+QString TTabla::claveDe(const Fila& fila) const
+{
+    QList<TipoCampo> tipos;
+    QVariantList valores;
+    for (const QString& nombre : orden_->campos) {
+        const TCampo& campo = Campo(nombre);
+        tipos << campo.Tipo();
+        valores << fila.valores.value(campo.Indice());
+    }
+    return ClaveDeOrden::Prefijo(tipos, valores);
+}
+
+TTabla::Condiciones TTabla::condiciones() const
+{
+    Condiciones c;
+    QString desde, hasta;
+    auto acotar = [&](const QString& d, const QString& h) {
+        if (d > desde) desde = d;
+        if (!h.isEmpty() && (hasta.isEmpty() || h < hasta)) hasta = h;
+    };
+    if (maestro_) {
+        TDataSet* m = maestro_->DataSet();
+        if (!m || !m->Activo() || !m->TieneFila()) {
+            c.vacio = true;
+            return c;
+        }
+        const QVariant valor = m->Campo(campoMaestro_).Valor();
+        if (!orden_->campos.isEmpty() &&
+            orden_->campos.first().compare(campoDetalle_, Qt::CaseInsensitive) == 0) {
+            const QString p = prefijo({valor});
+            acotar(p, ClaveDeOrden::Sucesor(p));
+        } else {
+            c.sql += QStringLiteral(" AND %1 = ?").arg(TBaseDeDatos::Id(campoDetalle_));
+            c.parametros << Base().AValorSql(Campo(campoDetalle_).Tipo(), valor);
+        }
+    }
+    if (hayRango_) acotar(prefijo(rangoDesde_), ClaveDeOrden::Sucesor(prefijo(rangoHasta_)));
+    if (!hasta.isEmpty() && desde >= hasta) {
+        c.vacio = true;
+        return c;
+    }
+    QString sql = QStringLiteral(" AND %1 >= ?").arg(columnaClave());
+    QVariantList parametros{desde};
+    if (!hasta.isEmpty()) {
+        sql += QStringLiteral(" AND %1 < ?").arg(columnaClave());
+        parametros << hasta;
+    }
+    if (filtrado_ && !campoFiltro_.isEmpty())
+        sql += QStringLiteral(" AND TRIM(COALESCE(%1, '')) = ''").arg(TBaseDeDatos::Id(campoFiltro_));
+    c.sql = sql + c.sql;
+    c.parametros = parametros + c.parametros;
+    return c;
+}
+
+void TTabla::leerFila(QSqlQuery& q, Fila& fila) const
+{
+    fila.id = q.value(0).toLongLong();
+    fila.clave = q.value(1).toString();
+    fila.valores.resize(CantidadDeCampos());
+    for (int i = 0; i < almacenados_.size(); ++i)
+        fila.valores[i] = Base().DeValorSql(almacenados_[i]->tipo, q.value(i + 2));
+}
+
+QVector<Fila> TTabla::consultar(const Condiciones& c, const QString& extra,
+                                const QVariantList& extraParametros, bool descendente, int cantidad)
+{
+    QVector<Fila> filas;
+    if (c.vacio) return filas;
+    const QString sentido = descendente ? QStringLiteral(" DESC") : QString();
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1%3%4 ORDER BY %5%6, %7%6 LIMIT %8")
+                            .arg(columnas(), TBaseDeDatos::Id(def_.nombre), c.sql, extra, columnaClave(),
+                                 sentido, IdFila)
+                            .arg(cantidad);
+    QSqlQuery& q = Base().Preparar(sql);
+    int n = 0;
+    for (const QVariant& p : c.parametros) q.bindValue(n++, p);
+    for (const QVariant& p : extraParametros) q.bindValue(n++, p);
+    Base().Ejecutar(q);
+    while (q.next()) {
+        Fila f;
+        leerFila(q, f);
+        filas << std::move(f);
+    }
+    q.finish();
+    return filas;
+}
+
+void TTabla::registrarApertura(bool exclusiva)
+{
+    if (!Base().Bloqueos().AbrirTabla(def_.numero, exclusiva, this))
+        throw ErrorDeBaseDeDatos(
+            ErrorDeBaseDeDatos::Tipo::TablaOcupada,
+            exclusiva ? QStringLiteral("La tabla %1 está siendo usada por otro usuario").arg(def_.archivo)
+                      : QStringLiteral("La tabla %1 está abierta en forma exclusiva por otro usuario")
+                            .arg(def_.archivo));
+    abiertaExclusiva_ = exclusiva;
+}
+
+void TTabla::abrirDatos()
+{
+    if (!abiertaExclusiva_) registrarApertura(false);
+    olvidarFilas();
+}
+
+void TTabla::AbrirExclusivo()
+{
+    if (Activo()) Cerrar();
+    registrarApertura(true);
+    try {
+        Abrir();
+    } catch (...) {
+        Base().Bloqueos().CerrarTabla(def_.numero, this);
+        abiertaExclusiva_ = false;
+        throw;
+    }
+}
+
+void TTabla::cerrarDatos()
+{
+    Base().Bloqueos().CerrarTabla(def_.numero, this);
+    abiertaExclusiva_ = false;
+    olvidarFilas();
+}
+
+void TTabla::olvidarFilas()
+{
+    adelante_.clear();
+    siguienteAdelante_ = 0;
+    adelanteDesde_ = 0;
+}
+
+bool TTabla::leerExtremo(bool ultimo, Fila& fila)
+{
+    olvidarFilas();
+    QVector<Fila> filas = consultar(condiciones(), {}, {}, ultimo, 1);
+    if (filas.isEmpty()) return false;
+    fila = filas.first();
+    return true;
+}
+
+bool TTabla::leerVecino(const Fila& desde, bool siguiente, Fila& fila)
+{
+    if (siguiente && adelanteDesde_ != 0 && adelanteDesde_ == desde.id &&
+        siguienteAdelante_ < adelante_.size()) {
+        fila = adelante_[siguienteAdelante_++];
+        adelanteDesde_ = fila.id;
+        return true;
+    }
+    const QString extra = QStringLiteral(" AND (%1, %2) %3 (?, ?)")
+                              .arg(columnaClave(), IdFila, siguiente ? QStringLiteral(">") : QStringLiteral("<"));
+    QVector<Fila> filas = consultar(condiciones(), extra, {desde.clave, desde.id}, !siguiente,
+                                    siguiente ? FilasPorLectura : 1);
+    olvidarFilas();
+    if (filas.isEmpty()) return false;
+    fila = filas.first();
+    if (siguiente && filas.size() > 1) {
+        adelante_ = std::move(filas);
+        siguienteAdelante_ = 1;
+        adelanteDesde_ = fila.id;
+    }
+    return true;
+}
+
+bool TTabla::releer(qint64 id, Fila& fila)
+{
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(columnas(), TBaseDeDatos::Id(def_.nombre), IdFila);
+    QSqlQuery& q = Base().Preparar(sql);
+    q.bindValue(0, id);
+    Base().Ejecutar(q);
+    const bool hay = q.next();
+    if (hay) leerFila(q, fila);
+    q.finish();
+    return hay;
+}
+
+bool TTabla::visible(const Fila& fila)
+{
+    const Condiciones c = condiciones();
+    if (c.vacio) return false;
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3")
+                            .arg(TBaseDeDatos::Id(def_.nombre), IdFila, c.sql);
+    QSqlQuery& q = Base().Preparar(sql);
+    q.bindValue(0, fila.id);
+    int n = 1;
+    for (const QVariant& p : c.parametros) q.bindValue(n++, p);
+    Base().Ejecutar(q);
+    const bool hay = q.next();
+    q.finish();
+    return hay;
+}
+
+qint64 TTabla::contar()
+{
+    const Condiciones c = condiciones();
+    if (c.vacio) return 0;
+    QSqlQuery& q = Base().Preparar(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2").arg(TBaseDeDatos::Id(def_.nombre), c.sql));
+    int n = 0;
+    for (const QVariant& p : c.parametros) q.bindValue(n++, p);
+    Base().Ejecutar(q);
+    const qint64 total = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return total;
+}
+
+qint64 TTabla::posicionDe(const Fila& fila)
+{
+    const Condiciones c = condiciones();
+    if (c.vacio) return 0;
+    QSqlQuery& q = Base().Preparar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2 AND (%3, %4) < (?, ?)")
+                                       .arg(TBaseDeDatos::Id(def_.nombre), c.sql, columnaClave(), IdFila));
+    int n = 0;
+    for (const QVariant& p : c.parametros) q.bindValue(n++, p);
+    q.bindValue(n++, fila.clave);
+    q.bindValue(n, fila.id);
+    Base().Ejecutar(q);
+    const qint64 antes = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return antes + 1;
+}
+
+QVector<Fila> TTabla::LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad)
+{
+    QVector<Fila> filas;
+    if (!Activo() || cantidad <= 0) return filas;
+    if (desde) {
+        const QString extra = QStringLiteral(" AND (%1, %2) %3 (?, ?)")
+                                  .arg(columnaClave(), IdFila, haciaAdelante ? QStringLiteral(">") : QStringLiteral("<"));
+        filas = consultar(condiciones(), extra, {desde->clave, desde->id}, !haciaAdelante, cantidad);
+    } else {
+        filas = consultar(condiciones(), {}, {}, !haciaAdelante, cantidad);
+    }
+    for (Fila& f : filas) calcular(f);
+    return filas;
+}
+
+void TTabla::asignarEnlace(Fila& fila)
+{
+    if (!maestro_) return;
+    TDataSet* m = maestro_->DataSet();
+    if (!m || !m->Activo() || !m->TieneFila()) return;
+    fila.valores[Campo(campoDetalle_).Indice()] = m->Campo(campoMaestro_).Valor();
+}
+
+void TTabla::reubicarAlPrincipio()
+{
+    olvidarFilas();
+    invalidarCuentas();
+    Fila f;
+    const bool hay = leerExtremo(false, f);
+    ponerFila(f, hay);
+    posicionar(!hay, true);
+    if (hay) posicionCache() = 1;
+}
+
+bool TTabla::BuscarClave(const QVariantList& valores)
+{
+    salirDeFila(true);
+    const QString p = prefijo(valores);
+    const QString extra = QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(columnaClave());
+    QVector<Fila> filas = consultar(condiciones(), extra, {p, ClaveDeOrden::Sucesor(p)}, false, 1);
+    if (filas.isEmpty()) return false;
+    olvidarFilas();
+    ponerFila(filas.first(), true);
+    posicionar(false, false);
+    posicionCache() = -1;
+    return true;
+}
+
+void TTabla::BuscarCercano(const QVariantList& valores)
+{
+    salirDeFila(true);
+    const QString p = prefijo(valores);
+    const QString extra = QStringLiteral(" AND %1 >= ?").arg(columnaClave());
+    QVector<Fila> filas = consultar(condiciones(), extra, {p}, false, 1);
+    olvidarFilas();
+    if (filas.isEmpty()) {
+        Fila f;
+        const bool hay = leerExtremo(true, f);
+        ponerFila(f, hay);
+        posicionar(true, !hay);
+        posicionCache() = hay ? cantidadCache() : 0;
+        return;
+    }
+    ponerFila(filas.first(), true);
+    posicionar(false, false);
+    posicionCache() = -1;
+}
+
+void TTabla::EstablecerRango(const QVariantList& desde, const QVariantList& hasta)
+{
+    salirDeFila(false);
+    hayRango_ = true;
+    rangoDesde_ = desde;
+    rangoHasta_ = hasta;
+    if (Activo()) reubicarAlPrincipio();
+}
+
+void TTabla::CancelarRango()
+{
+    salirDeFila(false);
+    hayRango_ = false;
+    rangoDesde_.clear();
+    rangoHasta_.clear();
+    if (Activo()) reubicarAlPrincipio();
+}
+
+void TTabla::DefinirFiltroCampoEnBlanco(const QString& campo)
+{
+    Campo(campo); // must exist
+    campoFiltro_ = campo;
+}
+
+void TTabla::EstablecerFiltrado(bool filtrado)
+{
+    if (filtrado == filtrado_) return;
+    if (Activo()) salirDeFila(false);
+    filtrado_ = filtrado;
+    if (Activo()) reubicarAlPrincipio();
+}
+
+QStringList TTabla::Orden() const { return orden_->campos; }
+
+void TTabla::EstablecerOrden(const QString& campos)
+{
+    const QStringList lista = campos.split(u';', Qt::SkipEmptyParts);
+    const DefOrden* nuevo = def_.orden(lista);
+    if (!nuevo)
+        throw ErrorDeBaseDeDatos(QStringLiteral("%1: la tabla no tiene el orden %2").arg(Nombre(), campos));
+    if (nuevo == orden_) return;
+    if (Activo()) salirDeFila(false);
+    orden_ = nuevo;
+    if (!Activo()) return;
+    olvidarFilas();
+    invalidarCuentas();
+    // The current row stays current, now at its place in the new order.
+    Fila f;
+    if (TieneFila() && releer(FilaActual().id, f)) {
+        ponerFila(f, true);
+        posicionar(false, false);
+    } else {
+        reubicarAlPrincipio();
+    }
+}
+
+void TTabla::EstablecerMaestro(TDataSource* maestro, const QString& campoMaestro, const QString& campoDetalle)
+{
+    if (Activo()) salirDeFila(false);
+    if (conexionMaestro_) disconnect(conexionMaestro_);
+    maestro_ = maestro;
+    campoMaestro_ = campoMaestro;
+    campoDetalle_ = campoDetalle.isEmpty() ? orden_->campos.value(0) : campoDetalle;
+    Campo(campoDetalle_);
+    conexionMaestro_ = connect(maestro_, &TDataSource::DatosCambiados, this, &TTabla::alCambiarMaestro);
+    if (Activo()) reubicarAlPrincipio();
+}
+
+void TTabla::QuitarMaestro()
+{
+    if (!maestro_) return;
+    if (Activo()) salirDeFila(false);
+    disconnect(conexionMaestro_);
+    maestro_ = nullptr;
+    if (Activo()) reubicarAlPrincipio();
+}
+
+void TTabla::alCambiarMaestro(TCampo* campo)
+{
+    if (!Activo()) return;
+    if (campo && campo->Nombre().compare(campoMaestro_, Qt::CaseInsensitive) != 0) return;
+    salirDeFila(false);
+    reubicarAlPrincipio();
+}
