@@ -1,0 +1,317 @@
+#include "ArchivoIni.h"
+
+#include "ErrorDeArchivo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+
+#include <array>
+
+namespace {
+
+// Bytes 0x80..0x9F of Windows-1252. The five the code page leaves undefined
+// stand for the control character of the same number.
+constexpr std::array<char16_t, 32> kTramo80 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr char kMarcaUtf8[] = "\xEF\xBB\xBF";
+
+char ByteWindows1252(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    for (std::size_t i = 0; i < kTramo80.size(); ++i)
+        if (kTramo80[i] == c) return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+// One line of an INI file: its text and the ending it had ("\r\n", "\n", or
+// nothing for a last line without one).
+struct Linea
+{
+    QString texto;
+    QString fin;
+};
+
+QList<Linea> PartirEnLineas(const QString& texto)
+{
+    QList<Linea> lineas;
+    qsizetype inicio = 0;
+    while (inicio < texto.size()) {
+        const qsizetype salto = texto.indexOf(QLatin1Char('\n'), inicio);
+        if (salto < 0) {
+            lineas.append({texto.mid(inicio), QString()});
+            break;
+        }
+        const bool conRetorno = salto > inicio && texto.at(salto - 1) == QLatin1Char('\r');
+        const qsizetype finDelTexto = conRetorno ? salto - 1 : salto;
+        lineas.append({texto.mid(inicio, finDelTexto - inicio),
+                       conRetorno ? QStringLiteral("\r\n") : QStringLiteral("\n")});
+        inicio = salto + 1;
+    }
+    return lineas;
+}
+
+QString UnirLineas(const QList<Linea>& lineas)
+{
+    QString texto;
+    for (const Linea& linea : lineas)
+        texto += linea.texto + linea.fin;
+    return texto;
+}
+
+// New lines follow the file's own endings; a new file gets CR LF.
+QString FinDeLineaDelArchivo(const QList<Linea>& lineas)
+{
+    for (const Linea& linea : lineas)
+        if (!linea.fin.isEmpty()) return linea.fin;
+    return QStringLiteral("\r\n");
+}
+
+bool EsSeccion(const QString& linea, const QString& seccion)
+{
+    const QString t = linea.trimmed();
+    if (!t.startsWith(QLatin1Char('['))) return false;
+    const qsizetype cierre = t.indexOf(QLatin1Char(']'));
+    const QString nombre = (cierre < 0 ? t.mid(1) : t.mid(1, cierre - 1)).trimmed();
+    return nombre.compare(seccion, Qt::CaseInsensitive) == 0;
+}
+
+bool EsCabeceraDeSeccion(const QString& linea)
+{
+    return linea.trimmed().startsWith(QLatin1Char('['));
+}
+
+bool EsComentario(const QString& linea)
+{
+    return linea.trimmed().startsWith(QLatin1Char(';'));
+}
+
+// Position of the '=' of a key line, or -1 for a section header, a comment, a
+// blank line or a line without '='.
+qsizetype IgualDeClave(const QString& linea)
+{
+    if (EsCabeceraDeSeccion(linea) || EsComentario(linea)) return -1;
+    return linea.indexOf(QLatin1Char('='));
+}
+
+bool EsClave(const QString& linea, const QString& clave)
+{
+    const qsizetype igual = IgualDeClave(linea);
+    return igual >= 0 && linea.left(igual).trimmed().compare(clave, Qt::CaseInsensitive) == 0;
+}
+
+// Where a key lies: the first section of that name (the lines after its header
+// up to the next header) and the first line of that key within it.
+struct Ubicacion
+{
+    qsizetype seccion = -1;
+    qsizetype finDeSeccion = -1;
+    qsizetype clave = -1;
+};
+
+Ubicacion Ubicar(const QList<Linea>& lineas, const QString& seccion, const QString& clave)
+{
+    Ubicacion ubicacion;
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        if (!EsSeccion(lineas.at(i).texto, seccion)) continue;
+        ubicacion.seccion = i;
+        qsizetype j = i + 1;
+        for (; j < lineas.size() && !EsCabeceraDeSeccion(lineas.at(j).texto); ++j)
+            if (ubicacion.clave < 0 && EsClave(lineas.at(j).texto, clave)) ubicacion.clave = j;
+        ubicacion.finDeSeccion = j;
+        break;
+    }
+    return ubicacion;
+}
+
+QByteArray LeerBytes(const QString& ruta, bool* leido = nullptr)
+{
+    QFile archivo(ruta);
+    const bool abierto = archivo.open(QIODevice::ReadOnly);
+    if (leido) *leido = abierto;
+    return abierto ? archivo.readAll() : QByteArray();
+}
+
+QString EnUnaLinea(QString texto)
+{
+    texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return texto;
+}
+
+// Changes or adds one key in the text of an INI file.
+QString ConClave(const QString& texto, const QString& seccion, const QString& clave,
+                 const QString& valor)
+{
+    QList<Linea> lineas = PartirEnLineas(texto);
+    const QString fin = FinDeLineaDelArchivo(lineas);
+    const Ubicacion ubicacion = Ubicar(lineas, seccion, clave);
+
+    if (ubicacion.clave >= 0) {
+        // Keep the key as spelt in the file and the blanks around the '='.
+        QString& linea = lineas[ubicacion.clave].texto;
+        qsizetype inicioDelValor = linea.indexOf(QLatin1Char('=')) + 1;
+        while (inicioDelValor < linea.size() && (linea.at(inicioDelValor) == QLatin1Char(' ') ||
+                                                 linea.at(inicioDelValor) == QLatin1Char('\t')))
+            ++inicioDelValor;
+        linea = linea.left(inicioDelValor) + valor;
+        return UnirLineas(lineas);
+    }
+
+    const Linea nueva{clave + QLatin1Char('=') + valor, fin};
+    if (ubicacion.seccion >= 0) {
+        // After the section's last key, before the blank lines and comments
+        // that lead to the next section.
+        qsizetype ultima = ubicacion.seccion;
+        for (qsizetype j = ubicacion.seccion + 1; j < ubicacion.finDeSeccion; ++j) {
+            const QString& t = lineas.at(j).texto;
+            if (!t.trimmed().isEmpty() && !EsComentario(t)) ultima = j;
+        }
+        if (lineas[ultima].fin.isEmpty()) lineas[ultima].fin = fin;
+        lineas.insert(ultima + 1, nueva);
+        return UnirLineas(lineas);
+    }
+
+    if (!lineas.isEmpty()) {
+        if (lineas.last().fin.isEmpty()) lineas.last().fin = fin;
+        if (!lineas.last().texto.trimmed().isEmpty()) lineas.append({QString(), fin});
+    }
+    lineas.append({QLatin1Char('[') + seccion + QLatin1Char(']'), fin});
+    lineas.append(nueva);
+    return UnirLineas(lineas);
+}
+
+} // namespace
+
+QString DesdeWindows1252(const QByteArray& bytes)
+{
+    QString texto(bytes.size(), Qt::Uninitialized);
+    QChar* destino = texto.data();
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        *destino++ = (b >= 0x80 && b < 0xA0) ? QChar(kTramo80[b - 0x80]) : QChar(b);
+    }
+    return texto;
+}
+
+QByteArray AWindows1252(QStringView texto)
+{
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+            bytes.append('?');
+            ++i;
+            continue;
+        }
+        bytes.append(ByteWindows1252(c.unicode()));
+    }
+    return bytes;
+}
+
+ContenidoDeArchivo DecodificarArchivo(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kMarcaUtf8)) return {QString::fromUtf8(bytes.mid(3)), true};
+    return {DesdeWindows1252(bytes), false};
+}
+
+QByteArray CodificarArchivo(const ContenidoDeArchivo& contenido)
+{
+    if (contenido.utf8) return QByteArray(kMarcaUtf8) + contenido.texto.toUtf8();
+    return AWindows1252(contenido.texto);
+}
+
+QString MensajeNoSePuedeEscribir(const QString& ruta, const QString& motivoDelSistema)
+{
+    const QFileInfo archivo(ruta);
+    const QFileInfo carpeta(archivo.absolutePath());
+    QString motivo;
+    if (archivo.isDir())
+        motivo = QStringLiteral("es una carpeta");
+    else if (!carpeta.isDir())
+        motivo = QStringLiteral("la carpeta %1 no existe")
+                     .arg(QDir::toNativeSeparators(carpeta.absoluteFilePath()));
+    else if (archivo.exists() && !archivo.isWritable())
+        motivo = QStringLiteral("el archivo es de solo lectura");
+    else if (!archivo.exists() && !carpeta.isWritable())
+        motivo = QStringLiteral("la carpeta no permite crear archivos");
+    else if (!motivoDelSistema.isEmpty())
+        motivo = motivoDelSistema;
+    else
+        motivo = QStringLiteral("error desconocido");
+    return QStringLiteral("No se puede escribir el archivo %1: %2")
+        .arg(QDir::toNativeSeparators(ruta), motivo);
+}
+
+void GrabarArchivo(const QString& ruta, const QByteArray& bytes)
+{
+    QSaveFile archivo(ruta);
+    // A program folder that only lets its files be changed still keeps its
+    // settings: the file is then rewritten in place.
+    archivo.setDirectWriteFallback(true);
+    if (!archivo.open(QIODevice::WriteOnly))
+        throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, archivo.errorString()));
+    if (archivo.write(bytes) != bytes.size()) {
+        const QString motivo = archivo.errorString();
+        archivo.cancelWriting(); // the temporary file goes with the object
+        throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, motivo));
+    }
+    if (!archivo.commit())
+        throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, archivo.errorString()));
+}
+
+TArchivoIni::TArchivoIni(const QString& ruta) : ruta_(ruta) {}
+
+QString TArchivoIni::LeerTexto(const QString& seccion, const QString& clave,
+                               const QString& defecto) const
+{
+    const QList<Linea> lineas = PartirEnLineas(DecodificarArchivo(LeerBytes(ruta_)).texto);
+    const Ubicacion ubicacion = Ubicar(lineas, seccion, clave);
+    if (ubicacion.clave < 0) return defecto;
+    const QString& linea = lineas.at(ubicacion.clave).texto;
+    return linea.mid(linea.indexOf(QLatin1Char('=')) + 1).trimmed();
+}
+
+int TArchivoIni::LeerEntero(const QString& seccion, const QString& clave, int defecto) const
+{
+    bool esNumero = false;
+    const int valor = LeerTexto(seccion, clave).toInt(&esNumero, 10);
+    return esNumero ? valor : defecto;
+}
+
+bool TArchivoIni::LeerLogico(const QString& seccion, const QString& clave, bool defecto) const
+{
+    return LeerEntero(seccion, clave, defecto ? 1 : 0) != 0;
+}
+
+void TArchivoIni::EscribirTexto(const QString& seccion, const QString& clave, const QString& texto)
+{
+    // The rest of the file must survive the write: if it exists but cannot be
+    // read, nothing is written.
+    bool leido = true;
+    const QByteArray actual = QFileInfo::exists(ruta_) ? LeerBytes(ruta_, &leido) : QByteArray();
+    if (!leido)
+        throw ErrorDeArchivo(
+            MensajeNoSePuedeEscribir(ruta_, QStringLiteral("no se puede leer su contenido")));
+
+    ContenidoDeArchivo contenido = DecodificarArchivo(actual);
+    contenido.texto = ConClave(contenido.texto, EnUnaLinea(seccion).trimmed(),
+                               EnUnaLinea(clave).trimmed(), EnUnaLinea(texto).trimmed());
+    GrabarArchivo(ruta_, CodificarArchivo(contenido));
+}
+
+void TArchivoIni::EscribirEntero(const QString& seccion, const QString& clave, int valor)
+{
+    EscribirTexto(seccion, clave, QString::number(valor));
+}
+
+void TArchivoIni::EscribirLogico(const QString& seccion, const QString& clave, bool valor)
+{
+    EscribirTexto(seccion, clave, valor ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -1,0 +1,435 @@
+// The INI files: defaults, matching, single-key writes that keep the rest of
+// the file byte for byte, refused writes, and the typed settings over them.
+#include "ArchivoIni.h"
+#include "Configuracion.h"
+#include "ErrorDeArchivo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Leer(const QString& ruta)
+{
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
+}
+
+void Escribir(const QString& ruta, const QByteArray& bytes)
+{
+    QFile archivo(ruta);
+    QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(archivo.write(bytes), bytes.size());
+}
+
+// Permission checks do not apply to root, so as root the refused writes are
+// made as "nobody", with the permission bits for others deciding. The saved
+// user id stays root so the test can come back.
+class SinPrivilegios
+{
+public:
+    SinPrivilegios()
+    {
+        if (geteuid() != 0) return;
+        const passwd* nadie = getpwnam("nobody");
+        if (nadie && setresuid(nadie->pw_uid, nadie->pw_uid, 0) == 0) activo_ = true;
+    }
+    ~SinPrivilegios()
+    {
+        if (activo_ && setresuid(0, 0, 0) != 0) qFatal("no se pudo volver al usuario original");
+    }
+    SinPrivilegios(const SinPrivilegios&) = delete;
+    SinPrivilegios& operator=(const SinPrivilegios&) = delete;
+
+private:
+    bool activo_ = false;
+};
+
+} // namespace
+
+class PruebaArchivoIni : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir carpeta_;
+    QString Ruta(const QString& nombre) const { return carpeta_.filePath(nombre); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(carpeta_.isValid());
+        // Lets the unprivileged user of the read-only cases reach the folder.
+        QVERIFY(::chmod(QFile::encodeName(carpeta_.path()).constData(), 0755) == 0);
+    }
+
+    void cleanup()
+    {
+        for (const QString& nombre :
+             QDir(carpeta_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            ::chmod(QFile::encodeName(Ruta(nombre)).constData(), 0777);
+            QFileInfo(Ruta(nombre)).isDir() ? QDir(Ruta(nombre)).removeRecursively()
+                                            : QFile::remove(Ruta(nombre));
+        }
+    }
+
+    void lecturaDeEnteros_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<int>("esperado");
+        QTest::newRow("número") << QByteArray("[Turnos]\r\nDuracion=3\r\n") << 3;
+        QTest::newRow("blancos alrededor del igual")
+            << QByteArray("[Turnos]\r\n  Duracion  =   1  \r\n") << 1;
+        QTest::newRow("negativo") << QByteArray("[Turnos]\r\nDuracion=-4\r\n") << -4;
+        QTest::newRow("texto") << QByteArray("[Turnos]\r\nDuracion=dos\r\n") << 77;
+        QTest::newRow("número con texto detrás") << QByteArray("[Turnos]\r\nDuracion=2x\r\n") << 77;
+        QTest::newRow("vacío") << QByteArray("[Turnos]\r\nDuracion=\r\n") << 77;
+        QTest::newRow("desborda") << QByteArray("[Turnos]\r\nDuracion=99999999999\r\n") << 77;
+        QTest::newRow("clave ausente") << QByteArray("[Turnos]\r\nOtra=3\r\n") << 77;
+        QTest::newRow("sección ausente") << QByteArray("[Otra]\r\nDuracion=3\r\n") << 77;
+        QTest::newRow("clave en otra sección")
+            << QByteArray("[Turnos]\r\nX=1\r\n[Otra]\r\nDuracion=3\r\n") << 77;
+        QTest::newRow("comentada") << QByteArray("[Turnos]\r\n;Duracion=3\r\n") << 77;
+        QTest::newRow("mayúsculas y minúsculas") << QByteArray("[tURNOS]\r\nDURACION=1\r\n") << 1;
+        QTest::newRow("sección con blancos") << QByteArray(" [ Turnos ] \nDuracion=1\n") << 1;
+        QTest::newRow("sección duplicada: vale la primera")
+            << QByteArray("[Turnos]\r\nDuracion=1\r\n[Turnos]\r\nDuracion=3\r\n") << 1;
+        QTest::newRow("clave duplicada: vale la primera")
+            << QByteArray("[Turnos]\r\nDuracion=1\r\nDuracion=3\r\n") << 1;
+        QTest::newRow("clave sólo en la segunda sección duplicada")
+            << QByteArray("[Turnos]\r\nX=1\r\n[Turnos]\r\nDuracion=3\r\n") << 77;
+        QTest::newRow("sin fin de línea al final") << QByteArray("[Turnos]\r\nDuracion=3") << 3;
+        QTest::newRow("líneas sin igual y basura")
+            << QByteArray("basura\r\n[Turnos]\r\nnada\r\n\x01\x02\r\nDuracion=2\r\n") << 2;
+        QTest::newRow("archivo binario") << QByteArray("\x00\xFF\x81=\r\n[", 7) << 77;
+    }
+    void lecturaDeEnteros()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(int, esperado);
+        Escribir(Ruta("Sistema.Ini"), contenido);
+        QCOMPARE(TArchivoIni(Ruta("Sistema.Ini")).LeerEntero("Turnos", "Duracion", 77), esperado);
+    }
+
+    void archivoAusenteDaLosDefectos()
+    {
+        const TArchivoIni ini(Ruta("NoExiste.Ini"));
+        QCOMPARE(ini.LeerEntero("Turnos", "Duracion", 2), 2);
+        QCOMPARE(ini.LeerLogico("Turnos", "PacientesNuevos", true), true);
+        QCOMPARE(ini.LeerLogico("Turnos", "PacientesNuevos", false), false);
+        QCOMPARE(ini.LeerTexto("Prelvo", "CopiaPath"), QString());
+        QCOMPARE(ini.LeerTexto("Prelvo", "CopiaPath", "x"), QString("x"));
+        // A folder where the file should be reads as a missing file, too.
+        QVERIFY(QDir(carpeta_.path()).mkdir("Carpeta.Ini"));
+        QCOMPARE(TArchivoIni(Ruta("Carpeta.Ini")).LeerEntero("A", "B", 5), 5);
+    }
+
+    void lecturaDeLogicos()
+    {
+        Escribir(Ruta("Sistema.Ini"),
+                 "[A]\r\nCero=0\r\nUno=1\r\nDos=2\r\nMenos=-1\r\nTexto=si\r\n");
+        const TArchivoIni ini(Ruta("Sistema.Ini"));
+        QCOMPARE(ini.LeerLogico("A", "Cero", true), false);
+        QCOMPARE(ini.LeerLogico("A", "Uno", false), true);
+        QCOMPARE(ini.LeerLogico("A", "Dos", false), true);
+        QCOMPARE(ini.LeerLogico("A", "Menos", false), true);
+        QCOMPARE(ini.LeerLogico("A", "Texto", true), true);
+        QCOMPARE(ini.LeerLogico("A", "Texto", false), false);
+    }
+
+    void textosEnWindows1252()
+    {
+        // "Miércoles3" with é as the single byte 0xE9, found whatever the case.
+        Escribir(Ruta("Sistema.Ini"), "[TurnosHoras]\r\nMi\xE9rcoles3=15\r\n[Prelvo]\r\n"
+                                      "CopiaPath=C:\\Copias\\A\xF1o \x80\r\n");
+        TArchivoIni ini(Ruta("Sistema.Ini"));
+        QCOMPARE(ini.LeerEntero("TurnosHoras", "MIÉRCOLES3", 0), 15);
+        QCOMPARE(ini.LeerTexto("PRELVO", "copiapath"), QString("C:\\Copias\\Año €"));
+
+        ini.EscribirTexto("Prelvo", "Otra", "Ñandú – “x” 日本 😀");
+        QVERIFY(Leer(Ruta("Sistema.Ini"))
+                    .endsWith("Otra=\xD1"
+                              "and\xFA \x96 \x93x\x94 ?? ?\r\n"));
+        QCOMPARE(ini.LeerTexto("Prelvo", "Otra"), QString("Ñandú – “x” ?? ?"));
+    }
+
+    // The one changed line is the only difference; comments, odd spacing,
+    // endings, bytes outside ASCII and the code page's undefined bytes remain.
+    void escribirUnaClaveConservaElResto()
+    {
+        const QByteArray antes = "; Configuraci\xF3n del consultorio\r\n"
+                                 "\r\n"
+                                 "  [Turnos]  \r\n"
+                                 "PacientesNuevos=1\r\n"
+                                 "  Duracion =\t 2   \r\n"
+                                 "; Duracion=0 comentado\r\n"
+                                 "\r\n"
+                                 "[TurnosHoras]\r\n"
+                                 "Mi\xE9rcoles1 = 8\r\n"
+                                 "Sabado1=9\n"
+                                 "raro \x81\x8D\x8F\x90\x9D\xFF\r\n"
+                                 "[Turnos]\r\n"
+                                 "Duracion=0\r\n"
+                                 "Ultima=sin fin";
+        const QByteArray despues =
+            QByteArray(antes).replace("  Duracion =\t 2   \r\n", "  Duracion =\t 3\r\n");
+        Escribir(Ruta("Sistema.Ini"), antes);
+        TArchivoIni ini(Ruta("Sistema.Ini"));
+        ini.EscribirEntero("turnos", "DURACION", 3);
+        QCOMPARE(Leer(Ruta("Sistema.Ini")), despues);
+
+        ini.EscribirEntero("TurnosHoras", "MIÉRCOLES1", 10);
+        QCOMPARE(Leer(Ruta("Sistema.Ini")),
+                 QByteArray(despues).replace("Mi\xE9rcoles1 = 8", "Mi\xE9rcoles1 = 10"));
+        QCOMPARE(ini.LeerEntero("TurnosHoras", "Miércoles1", 0), 10);
+        QCOMPARE(ini.LeerEntero("TurnosHoras", "Sabado1", 0), 9);
+        QCOMPARE(ini.LeerEntero("Turnos", "PacientesNuevos", 0), 1);
+    }
+
+    void escribirAgregaClaveOSeccion_data()
+    {
+        QTest::addColumn<QByteArray>("antes");
+        QTest::addColumn<QString>("seccion");
+        QTest::addColumn<QByteArray>("despues");
+        QTest::newRow("archivo nuevo")
+            << QByteArray() << "Turnos" << QByteArray("[Turnos]\r\nDuracion=1\r\n");
+        QTest::newRow("clave al final de su sección, antes del blanco y del comentario")
+            << QByteArray("[Turnos]\r\nA=1\r\n\r\n; horas\r\n[TurnosHoras]\r\nB=2\r\n") << "Turnos"
+            << QByteArray(
+                   "[Turnos]\r\nA=1\r\nDuracion=1\r\n\r\n; horas\r\n[TurnosHoras]\r\nB=2\r\n");
+        QTest::newRow("sección vacía al final sin fin de línea")
+            << QByteArray("[A]\r\nX=1\r\n[Turnos]") << "Turnos"
+            << QByteArray("[A]\r\nX=1\r\n[Turnos]\r\nDuracion=1\r\n");
+        QTest::newRow("clave en la primera de dos secciones iguales")
+            << QByteArray("[Turnos]\r\nA=1\r\n[Otra]\r\n[Turnos]\r\nB=2\r\n") << "TURNOS"
+            << QByteArray("[Turnos]\r\nA=1\r\nDuracion=1\r\n[Otra]\r\n[Turnos]\r\nB=2\r\n");
+        QTest::newRow("sección nueva, tras un blanco")
+            << QByteArray("[A]\r\nX=1\r\n") << "Turnos"
+            << QByteArray("[A]\r\nX=1\r\n\r\n[Turnos]\r\nDuracion=1\r\n");
+        QTest::newRow("sección nueva en archivo sin fin de línea")
+            << QByteArray("[A]\r\nX=1") << "Turnos"
+            << QByteArray("[A]\r\nX=1\r\n\r\n[Turnos]\r\nDuracion=1\r\n");
+        QTest::newRow("archivo con LF sigue con LF")
+            << QByteArray("[A]\nX=1\n") << "Turnos"
+            << QByteArray("[A]\nX=1\n\n[Turnos]\nDuracion=1\n");
+        QTest::newRow("marca UTF-8 se conserva")
+            << QByteArray("\xEF\xBB\xBF[Turnos]\r\nMi\xC3\xA9rcoles=1\r\n") << "Turnos"
+            << QByteArray("\xEF\xBB\xBF[Turnos]\r\nMi\xC3\xA9rcoles=1\r\nDuracion=1\r\n");
+    }
+    void escribirAgregaClaveOSeccion()
+    {
+        QFETCH(QByteArray, antes);
+        QFETCH(QString, seccion);
+        QFETCH(QByteArray, despues);
+        if (!antes.isEmpty()) Escribir(Ruta("Sistema.Ini"), antes);
+        TArchivoIni ini(Ruta("Sistema.Ini"));
+        ini.EscribirEntero(seccion, "Duracion", 1);
+        QCOMPARE(Leer(Ruta("Sistema.Ini")), despues);
+        QCOMPARE(ini.LeerEntero(seccion, "Duracion", 0), 1);
+    }
+
+    void escrituraDeValores()
+    {
+        TArchivoIni ini(Ruta("Kovrel.Ini"));
+        ini.EscribirLogico("Turnos", "PacientesNuevos", false);
+        ini.EscribirLogico("Turnos", "Resaltar", true);
+        ini.EscribirTexto("Prelvo", "CopiaPath", "D:\\Copia\r\ncon salto");
+        ini.EscribirTexto("Prelvo", "Vacio", "");
+        QCOMPARE(Leer(Ruta("Kovrel.Ini")),
+                 QByteArray("[Turnos]\r\nPacientesNuevos=0\r\nResaltar=1\r\n\r\n"
+                            "[Prelvo]\r\nCopiaPath=D:\\Copia  con salto\r\nVacio=\r\n"));
+        QCOMPARE(ini.LeerLogico("Turnos", "PacientesNuevos", true), false);
+        QCOMPARE(ini.LeerTexto("Prelvo", "Vacio", "x"), QString());
+        // Nothing but the file itself is left in the folder.
+        QCOMPARE(QDir(carpeta_.path()).entryList(QDir::Files), QStringList{"Kovrel.Ini"});
+    }
+
+    void escrituraRechazada_data()
+    {
+        QTest::addColumn<bool>("carpetaEscribible");
+        QTest::addColumn<bool>("existe");
+        QTest::addColumn<bool>("archivoEscribible");
+        QTest::addColumn<QString>("motivo"); // empty when the write must succeed
+        QTest::newRow("carpeta y archivo de solo lectura")
+            << false << true << false << "el archivo es de solo lectura";
+        QTest::newRow("archivo de solo lectura en carpeta escribible")
+            << true << true << false << "el archivo es de solo lectura";
+        QTest::newRow("carpeta de solo lectura sin el archivo")
+            << false << false << false << "la carpeta no permite crear archivos";
+        QTest::newRow("carpeta de solo lectura con archivo escribible: se reescribe en su lugar")
+            << false << true << true << QString();
+    }
+    void escrituraRechazada()
+    {
+        QFETCH(bool, carpetaEscribible);
+        QFETCH(bool, existe);
+        QFETCH(bool, archivoEscribible);
+        QFETCH(QString, motivo);
+
+        const QString carpeta = Ruta("Programa");
+        const QString ruta = carpeta + "/Sistema.Ini";
+        QVERIFY(QDir().mkpath(carpeta));
+        const QByteArray antes = "[Turnos]\r\nDuracion=1\r\n; nota \xE9\r\n";
+        if (existe) {
+            Escribir(ruta, antes);
+            QVERIFY(::chmod(QFile::encodeName(ruta).constData(), archivoEscribible ? 0666 : 0444) ==
+                    0);
+        }
+        QVERIFY(::chmod(QFile::encodeName(carpeta).constData(), carpetaEscribible ? 0777 : 0555) ==
+                0);
+
+        std::optional<QString> error;
+        {
+            SinPrivilegios comoOtroUsuario;
+            if (geteuid() == 0) QSKIP("no hay un usuario sin privilegios para probar los permisos");
+            try {
+                TArchivoIni(ruta).EscribirEntero("Turnos", "Duracion", 3);
+            } catch (const ErrorDeArchivo& e) {
+                error = e.Mensaje();
+            }
+        }
+
+        if (motivo.isEmpty()) {
+            QVERIFY2(!error, qPrintable(error.value_or(QString())));
+            QCOMPARE(Leer(ruta), QByteArray(antes).replace("Duracion=1", "Duracion=3"));
+        } else {
+            QVERIFY(error);
+            QCOMPARE(*error, "No se puede escribir el archivo " + ruta + ": " + motivo);
+            QCOMPARE(QString::fromUtf8(ErrorDeArchivo(*error).what()), *error);
+            QCOMPARE(Leer(ruta), existe ? antes : QByteArray());
+            QCOMPARE(QFile::exists(ruta), existe);
+        }
+        // No temporary file is left behind.
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden),
+                 existe ? QStringList{"Sistema.Ini"} : QStringList());
+    }
+
+    void escrituraEnCarpetaInexistente()
+    {
+        const QString ruta = Ruta("NoExiste/Sistema.Ini");
+        QVERIFY_THROWS_EXCEPTION(ErrorDeArchivo, TArchivoIni(ruta).EscribirEntero("A", "B", 1));
+        try {
+            TArchivoIni(ruta).EscribirEntero("A", "B", 1);
+        } catch (const ErrorDeArchivo& e) {
+            QCOMPARE(e.Mensaje(), "No se puede escribir el archivo " + ruta + ": la carpeta " +
+                                      Ruta("NoExiste") + " no existe");
+        }
+    }
+
+    // --- The typed settings ---
+
+    void instalacionNueva()
+    {
+        const TConfiguracion configuracion(carpeta_.path() + "/", Ruta("Windows"));
+        QCOMPARE(configuracion.RutaSistemaIni(), Ruta("Sistema.Ini"));
+        QCOMPARE(configuracion.RutaKovrelIni(), Ruta("Windows/Kovrel.Ini"));
+        QCOMPARE(configuracion.RutaLista(4), Ruta("Datos/EstadoDeTurnos.Txt"));
+        QCOMPARE(configuracion.RutaLista(7), QString());
+
+        QCOMPARE(configuracion.Duracion(), 2);
+        QCOMPARE(configuracion.PacientesNuevos(), true);
+        for (const char* dia : DiasDeHorario)
+            for (int limite = 1; limite <= 4; ++limite)
+                QCOMPARE(configuracion.Horario(QString::fromUtf8(dia), limite), QString("00:00"));
+        QCOMPARE(configuracion.Copia(), 1);
+        QCOMPARE(configuracion.CarpetaDeCopia(), QString());
+        for (int n = 1; n <= 4; ++n) {
+            QCOMPARE(configuracion.CarpetaDeImagenes(n), QString());
+            QCOMPARE(configuracion.CarpetaDeVideos(n), QString());
+        }
+        // Reading creates nothing.
+        QVERIFY(QDir(carpeta_.path()).isEmpty());
+    }
+
+    void horarioDelSabado()
+    {
+        TConfiguracion configuracion(carpeta_.path() + "/", Ruta("Windows"));
+        configuracion.EscribirHora("Sabado", LimiteDeHorario::MananaDesde, 8);
+        configuracion.EscribirMinuto("Sabado", LimiteDeHorario::MananaDesde, 30);
+        QCOMPARE(Leer(configuracion.RutaSistemaIni()),
+                 QByteArray("[TurnosHoras]\r\nSabado1=8\r\n\r\n[TurnosMinutos]\r\nSabado1=30\r\n"));
+
+        // Every Saturday, and only Saturdays, start at 08:30.
+        for (const QDate fecha : {QDate(2024, 3, 16), QDate(2025, 1, 4), QDate(2004, 1, 10)})
+            QCOMPARE(configuracion.Horario(fecha, LimiteDeHorario::MananaDesde), QString("08:30"));
+        QCOMPARE(configuracion.Horario(QDate(2024, 3, 15), LimiteDeHorario::MananaDesde),
+                 QString("00:00"));
+        QCOMPARE(configuracion.Horario("Sabado", LimiteDeHorario::MananaHasta), QString("00:00"));
+    }
+
+    void clavesDeLosDias()
+    {
+        // Monday 4 March 2024 onwards: each date gives the name the settings
+        // dialog writes under.
+        const QStringList esperados = {"Lunes",   "Martes", "Miércoles", "Jueves",
+                                       "Viernes", "Sabado", "Domingo"};
+        for (int i = 0; i < 7; ++i)
+            QCOMPARE(DiaDeHorario(QDate(2024, 3, 4).addDays(i)), esperados.at(i));
+
+        TConfiguracion configuracion(carpeta_.path() + "/", Ruta("Windows"));
+        configuracion.EscribirHora("Miércoles", LimiteDeHorario::TardeHasta, 20);
+        configuracion.EscribirMinuto("Miércoles", LimiteDeHorario::TardeHasta, 5);
+        QVERIFY(Leer(configuracion.RutaSistemaIni()).contains("Mi\xE9rcoles4=20\r\n"));
+        QCOMPARE(configuracion.Horario(QDate(2024, 3, 6), LimiteDeHorario::TardeHasta),
+                 QString("20:05"));
+    }
+
+    void valoresFueraDeRango()
+    {
+        Escribir(Ruta("Sistema.Ini"), "[Turnos]\r\nDuracion=4\r\nPacientesNuevos=0\r\n"
+                                      "[TurnosHoras]\r\nLunes1=24\r\nLunes2=-1\r\nLunes3=23\r\n"
+                                      "[TurnosMinutos]\r\nLunes1=60\r\nLunes3=55\r\n");
+        QVERIFY(QDir().mkpath(Ruta("Windows")));
+        Escribir(Ruta("Windows/Kovrel.Ini"), "[Prelvo]\r\nCopia=3\r\n");
+        TConfiguracion configuracion(carpeta_.path() + "/", Ruta("Windows"));
+        QCOMPARE(configuracion.Duracion(), 2);
+        QCOMPARE(configuracion.PacientesNuevos(), false);
+        QCOMPARE(configuracion.Horario("Lunes", 1), QString("00:00"));
+        QCOMPARE(configuracion.Horario("Lunes", 2), QString("00:00"));
+        QCOMPARE(configuracion.Horario("Lunes", 3), QString("23:55"));
+        QCOMPARE(configuracion.Copia(), 1);
+
+        configuracion.EscribirDuracion(0);
+        configuracion.EscribirCopia(2);
+        configuracion.EscribirPacientesNuevos(true);
+        QCOMPARE(configuracion.Duracion(), 0);
+        QCOMPARE(configuracion.Copia(), 2);
+        QCOMPARE(configuracion.PacientesNuevos(), true);
+    }
+
+    void kovrelCreaSuCarpeta()
+    {
+        TConfiguracion configuracion(carpeta_.path() + "/", Ruta("Config/Prelvo"));
+        configuracion.EscribirCarpetaDeCopia("/media/copias");
+        configuracion.EscribirCarpetaDeImagenes(2, "/datos/imágenes");
+        configuracion.EscribirCarpetaDeVideos(4, "/datos/videos");
+        QCOMPARE(configuracion.CarpetaDeCopia(), QString("/media/copias"));
+        QCOMPARE(configuracion.CarpetaDeImagenes(2), QString("/datos/imágenes"));
+        QCOMPARE(configuracion.CarpetaDeImagenes(1), QString());
+        QCOMPARE(configuracion.CarpetaDeVideos(4), QString("/datos/videos"));
+        QCOMPARE(Leer(Ruta("Config/Prelvo/Kovrel.Ini")),
+                 QByteArray("[Prelvo]\r\nCopiaPath=/media/copias\r\n\r\n"
+                            "[PrelvoImagenes]\r\nPath2=/datos/im\xE1genes\r\n\r\n"
+                            "[PrelvoVideos]\r\nPath4=/datos/videos\r\n"));
+    }
+
+    void carpetaWindows()
+    {
+        const QByteArray anterior = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Ruta("xdg")));
+        QCOMPARE(CarpetaWindows(), Ruta("xdg/Prelvo"));
+        qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(CarpetaWindows(), QDir::homePath() + "/.config/Prelvo");
+        if (!anterior.isNull()) qputenv("XDG_CONFIG_HOME", anterior);
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaArchivoIni)
+#include "test_archivoini.moc"
