@@ -114,6 +114,9 @@ public:
 signals:
     // The current row changed, or the visible rows were read again.
     void FilaCambiada();
+    // The visible rows changed (opened, re-read, a row posted or deleted, a
+    // new range, filter, master row or order); always followed by FilaCambiada.
+    void ConjuntoCambiado();
     void CampoCambiado(int indice);
     void EstadoCambiado();
 
@@ -143,10 +146,13 @@ protected:
     void salirDeFila(bool cambiaDeFila);
     // Makes `fila` current (or no row) and tells the bound controls.
     void ponerFila(const Fila& fila, bool hay);
+    // The visible rows may have changed: counts are worked out again and
+    // grids read their rows again.
     void invalidarCuentas()
     {
         cantidad_ = -1;
         posicion_ = -1;
+        conjuntoCambiado_ = true;
     }
     void avisarFila();
     void avisarEstado();
@@ -187,5 +193,6 @@ private:
     qint64 cantidad_ = -1;
     qint64 posicion_ = -1;
     int deshabilitado_ = 0;
+    bool conjuntoCambiado_ = false;
     bool cambiosPendientes_ = false; // moves made while the controls were disabled
 };

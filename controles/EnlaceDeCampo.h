@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class TDataSource;
+class QWidget;
+
+// Binds an edit box, memo, combo box (with free text) or date box to a field
+// of a data source: the control shows the field of the current row, and what
+// the user types goes into the field at once, putting the row into edit
+// state first (a row held by another copy refuses with the dataset's error,
+// shown in the standard error box, and the control shows the stored value
+// again). Text boxes take no more characters than the field holds.
+class TEnlaceDeCampo : public QObject
+{
+    Q_OBJECT
+
+public:
+    TEnlaceDeCampo(QWidget* control, TDataSource* fuente, const QString& campo, QObject* padre = nullptr);
+
+    // Shows the field's value in the control.
+    void Mostrar();
+
+private:
+    void alEditar();
+    QString textoDelControl() const;
+    void ponerTexto(const QString& texto);
+
+    QPointer<QWidget> control_;
+    TDataSource* fuente_;
+    QString campo_;
+    bool mostrando_ = false;
+};

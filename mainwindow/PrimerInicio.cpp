@@ -1,0 +1,44 @@
+#include "PrimerInicio.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TPrimerInicio::TPrimerInicio(QWidget* padre) : QDialog(padre)
+{
+    setWindowTitle(QStringLiteral("Prelvo - Nueva práctica"));
+    auto* explicacion = new QLabel(QStringLiteral("Es la primera vez que se inicia el sistema en esta carpeta.\n"
+                                                  "Ingrese los datos del profesional:"));
+    eProfesional = new QLineEdit;
+    eProfesional->setMaxLength(50);
+    eMatricula = new QLineEdit;
+    eMatricula->setMaxLength(10);
+    auto* formulario = new QFormLayout;
+    formulario->addRow(QStringLiteral("&Profesional:"), eProfesional);
+    formulario->addRow(QStringLiteral("&Matrícula:"), eMatricula);
+    auto* botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    bAceptar_ = botones->button(QDialogButtonBox::Ok);
+    bAceptar_->setText(QStringLiteral("Aceptar"));
+    bAceptar_->setDefault(true);
+    botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(eProfesional, &QLineEdit::textChanged, this, &TPrimerInicio::actualizar);
+    connect(eMatricula, &QLineEdit::textChanged, this, &TPrimerInicio::actualizar);
+    auto* capa = new QVBoxLayout(this);
+    capa->addWidget(explicacion);
+    capa->addLayout(formulario);
+    capa->addWidget(botones);
+    setTabOrder(eProfesional, eMatricula);
+    eProfesional->setFocus();
+    actualizar();
+}
+
+QString TPrimerInicio::Profesional() const { return eProfesional->text().trimmed(); }
+
+QString TPrimerInicio::Matricula() const { return eMatricula->text().trimmed(); }
+
+void TPrimerInicio::actualizar() { bAceptar_->setEnabled(!Profesional().isEmpty() && !Matricula().isEmpty()); }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// Asked once, on a folder without a practice: the professional's name and
+// registration number, both required. The program never edits them again.
+class TPrimerInicio : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TPrimerInicio(QWidget* padre = nullptr);
+
+    QString Profesional() const;
+    QString Matricula() const;
+
+    QLineEdit* eProfesional;
+    QLineEdit* eMatricula;
+
+private:
+    void actualizar();
+
+    QPushButton* bAceptar_;
+};
