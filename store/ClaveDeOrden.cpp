@@ -84,7 +84,7 @@ QString Codificar(TipoCampo tipo, const QVariant& valor)
 
 QString Prefijo(const QList<TipoCampo>& tipos, const QVariantList& valores)
 {
-    QString clave;
+    QString clave = QStringLiteral(""); // never null: NULL is no key to the engine
     const qsizetype n = std::min(tipos.size(), valores.size());
     for (qsizetype i = 0; i < n; ++i) {
         clave += Codificar(tipos[i], valores[i]);

@@ -44,6 +44,7 @@ QVariant TConsulta::Parametro(const QString& nombre) const { return parametros_.
 
 void TConsulta::EstablecerFuenteDeParametros(TDataSource* fuente)
 {
+    AvisoDiferido aviso(*this);
     if (conexionFuente_) disconnect(conexionFuente_);
     fuente_ = fuente;
     if (fuente_) conexionFuente_ = connect(fuente_, &TDataSource::DatosCambiados, this, &TConsulta::alCambiarFuente);
@@ -59,6 +60,7 @@ void TConsulta::EstablecerFuenteDeParametros(TDataSource* fuente)
 
 void TConsulta::alCambiarFuente(TCampo* campo)
 {
+    AvisoDiferido aviso(*this);
     if (!Activo()) return;
     if (campo && !nombresEnSql_.contains(campo->Nombre(), Qt::CaseInsensitive)) return;
     salirDeFila(false);

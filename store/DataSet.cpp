@@ -125,6 +125,14 @@ void TDataSet::avisarFila()
         cambiosPendientes_ = true;
         return;
     }
+    if (operaciones_ > 0) {
+        filaPendiente_ = true;
+        return;
+    }
+    if (conjuntoCambiado_) {
+        conjuntoCambiado_ = false;
+        emit ConjuntoCambiado();
+    }
     emit FilaCambiada();
 }
 
@@ -134,7 +142,25 @@ void TDataSet::avisarEstado()
         cambiosPendientes_ = true;
         return;
     }
+    if (operaciones_ > 0) {
+        estadoPendiente_ = true;
+        return;
+    }
     emit EstadoCambiado();
+}
+
+TDataSet::AvisoDiferido::~AvisoDiferido()
+{
+    if (--d_.operaciones_ > 0) return;
+    const bool estado = d_.estadoPendiente_;
+    const bool fila = d_.filaPendiente_;
+    d_.estadoPendiente_ = d_.filaPendiente_ = false;
+    try {
+        if (estado) d_.avisarEstado();
+        if (fila) d_.avisarFila();
+    } catch (...) {
+        // A bound control failing to show the row must not undo the operation.
+    }
 }
 
 void TDataSet::ponerFila(const Fila& fila, bool hay)
@@ -147,6 +173,7 @@ void TDataSet::ponerFila(const Fila& fila, bool hay)
 
 void TDataSet::Abrir()
 {
+    AvisoDiferido aviso(*this);
     if (Activo()) return;
     abrirDatos();
     estado_ = EstadoDataSet::Consulta;
@@ -162,6 +189,7 @@ void TDataSet::Abrir()
 
 void TDataSet::Cerrar()
 {
+    AvisoDiferido aviso(*this);
     if (!Activo()) return;
     liberarBloqueo();
     cerrarDatos();
@@ -188,6 +216,7 @@ void TDataSet::salirDeFila(bool cambiaDeFila)
 
 void TDataSet::Primero()
 {
+    AvisoDiferido aviso(*this);
     salirDeFila(true);
     Fila f;
     const bool hay = leerExtremo(false, f);
@@ -198,6 +227,7 @@ void TDataSet::Primero()
 
 void TDataSet::Ultimo()
 {
+    AvisoDiferido aviso(*this);
     salirDeFila(true);
     Fila f;
     const bool hay = leerExtremo(true, f);
@@ -208,6 +238,7 @@ void TDataSet::Ultimo()
 
 void TDataSet::Siguiente()
 {
+    AvisoDiferido aviso(*this);
     salirDeFila(true);
     if (!tieneFila_) {
         posicionar(true, inicio_);
@@ -225,6 +256,7 @@ void TDataSet::Siguiente()
 
 void TDataSet::Anterior()
 {
+    AvisoDiferido aviso(*this);
     salirDeFila(true);
     if (!tieneFila_) {
         posicionar(fin_, true);
@@ -263,6 +295,7 @@ void TDataSet::liberarBloqueo()
 
 void TDataSet::Editar()
 {
+    AvisoDiferido aviso(*this);
     exigirActivo();
     if (EnEdicion()) return;
     // An empty dataset starts a new row instead, as the windows expect.
@@ -300,6 +333,7 @@ void TDataSet::Editar()
 
 void TDataSet::Agregar()
 {
+    AvisoDiferido aviso(*this);
     salirDeFila(true);
     exigirTablaBase();
     filaGuardada_ = fila_;
@@ -329,6 +363,7 @@ void TDataSet::Agregar()
 
 void TDataSet::AgregarConValores(const QVariantList& valores)
 {
+    AvisoDiferido aviso(*this);
     Agregar();
     try {
         for (int i = 0; i < valores.size() && i < CantidadDeCampos(); ++i)
@@ -351,6 +386,7 @@ QVector<QVariant> TDataSet::valoresAlmacenados(const Fila& fila) const
 
 void TDataSet::Grabar()
 {
+    AvisoDiferido aviso(*this);
     exigirActivo();
     if (!EnEdicion()) return;
     exigirTablaBase();
@@ -392,6 +428,7 @@ void TDataSet::Grabar()
 
 void TDataSet::Cancelar()
 {
+    AvisoDiferido aviso(*this);
     if (!EnEdicion()) return;
     liberarBloqueo();
     const bool eraAlta = estado_ == EstadoDataSet::Insercion;
@@ -414,6 +451,7 @@ void TDataSet::Cancelar()
 
 void TDataSet::Eliminar()
 {
+    AvisoDiferido aviso(*this);
     exigirActivo();
     if (estado_ == EstadoDataSet::Insercion) {
         Cancelar();
@@ -462,6 +500,7 @@ void TDataSet::Eliminar()
 
 void TDataSet::Refrescar()
 {
+    AvisoDiferido aviso(*this);
     salirDeFila(false);
     olvidarFilas();
     invalidarCuentas();
@@ -499,6 +538,7 @@ TDataSet::Marca TDataSet::TomarMarca() const
 
 void TDataSet::IrAMarca(const Marca& marca)
 {
+    AvisoDiferido aviso(*this);
     salirDeFila(true);
     if (!marca.valida) return;
     Fila f;
@@ -519,6 +559,8 @@ void TDataSet::HabilitarControles()
     if (--deshabilitado_ > 0) return;
     // Whatever happened meanwhile, the bound controls catch up now.
     cambiosPendientes_ = false;
+    conjuntoCambiado_ = false;
     emit EstadoCambiado();
+    emit ConjuntoCambiado();
     emit FilaCambiada();
 }

@@ -142,6 +142,21 @@ protected:
     // The key of the row's place in the dataset's order.
     virtual QString claveDe(const Fila& fila) const = 0;
 
+    // Held by every public operation: the bound controls hear of its changes
+    // once it is over, when the row, the state and the position agree.
+    class AvisoDiferido
+    {
+    public:
+        explicit AvisoDiferido(TDataSet& d) : d_(d) { ++d_.operaciones_; }
+        ~AvisoDiferido();
+        AvisoDiferido(const AvisoDiferido&) = delete;
+        AvisoDiferido& operator=(const AvisoDiferido&) = delete;
+
+    private:
+        TDataSet& d_;
+    };
+    friend class AvisoDiferido;
+
     // Before an operation that moves or changes the visible rows.
     void salirDeFila(bool cambiaDeFila);
     // Makes `fila` current (or no row) and tells the bound controls.
@@ -194,5 +209,8 @@ private:
     qint64 posicion_ = -1;
     int deshabilitado_ = 0;
     bool conjuntoCambiado_ = false;
+    int operaciones_ = 0;
+    bool filaPendiente_ = false;
+    bool estadoPendiente_ = false;
     bool cambiosPendientes_ = false; // moves made while the controls were disabled
 };

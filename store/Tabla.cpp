@@ -60,7 +60,9 @@ QString TTabla::claveDe(const Fila& fila) const
 TTabla::Condiciones TTabla::condiciones() const
 {
     Condiciones c;
-    QString desde, hasta;
+    // Never a null text: the engine would take it for NULL and match no row.
+    QString desde = QStringLiteral("");
+    QString hasta;
     auto acotar = [&](const QString& d, const QString& h) {
         if (d > desde) desde = d;
         if (!h.isEmpty() && (hasta.isEmpty() || h < hasta)) hasta = h;
@@ -151,6 +153,7 @@ void TTabla::abrirDatos()
 
 void TTabla::AbrirExclusivo()
 {
+    AvisoDiferido aviso(*this);
     if (Activo()) Cerrar();
     registrarApertura(true);
     try {
@@ -292,6 +295,7 @@ void TTabla::asignarEnlace(Fila& fila)
 
 void TTabla::reubicarAlPrincipio()
 {
+    AvisoDiferido aviso(*this);
     olvidarFilas();
     invalidarCuentas();
     Fila f;
@@ -303,6 +307,7 @@ void TTabla::reubicarAlPrincipio()
 
 bool TTabla::BuscarClave(const QVariantList& valores)
 {
+    AvisoDiferido aviso(*this);
     salirDeFila(true);
     const QString p = prefijo(valores);
     const QString extra = QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(columnaClave());
@@ -317,6 +322,7 @@ bool TTabla::BuscarClave(const QVariantList& valores)
 
 void TTabla::BuscarCercano(const QVariantList& valores)
 {
+    AvisoDiferido aviso(*this);
     salirDeFila(true);
     const QString p = prefijo(valores);
     const QString extra = QStringLiteral(" AND %1 >= ?").arg(columnaClave());
@@ -337,6 +343,7 @@ void TTabla::BuscarCercano(const QVariantList& valores)
 
 void TTabla::EstablecerRango(const QVariantList& desde, const QVariantList& hasta)
 {
+    AvisoDiferido aviso(*this);
     salirDeFila(false);
     hayRango_ = true;
     rangoDesde_ = desde;
@@ -346,6 +353,7 @@ void TTabla::EstablecerRango(const QVariantList& desde, const QVariantList& hast
 
 void TTabla::CancelarRango()
 {
+    AvisoDiferido aviso(*this);
     salirDeFila(false);
     hayRango_ = false;
     rangoDesde_.clear();
@@ -361,6 +369,7 @@ void TTabla::DefinirFiltroCampoEnBlanco(const QString& campo)
 
 void TTabla::EstablecerFiltrado(bool filtrado)
 {
+    AvisoDiferido aviso(*this);
     if (filtrado == filtrado_) return;
     if (Activo()) salirDeFila(false);
     filtrado_ = filtrado;
@@ -371,6 +380,7 @@ QStringList TTabla::Orden() const { return orden_->campos; }
 
 void TTabla::EstablecerOrden(const QString& campos)
 {
+    AvisoDiferido aviso(*this);
     const QStringList lista = campos.split(u';', Qt::SkipEmptyParts);
     const DefOrden* nuevo = def_.orden(lista);
     if (!nuevo)
@@ -393,6 +403,7 @@ void TTabla::EstablecerOrden(const QString& campos)
 
 void TTabla::EstablecerMaestro(TDataSource* maestro, const QString& campoMaestro, const QString& campoDetalle)
 {
+    AvisoDiferido aviso(*this);
     if (Activo()) salirDeFila(false);
     if (conexionMaestro_) disconnect(conexionMaestro_);
     maestro_ = maestro;
@@ -405,6 +416,7 @@ void TTabla::EstablecerMaestro(TDataSource* maestro, const QString& campoMaestro
 
 void TTabla::QuitarMaestro()
 {
+    AvisoDiferido aviso(*this);
     if (!maestro_) return;
     if (Activo()) salirDeFila(false);
     disconnect(conexionMaestro_);
@@ -414,6 +426,7 @@ void TTabla::QuitarMaestro()
 
 void TTabla::alCambiarMaestro(TCampo* campo)
 {
+    AvisoDiferido aviso(*this);
     if (!Activo()) return;
     if (campo && campo->Nombre().compare(campoMaestro_, Qt::CaseInsensitive) != 0) return;
     salirDeFila(false);
