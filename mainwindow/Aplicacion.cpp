@@ -54,6 +54,9 @@ int EjecutarPrelvo(TAplicacion& aplicacion)
         return 1;
     }
     for (const QString& error : CrearListasFaltantes(carpeta)) TOperador::Actual().Error(error);
+    for (const char* media : {"Imagenes", "Videos"})
+        if (!QDir().mkpath(carpeta + QString::fromLatin1(media)))
+            TOperador::Actual().Error(QStringLiteral("No se puede crear la carpeta %1%2").arg(carpeta, QString::fromLatin1(media)));
 
     TModulo modulo(std::move(base), carpeta, CarpetaWindows());
     TFormaPrincipal forma(modulo);

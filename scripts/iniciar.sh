@@ -12,11 +12,11 @@ export PRELVO_CARPETA="${PRELVO_CARPETA:-$HOME/Prelvo}"
 
 bash scripts/instalar-dependencias.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build --target Prelvo --parallel 2
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRELVO_BENCH=OFF
+cmake --build build-release --target Prelvo --parallel 2
 
 mkdir -p "$PRELVO_CARPETA"
-cmake --install build --prefix "$PRELVO_CARPETA"
+cmake --install build-release --prefix "$PRELVO_CARPETA"
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
     echo "Prelvo quedó instalado en $PRELVO_CARPETA, pero no hay pantalla gráfica" >&2
