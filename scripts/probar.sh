@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Prelvo and runs every test twice: once in build/ (RelWithDebInfo, with
 # the benchmarks compiled) and once in build-san/ under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero when any step fails.
+# UndefinedBehaviorSanitizer, with a private PostgreSQL server running for the
+# engine tests. Exits non-zero when any step fails.
 # Extra arguments go to both ctest runs (for example: -R store).
 set -uo pipefail
 
@@ -10,10 +11,11 @@ cd "$raiz" || exit 1
 
 bash scripts/instalar-dependencias.sh || exit 1
 
-# The server tests of the PostgreSQL engine will use this to start a private
-# server for the run; until that engine lands there is nothing to start.
+# The engine tests run against SQLite and against a private PostgreSQL server.
+source scripts/servidor-de-pruebas.sh
 iniciar_servidor_postgresql() {
-    return 0
+    servidor_de_pruebas_iniciar || return 1
+    trap servidor_de_pruebas_detener EXIT
 }
 
 fallas=()

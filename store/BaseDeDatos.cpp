@@ -6,7 +6,9 @@
 #include <QAtomicInt>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QTime>
 
 namespace {
@@ -155,26 +157,75 @@ void TBaseDeDatos::crearTabla(const DefTabla& def)
                                  Id(o.columnaClave()), Id(QStringLiteral("IdFila"))));
 }
 
+void TBaseDeDatos::agregarCamposFaltantes(const DefTabla& def)
+{
+    // Data made by an earlier layout may lack fields added since; a field
+    // added this way starts blank in every row.
+    // Quoted, so that no driver folds the name's case.
+    const QSqlRecord existentes = db_.record(Id(def.nombre));
+    for (const DefCampo* c : def.almacenados())
+        if (!existentes.contains(c->nombre))
+            EjecutarDirecto(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                .arg(Id(def.nombre), Id(c->nombre), TipoSql(*c)));
+}
+
+qint64 TBaseDeDatos::mayorEnUso(const QStringList& tablas, const QString& campo)
+{
+    qint64 mayor = 0;
+    for (const QString& tabla : tablas) {
+        QSqlQuery& q = Preparar(QStringLiteral("SELECT MAX(%1) FROM %2")
+                                    .arg(Id(campo), Id(Definiciones::Tabla(tabla).nombre)));
+        Ejecutar(q);
+        if (q.next()) mayor = qMax(mayor, q.value(0).toLongLong());
+        q.finish();
+    }
+    return mayor;
+}
+
 void TBaseDeDatos::CrearTablasFaltantes()
 {
     TTransaccion t(*this);
-    for (const DefTabla& def : Definiciones::Tablas())
-        if (!ExisteTabla(def.nombre)) crearTabla(def);
+    for (const DefTabla& def : Definiciones::Tablas()) {
+        if (!ExisteTabla(def.nombre))
+            crearTabla(def);
+        else
+            agregarCamposFaltantes(def);
+    }
     const DefTabla& control = Definiciones::TablaControl();
     QSqlQuery& cuenta = Preparar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Id(control.nombre)));
     Ejecutar(cuenta);
     const qint64 filas = cuenta.next() ? cuenta.value(0).toLongLong() : 0;
     cuenta.finish();
     if (filas == 0) {
-        QStringList nombres, valores;
+        // A counter row that went missing among rows already numbered starts
+        // after the highest number in use, never back at 1.
+        const QHash<QString, qint64> enUso{
+            {QStringLiteral("Control"),
+             mayorEnUso({QStringLiteral("Pacientes"), QStringLiteral("ObrasSociales"),
+                         QStringLiteral("Laboratorios"), QStringLiteral("Proveedores"),
+                         QStringLiteral("Tarjetas"), QStringLiteral("MovimientosDeCaja")},
+                        QStringLiteral("Control"))},
+            {QStringLiteral("ControlComunicar"),
+             mayorEnUso({QStringLiteral("Comunicar")}, QStringLiteral("ControlComunicar"))},
+            {QStringLiteral("ControlDirecciones"),
+             mayorEnUso({QStringLiteral("Direcciones")}, QStringLiteral("ControlDirecciones"))},
+        };
+        QStringList nombres, marcas;
+        QVariantList valores;
         for (const DefCampo& c : control.campos) {
             nombres << Id(c.nombre);
-            valores << QStringLiteral("0");
+            marcas << QStringLiteral("?");
+            valores << enUso.value(c.nombre, 0);
         }
         nombres << Id(DefOrden{}.columnaClave());
-        valores << QStringLiteral("''");
-        EjecutarDirecto(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(Id(control.nombre), nombres.join(u", "), valores.join(u", ")));
+        marcas << QStringLiteral("''");
+        QSqlQuery& alta =
+            Preparar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(Id(control.nombre), nombres.join(u", "), marcas.join(u", ")));
+        for (int i = 0; i < valores.size(); ++i)
+            alta.bindValue(i, valores[i]);
+        Ejecutar(alta);
+        alta.finish();
     }
     t.Confirmar();
 }

@@ -58,6 +58,9 @@ public:
 
     static QString Id(const QString& nombre) { return u'"' + nombre + u'"'; }
 
+    // After rows were copied in with their own row ids: new rows continue after them.
+    virtual void AjustarNumeracionDeFilas(const DefTabla& tabla) { Q_UNUSED(tabla); }
+
     // Rows by row id; `almacenados` holds the stored fields in declared order.
     // The order keys are worked out here, so every writer keeps them true.
     qint64 InsertarFila(const DefTabla& tabla, const QVector<QVariant>& almacenados);
@@ -73,6 +76,7 @@ protected:
     TBaseDeDatos(const QString& driver, const QString& descripcion);
 
     QSqlDatabase& Conexion() { return db_; }
+    const QSqlDatabase& Conexion() const { return db_; }
     void EstablecerBloqueos(std::unique_ptr<TBloqueos> bloqueos) { bloqueos_ = std::move(bloqueos); }
 
     virtual QString TipoSql(const DefCampo& campo) const = 0;
@@ -86,6 +90,9 @@ protected:
 
 private:
     void crearTabla(const DefTabla& def);
+    void agregarCamposFaltantes(const DefTabla& def);
+    // The highest value of `campo` over the given tables, 0 when they are empty.
+    qint64 mayorEnUso(const QStringList& tablas, const QString& campo);
 
     QSqlDatabase db_;
     QString nombreConexion_;

@@ -4,11 +4,18 @@
 #include "ErrorDeBaseDeDatos.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlError>
+#include <QThread>
 #include <sys/vfs.h>
 
 namespace {
+
+// How long another copy's write is waited for before "busy" is reported.
+constexpr int EsperaOcupadaMs = 10000;
 
 // File systems whose byte-range locks cannot be trusted by SQLite.
 struct SistemaDeRed
@@ -39,8 +46,18 @@ QString TBaseSqlite::MotivoDeRechazo(const QString& carpeta)
     return {};
 }
 
+QString TBaseSqlite::ArchivoDeBloqueos(const QString& archivo)
+{
+    return QFileInfo(archivo).absoluteFilePath() + QStringLiteral("-bloqueos");
+}
+
 TBaseSqlite::TBaseSqlite(const QString& archivo, const QString& carpetaDeControl)
-    : TBaseDeDatos(QStringLiteral("QSQLITE"), archivo)
+    : TBaseSqlite(archivo)
+{
+    Q_UNUSED(carpetaDeControl);
+}
+
+TBaseSqlite::TBaseSqlite(const QString& archivo) : TBaseDeDatos(QStringLiteral("QSQLITE"), archivo)
 {
     const QFileInfo info(archivo);
     const QString carpeta = info.absolutePath();
@@ -53,15 +70,34 @@ TBaseSqlite::TBaseSqlite(const QString& archivo, const QString& carpetaDeControl
     QSqlDatabase& db = Conexion();
     db.setDatabaseName(info.absoluteFilePath());
     // Another copy writing is waited for inside the engine, up to this bound.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaOcupadaMs));
     if (!db.open()) throw Traducir(db.lastError(), archivo);
-    EjecutarDirecto(QStringLiteral("PRAGMA journal_mode=WAL"));
+    pasarAEscrituraAnticipada();
     EjecutarDirecto(QStringLiteral("PRAGMA synchronous=FULL"));
     EjecutarDirecto(QStringLiteral("PRAGMA foreign_keys=OFF"));
     EjecutarDirecto(QStringLiteral("PRAGMA cache_size=-16000"));
 
-    EstablecerBloqueos(std::make_unique<TBloqueosDeArchivo>(
-        QDir(carpetaDeControl).filePath(QStringLiteral("Prelvo.Bloqueos"))));
+    EstablecerBloqueos(std::make_unique<TBloqueosDeArchivo>(ArchivoDeBloqueos(archivo)));
+}
+
+void TBaseSqlite::pasarAEscrituraAnticipada()
+{
+    // Turning a new file to write-ahead logging needs the file to itself for
+    // a moment, and the engine answers "busy" at once instead of waiting:
+    // copies that open a new practice together take turns here.
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        try {
+            EjecutarDirecto(QStringLiteral("PRAGMA journal_mode=WAL"));
+            return;
+        } catch (const ErrorDeBaseDeDatos& e) {
+            if (e.tipo() != ErrorDeBaseDeDatos::Tipo::TablaOcupada ||
+                reloj.elapsed() > EsperaOcupadaMs)
+                throw;
+        }
+        QThread::msleep(2 + QRandomGenerator::global()->bounded(20));
+    }
 }
 
 QString TBaseSqlite::VerificarIntegridad()
@@ -134,6 +170,35 @@ ErrorDeBaseDeDatos TBaseSqlite::Traducir(const QSqlError& error, const QString& 
             QStringLiteral("No se puede grabar en la base de datos %1: el archivo o su carpeta "
                            "son de sólo lectura.")
                 .arg(Descripcion()));
+    case 10: // SQLITE_IOERR
+        return ErrorDeBaseDeDatos(
+            QStringLiteral("Error del disco al leer o grabar la base de datos %1 (%2). No se grabó "
+                           "nada de esta operación.")
+                .arg(Descripcion(), error.databaseText()));
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return ErrorDeBaseDeDatos(
+            QStringLiteral(
+                "El archivo de datos %1 está dañado o no es una base de datos de Prelvo. "
+                "No se modificó; recupere la última copia de seguridad.")
+                .arg(Descripcion()));
+    case 14: // SQLITE_CANTOPEN
+        return ErrorDeBaseDeDatos(
+            QStringLiteral("No se puede abrir la base de datos %1: falta el archivo o no hay "
+                           "permiso para usarlo.")
+                .arg(Descripcion()));
+    case 1: { // SQLITE_ERROR: a table or a field the program needs is not in the file
+        static const QRegularExpression falta(
+            QStringLiteral("^no such (table|column): (?:\\w+\\.)?(\\w+)"));
+        const QRegularExpressionMatch m = falta.match(error.databaseText());
+        if (m.hasMatch())
+            return ErrorDeBaseDeDatos(
+                (m.captured(1) == u"table"
+                     ? QStringLiteral("Falta la tabla %1 en la base de datos %2.")
+                     : QStringLiteral("Falta el campo %1 en una tabla de la base de datos %2."))
+                    .arg(m.captured(2), Descripcion()));
+        return TBaseDeDatos::Traducir(error, contexto);
+    }
     default:
         return TBaseDeDatos::Traducir(error, contexto);
     }

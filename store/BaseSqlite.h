@@ -9,14 +9,21 @@
 class TBaseSqlite : public TBaseDeDatos
 {
 public:
-    // `archivo` is the database file; `carpetaDeControl` the network control
-    // folder where the row locks shared by the copies live.
+    // `archivo` is the database file. The row locks live beside it, so that
+    // every copy that opens this file sees the others' locks, whatever
+    // folder each runs from.
+    explicit TBaseSqlite(const QString& archivo);
+    // `carpetaDeControl`, the folder the copy runs from, plays no part in
+    // the locks: copies installed in different folders may share one data
+    // file.
     TBaseSqlite(const QString& archivo, const QString& carpetaDeControl);
 
     QString VerificarIntegridad() override;
 
     // Why a folder cannot hold a SQLite practice (a network file system), or empty.
     static QString MotivoDeRechazo(const QString& carpeta);
+    // The file whose byte-range locks are the row locks of the data file `archivo`.
+    static QString ArchivoDeBloqueos(const QString& archivo);
 
 protected:
     QString TipoSql(const DefCampo& campo) const override;
@@ -25,4 +32,7 @@ protected:
     QString SentenciaInicioEscritura() const override;
     bool ExisteTabla(const QString& nombre) override;
     ErrorDeBaseDeDatos Traducir(const QSqlError& error, const QString& contexto) const override;
+
+private:
+    void pasarAEscrituraAnticipada();
 };

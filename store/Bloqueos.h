@@ -19,4 +19,16 @@ public:
     // holds it exclusively.
     virtual bool AbrirTabla(int tabla, bool exclusiva, const void* duenio) = 0;
     virtual void CerrarTabla(int tabla, const void* duenio) = 0;
+
+    // Whether `duenio` still holds the row: a lost connection to a server
+    // loses its locks with it.
+    virtual bool Tiene(int tabla, qint64 fila, const void* duenio) const
+    {
+        Q_UNUSED(tabla);
+        Q_UNUSED(fila);
+        Q_UNUSED(duenio);
+        return true;
+    }
+    // The connection the locks lived on is gone, and they with it.
+    virtual void ConexionPerdida() {}
 };

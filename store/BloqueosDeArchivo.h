@@ -5,8 +5,8 @@
 #include <QString>
 #include <memory>
 
-// Locks kept as open-file-description locks on one lock file in the network
-// control folder. The kernel drops them the moment the holding process ends,
+// Locks kept as open-file-description locks on one lock file beside the data
+// file. The kernel drops them the moment the holding process ends,
 // however it ends, and they do not depend on other descriptors of the file:
 // closing one, or a child process, leaves them as they are. Rows and datasets
 // of this copy are kept apart in a registry of our own, because the kernel

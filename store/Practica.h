@@ -10,11 +10,15 @@
 //   [Prelvo]
 //   Motor=SQLite            (the default)
 //   Archivo=Datos/Prelvo.db (relative to the program folder; the default)
+// or, for workstations sharing their data through a server:
+//   Motor=PostgreSQL
+//   Conexion=service=prelvo (a libpq connection string or service name, never a password)
 // Nothing else in the program knows where the data live.
 struct MapeoDeBase
 {
     QString motor;
-    QString archivo; // absolute path of the SQLite file
+    QString archivo;  // absolute path of the SQLite file
+    QString conexion; // PostgreSQL connection string
 };
 
 namespace Practica {
@@ -26,5 +30,13 @@ MapeoDeBase LeerMapeo(const QString& carpetaDelPrograma);
 // Opens the store behind `Prelvo` and creates whatever tables are missing.
 // Throws ErrorDeBaseDeDatos with a message for the user when it cannot.
 std::unique_ptr<TBaseDeDatos> AbrirBase(const QString& carpetaDelPrograma);
+std::unique_ptr<TBaseDeDatos> AbrirBase(const MapeoDeBase& mapeo, const QString& carpetaDeControl);
+
+// Copies every row of every table of `origen` into the empty `destino`,
+// counters included, in one transaction, then checks each table: the same
+// number of rows and the same content. Returns one line per table; throws
+// when the destination already holds data or a check fails. The origin is
+// only read.
+QStringList Mover(TBaseDeDatos& origen, TBaseDeDatos& destino);
 
 } // namespace Practica

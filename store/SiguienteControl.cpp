@@ -38,6 +38,8 @@ void abrirExclusiva(TTabla& tControl)
             tControl.AbrirExclusivo();
             return;
         } catch (const ErrorDeBaseDeDatos& e) {
+            // A failed open may leave the dataset looking open.
+            tControl.Cerrar();
             if (e.tipo() != ErrorDeBaseDeDatos::Tipo::TablaOcupada) throw;
             if (reloj.elapsed() > EsperaMaximaMs)
                 throw ErrorDeBaseDeDatos(

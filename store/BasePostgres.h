@@ -1,0 +1,35 @@
+#pragma once
+
+#include "BaseDeDatos.h"
+
+// The engine for practices whose workstations share their data over the
+// network: one PostgreSQL database. Row locks are the server's own session
+// advisory locks, so a workstation that dies, is switched off or is cut off
+// the network releases them (TCP keepalives bound how long a cut-off takes
+// to notice). The connection is given as PostgreSQL users expect, a libpq
+// connection string or a service name; a password never goes in it.
+class TBasePostgres : public TBaseDeDatos
+{
+public:
+    explicit TBasePostgres(const QString& conexion);
+
+    QString VerificarIntegridad() override;
+    void AjustarNumeracionDeFilas(const DefTabla& tabla) override;
+
+    // Why a connection string cannot be used (it carries a password), or empty.
+    static QString MotivoDeRechazo(const QString& conexion);
+    // The connection string with what the program always asks for added:
+    // its name as seen by the server, and keepalives.
+    static QString Completar(const QString& conexion);
+
+protected:
+    QString TipoSql(const DefCampo& campo) const override;
+    QString ColumnaIdSql() const override;
+    QString ColumnaClaveSql() const override;
+    QString SentenciaInicioEscritura() const override;
+    bool ExisteTabla(const QString& nombre) override;
+    QString SufijoInsercion() const override;
+    qint64 IdInsertado(QSqlQuery& consulta) const override;
+    ErrorDeBaseDeDatos Traducir(const QSqlError& error, const QString& contexto) const override;
+    QVariant DeValorSql(TipoCampo tipo, const QVariant& valor) const override;
+};
