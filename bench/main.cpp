@@ -1,0 +1,77 @@
+// Measures the store on a practice of ten busy years against the engine's own
+// C interface on the same file, and ends with the ratio of each pair.
+//
+//   prelvo_bench [--benchmark_filter=...] [other Google Benchmark options]
+//
+// The practice lives in /tmp/prelvo-bench (PRELVO_BENCH_CARPETA elsewhere)
+// and is generated on the first run.
+
+#include "Contexto.h"
+#include "GeneradorDePractica.h"
+#include "Memoria.h"
+#include "Pruebas.h"
+#include "Resumen.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <unistd.h>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    // Kept before anyone takes options out of argv, to start again as we were.
+    std::vector<char*> original(argv, argv + argc);
+    original.push_back(nullptr);
+
+    QCoreApplication aplicacion(argc, argv);
+    const QString carpeta = qEnvironmentVariableIsSet("PRELVO_BENCH_CARPETA")
+                                ? qEnvironmentVariable("PRELVO_BENCH_CARPETA")
+                                : QStringLiteral("/tmp/prelvo-bench");
+    TContexto& contexto = Contexto();
+    try {
+        contexto.practica = GeneradorDePractica::Preparar(carpeta);
+        if (contexto.practica.generada) {
+            // Making the practice leaves a large heap behind; the memory
+            // figures belong to a process that only reads it.
+            std::fflush(stdout);
+            qputenv("PRELVO_BENCH_GENERADA_EN",
+                    QByteArray::number(contexto.practica.segundos, 'f', 1));
+            ::execv("/proc/self/exe", original.data());
+            std::perror("execv");
+        }
+        contexto.base = std::make_unique<TBaseSqlite>(contexto.practica.archivo,
+                                                      contexto.practica.carpetaDeControl);
+        Memoria::Informar();
+        contexto.crudo = std::make_unique<TSqliteCrudo>(contexto.practica.archivo);
+        contexto.Muestrear();
+        if (const QString error = VerificarTotalesDeCaja(); !error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("Totales del día: la tabla, la consulta y el cierre coinciden.\n\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "No se pudo preparar la práctica de prueba: %s\n", e.what());
+        return 1;
+    }
+    std::fflush(stdout);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RegistrarPruebasDePacientes();
+    RegistrarPruebasDeTurnos();
+    RegistrarPruebasDeCaja();
+    TResumen resumen;
+    benchmark::RunSpecifiedBenchmarks(&resumen);
+    resumen.ImprimirRazones();
+    if (qEnvironmentVariableIsSet("PRELVO_BENCH_GENERADA_EN"))
+        std::printf("\nLa práctica de prueba se generó en esta corrida, en %s s.\n",
+                    qgetenv("PRELVO_BENCH_GENERADA_EN").constData());
+    else
+        std::printf("\nPráctica de prueba tomada de %s (ya generada).\n",
+                    qPrintable(contexto.practica.archivo));
+    benchmark::Shutdown();
+    contexto.crudo.reset();
+    contexto.base.reset();
+    return 0;
+}
