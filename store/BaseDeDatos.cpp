@@ -33,13 +33,38 @@ TBaseDeDatos::~TBaseDeDatos()
     QSqlDatabase::removeDatabase(nombreConexion_);
 }
 
+void TBaseDeDatos::reconectarSiHaceFalta()
+{
+    if (!conexionPerdida_) return;
+    // Statements of the lost session are of no use: they are prepared again.
+    db_.close();
+    sentencias_.clear();
+    if (!db_.open()) throw Traducir(db_.lastError(), QString());
+    conexionPerdida_ = false;
+    AlConectar();
+}
+
+ErrorDeBaseDeDatos TBaseDeDatos::fallo(const QSqlError& error, const QString& contexto)
+{
+    ErrorDeBaseDeDatos e = Traducir(error, contexto);
+    if (e.tipo() == ErrorDeBaseDeDatos::Tipo::ConexionPerdida && !conexionPerdida_) {
+        // The session is gone, and its transaction and locks with it. The next
+        // operation connects again; what was being edited stays on screen.
+        conexionPerdida_ = true;
+        profundidad_ = 0;
+        if (bloqueos_) bloqueos_->ConexionPerdida();
+    }
+    return e;
+}
+
 QSqlQuery& TBaseDeDatos::Preparar(const QString& sql)
 {
+    reconectarSiHaceFalta();
     auto it = sentencias_.find(sql);
     if (it != sentencias_.end()) return *it->second;
     auto consulta = std::make_unique<QSqlQuery>(db_);
     consulta->setForwardOnly(true);
-    if (!consulta->prepare(sql)) throw Traducir(consulta->lastError(), sql);
+    if (!consulta->prepare(sql)) throw fallo(consulta->lastError(), sql);
     return *sentencias_.emplace(sql, std::move(consulta)).first->second;
 }
 
@@ -48,14 +73,15 @@ void TBaseDeDatos::Ejecutar(QSqlQuery& consulta)
     if (!consulta.exec()) {
         const QSqlError error = consulta.lastError();
         consulta.finish();
-        throw Traducir(error, consulta.lastQuery());
+        throw fallo(error, consulta.lastQuery());
     }
 }
 
 void TBaseDeDatos::EjecutarDirecto(const QString& sql)
 {
+    reconectarSiHaceFalta();
     QSqlQuery consulta(db_);
-    if (!consulta.exec(sql)) throw Traducir(consulta.lastError(), sql);
+    if (!consulta.exec(sql)) throw fallo(consulta.lastError(), sql);
 }
 
 void TBaseDeDatos::IniciarTransaccion()

@@ -88,7 +88,12 @@ protected:
     virtual qint64 IdInsertado(QSqlQuery& consulta) const;
     virtual ErrorDeBaseDeDatos Traducir(const QSqlError& error, const QString& contexto) const;
 
+    // Settings of a new session, at the first connection and after a reconnection.
+    virtual void AlConectar() {}
+
 private:
+    void reconectarSiHaceFalta();
+    ErrorDeBaseDeDatos fallo(const QSqlError& error, const QString& contexto);
     void crearTabla(const DefTabla& def);
     void agregarCamposFaltantes(const DefTabla& def);
     // The highest value of `campo` over the given tables, 0 when they are empty.
@@ -100,6 +105,7 @@ private:
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> sentencias_;
     std::unique_ptr<TBloqueos> bloqueos_;
     int profundidad_ = 0;
+    bool conexionPerdida_ = false;
 };
 
 // A write transaction for a scope: rolled back unless confirmed.

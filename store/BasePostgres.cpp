@@ -4,6 +4,8 @@
 #include "ErrorDeBaseDeDatos.h"
 
 #include <QCoreApplication>
+#include <QSqlDriver>
+#include <libpq-fe.h>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -19,6 +21,13 @@ bool tieneClave(const QString& conexion, const char* clave)
     const QRegularExpression re(QStringLiteral("(^|\\s)%1\\s*=").arg(QString::fromLatin1(clave)),
                                 QRegularExpression::CaseInsensitiveOption);
     return re.match(conexion).hasMatch();
+}
+
+QString primeraLinea(const QString& texto)
+{
+    QString t = texto.trimmed().section(u'\n', 0, 0).trimmed();
+    if (t.startsWith(QLatin1String("FATAL:"))) t = t.mid(6).trimmed();
+    return t;
 }
 
 } // namespace
@@ -60,9 +69,20 @@ TBasePostgres::TBasePostgres(const QString& conexion)
     // The driver joins its options into the libpq connection string.
     db.setConnectOptions(Completar(conexion));
     if (!db.open()) throw Traducir(db.lastError(), QString());
-    EjecutarDirecto(QStringLiteral("SET client_min_messages = warning"));
+    AlConectar();
     EstablecerBloqueos(std::make_unique<TBloqueosPostgres>(*this));
 }
+
+bool TBasePostgres::SesionViva() const
+{
+    if (!Conexion().isOpen()) return false;
+    const QVariant manejador = Conexion().driver()->handle();
+    if (!manejador.isValid() || qstrcmp(manejador.typeName(), "PGconn*") != 0) return true;
+    PGconn* conexion = *static_cast<PGconn* const*>(manejador.data());
+    return conexion && PQstatus(conexion) == CONNECTION_OK;
+}
+
+void TBasePostgres::AlConectar() { EjecutarDirecto(QStringLiteral("SET client_min_messages = warning")); }
 
 QString TBasePostgres::VerificarIntegridad()
 {
@@ -147,14 +167,14 @@ ErrorDeBaseDeDatos TBasePostgres::Traducir(const QSqlError& error, const QString
     const QString estado = error.nativeErrorCode();
     if (error.type() == QSqlError::ConnectionError || estado.startsWith(QLatin1String("08")) ||
         estado == QLatin1String("57P01") || estado == QLatin1String("57P02") || estado == QLatin1String("57P03") ||
-        (!Conexion().isOpen()))
+        !SesionViva())
         return ErrorDeBaseDeDatos(
             ErrorDeBaseDeDatos::Tipo::ConexionPerdida,
             QStringLiteral("No hay conexión con el servidor de la base de datos (%1). Lo que ya estaba "
                            "grabado está a salvo; lo que estaba editando no se grabó todavía. Vuelva a "
                            "intentarlo cuando el servidor esté disponible.")
-                .arg(error.databaseText().trimmed().isEmpty() ? error.driverText().trimmed()
-                                                              : error.databaseText().trimmed()));
+                .arg(primeraLinea(error.databaseText().trimmed().isEmpty() ? error.driverText()
+                                                                           : error.databaseText())));
     if (estado == QLatin1String("53100"))
         return ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::DiscoLleno,
                                   QStringLiteral("El servidor no tiene espacio libre en el disco para grabar los "

@@ -32,4 +32,9 @@ protected:
     qint64 IdInsertado(QSqlQuery& consulta) const override;
     ErrorDeBaseDeDatos Traducir(const QSqlError& error, const QString& contexto) const override;
     QVariant DeValorSql(TipoCampo tipo, const QVariant& valor) const override;
+    void AlConectar() override;
+
+private:
+    // Whether the server session still stands (libpq knows when it broke).
+    bool SesionViva() const;
 };
