@@ -51,13 +51,18 @@ QString TBasePostgres::Completar(const QString& conexion)
         c += QStringLiteral(" application_name='Prelvo %1 %2'")
                  .arg(QSysInfo::machineHostName().left(30).remove(u'\'').remove(u'\\'))
                  .arg(::getpid());
-    // A workstation cut off the network lets go of its rows within about half a minute.
+    // A workstation cut off the network notices within about half a minute.
     if (!tieneClave(c, "keepalives")) c += QStringLiteral(" keepalives=1");
     if (!tieneClave(c, "keepalives_idle")) c += QStringLiteral(" keepalives_idle=10");
     if (!tieneClave(c, "keepalives_interval")) c += QStringLiteral(" keepalives_interval=5");
     if (!tieneClave(c, "keepalives_count")) c += QStringLiteral(" keepalives_count=3");
     if (!tieneClave(c, "tcp_user_timeout")) c += QStringLiteral(" tcp_user_timeout=20000");
     if (!tieneClave(c, "connect_timeout")) c += QStringLiteral(" connect_timeout=10");
+    // And the server lets go of a workstation it cannot reach: its side of the
+    // connection is probed the same way (idle 10 s, then 3 probes 5 s apart).
+    if (!tieneClave(c, "options"))
+        c += QStringLiteral(" options='-c tcp_keepalives_idle=10 -c tcp_keepalives_interval=5 "
+                            "-c tcp_keepalives_count=3 -c tcp_user_timeout=20000'");
     return c;
 }
 
