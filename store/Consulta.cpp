@@ -48,14 +48,7 @@ void TConsulta::EstablecerFuenteDeParametros(TDataSource* fuente)
     if (conexionFuente_) disconnect(conexionFuente_);
     fuente_ = fuente;
     if (fuente_) conexionFuente_ = connect(fuente_, &TDataSource::DatosCambiados, this, &TConsulta::alCambiarFuente);
-    if (Activo()) {
-        salirDeFila(false);
-        ejecutar();
-        Fila f;
-        const bool hay = leerExtremo(false, f);
-        ponerFila(f, hay);
-        posicionar(!hay, true);
-    }
+    alCambiarFuente(nullptr);
 }
 
 void TConsulta::alCambiarFuente(TCampo* campo)
@@ -148,6 +141,8 @@ bool TConsulta::releer(qint64 id, Fila& fila)
             const int enBase = tablaBase()->indiceCampo(Campo(c).Nombre());
             if (!Campo(c).EsCalculado() && enBase >= 0) f.valores[c] = almacenados.value(enBase);
         }
+        // The grids read the kept rows: their calculated fields must follow the stored ones.
+        calcular(f);
         filas_[i] = f;
         fila = f;
         return true;
@@ -164,6 +159,7 @@ bool TConsulta::releer(qint64 id, Fila& fila)
             const int enBase = tablaBase()->indiceCampo(Campo(c).Nombre());
             if (!Campo(c).EsCalculado() && enBase >= 0) f.valores[c] = almacenados.value(enBase);
         }
+        calcular(f);
         filas_ << f;
         fila = f;
         return true;

@@ -38,6 +38,7 @@ protected:
     qint64 posicionDe(const Fila& fila) override;
     QString claveDe(const Fila& fila) const override { return QString::number(fila.id); }
     void filaEliminada(qint64 id) override;
+    void volverALeer() override { ejecutar(); }
 
 private:
     void ejecutar();

@@ -232,7 +232,8 @@ void TDataSet::Ultimo()
     Fila f;
     const bool hay = leerExtremo(true, f);
     ponerFila(f, hay);
-    posicionar(true, !hay);
+    // At end only once next is asked for past this row.
+    posicionar(!hay, !hay);
     posicion_ = hay && cantidad_ >= 0 ? cantidad_ : -1;
 }
 
@@ -502,7 +503,7 @@ void TDataSet::Refrescar()
 {
     AvisoDiferido aviso(*this);
     salirDeFila(false);
-    olvidarFilas();
+    volverALeer();
     invalidarCuentas();
     if (!tieneFila_) {
         Fila f;
@@ -516,8 +517,10 @@ void TDataSet::Refrescar()
         ponerFila(f, true);
         return;
     }
-    // The row is gone (or no longer visible): the nearest one in order takes its place.
-    if (leerVecino(fila_, true, f) || leerVecino(fila_, false, f)) {
+    // The row is gone (or no longer visible): the nearest one in order takes
+    // its place; a query, which cannot place a row it no longer holds, shows
+    // its first row.
+    if (leerVecino(fila_, true, f) || leerVecino(fila_, false, f) || leerExtremo(false, f)) {
         ponerFila(f, true);
     } else {
         ponerFila(Fila{}, false);

@@ -136,6 +136,8 @@ protected:
     virtual qint64 posicionDe(const Fila& fila) = 0;
     // Forget any rows read ahead; the stored rows changed.
     virtual void olvidarFilas() {}
+    // Refresh: take in what other copies saved since the rows were read.
+    virtual void volverALeer() { olvidarFilas(); }
     virtual void filaEliminada(qint64) {}
     // Link field of a new row of a detail table.
     virtual void asignarEnlace(Fila&) {}

@@ -45,7 +45,9 @@ QString TextoDeImporte(double valor)
 {
     if (valor == 0.0) valor = 0.0;
     // 8 significant digits first, as the amount is kept in the cash book.
-    const double redondeado = std::stod(QString::number(valor, 'g', 8).toStdString());
+    // Read back with Qt's own parser: the C library's would follow the
+    // desktop's decimal comma and drop the cents.
+    const double redondeado = QString::number(valor, 'g', 8).toDouble();
     if (std::fabs(redondeado) >= 1e8) return QLocale().toString(redondeado, 'E', 7);
     return QLocale().toString(redondeado, 'f', 2);
 }

@@ -60,21 +60,21 @@ TModulo::TModulo(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelPr
       carpetaWindows_(carpetaWindows)
 {
     setObjectName(QStringLiteral("Modulo"));
-    tTurnos = tabla(QStringLiteral("Turnos.db"));
-    tNotas = tabla(QStringLiteral("Notas.db"));
-    tPacientes = tabla(QStringLiteral("Pacientes.DB"));
-    tControl = tabla(QStringLiteral("Control.DB"));
-    tObrasSociales = tabla(QStringLiteral("ObrasSociales.db"));
-    tDirecciones = tabla(QStringLiteral("Direcciones.db"));
-    tProfesional = tabla(QStringLiteral("Profesional.db"));
-    tComunicar = tabla(QStringLiteral("Comunicar.DB"));
-    tHC = tabla(QStringLiteral("HistoriasClinicas.DB"));
-    tCaja = tabla(QStringLiteral("MovimientosDeCaja.db"));
-    tCierreDeCaja = tabla(QStringLiteral("CierresDeCaja.db"));
-    tImagenes = tabla(QStringLiteral("Imagenes.db"));
-    tLaboratorios = tabla(QStringLiteral("Laboratorios.db"));
-    tProveedores = tabla(QStringLiteral("Proveedores.db"));
-    tTarjetas = tabla(QStringLiteral("Tarjetas.DB"));
+    tTurnos = tabla(QStringLiteral("Turnos.db"), QStringLiteral("tTurnos"));
+    tNotas = tabla(QStringLiteral("Notas.db"), QStringLiteral("tNotas"));
+    tPacientes = tabla(QStringLiteral("Pacientes.DB"), QStringLiteral("tPacientes"));
+    tControl = tabla(QStringLiteral("Control.DB"), QStringLiteral("tControl"));
+    tObrasSociales = tabla(QStringLiteral("ObrasSociales.db"), QStringLiteral("tObrasSociales"));
+    tDirecciones = tabla(QStringLiteral("Direcciones.db"), QStringLiteral("tDirecciones"));
+    tProfesional = tabla(QStringLiteral("Profesional.db"), QStringLiteral("tProfesional"));
+    tComunicar = tabla(QStringLiteral("Comunicar.DB"), QStringLiteral("tComunicar"));
+    tHC = tabla(QStringLiteral("HistoriasClinicas.DB"), QStringLiteral("tHC"));
+    tCaja = tabla(QStringLiteral("MovimientosDeCaja.db"), QStringLiteral("tCaja"));
+    tCierreDeCaja = tabla(QStringLiteral("CierresDeCaja.db"), QStringLiteral("tCierreDeCaja"));
+    tImagenes = tabla(QStringLiteral("Imagenes.db"), QStringLiteral("tImagenes"));
+    tLaboratorios = tabla(QStringLiteral("Laboratorios.db"), QStringLiteral("tLaboratorios"));
+    tProveedores = tabla(QStringLiteral("Proveedores.db"), QStringLiteral("tProveedores"));
+    tTarjetas = tabla(QStringLiteral("Tarjetas.DB"), QStringLiteral("tTarjetas"));
 
     dTurnos = fuente(tTurnos, QStringLiteral("dTurnos"));
     dNotas = fuente(tNotas, QStringLiteral("dNotas"));
@@ -138,12 +138,17 @@ TModulo::TModulo(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelPr
     DataModuleCreate();
 }
 
-TModulo::~TModulo() { DataModuleDestroy(); }
+TModulo::~TModulo()
+{
+    DataModuleDestroy();
+    // The data objects go before the store they read from and lock rows in.
+    const QObjectList objetos = children();
+    qDeleteAll(objetos);
+}
 
-TTabla* TModulo::tabla(const QString& nombre)
+TTabla* TModulo::tabla(const QString& nombre, const QString& objeto)
 {
     auto* t = new TTabla(*base_, nombre, this);
-    QString objeto = QStringLiteral("t") + Definiciones::Tabla(nombre).nombre;
     t->setObjectName(objeto);
     return t;
 }
@@ -182,18 +187,23 @@ void TModulo::DataModuleDestroy()
             TOperador::Actual().Error(e.mensaje());
         }
     };
-    for (TTabla* t : {tTarjetas, tProveedores, tLaboratorios})
-        paso([&] { grabarSiEdita(t); t->Cerrar(); });
+    // A save that fails is reported and the table is closed all the same.
+    auto grabarYCerrar = [&](TTabla* t) {
+        paso([&] { grabarSiEdita(t); });
+        paso([&] { t->Cerrar(); });
+    };
+    for (TTabla* t : {tTarjetas, tProveedores, tLaboratorios}) grabarYCerrar(t);
     paso([&] { tCierreDeCaja->Cerrar(); });
     paso([&] { tCaja->Cerrar(); });
     paso([&] { qTurnos->Cerrar(); });
     paso([&] { tComunicar->Cerrar(); });
     paso([&] { tProfesional->Cerrar(); });
     paso([&] { tDirecciones->Cerrar(); });
-    for (TTabla* t : {tObrasSociales, tHC, tImagenes, tPacientes, tNotas})
-        paso([&] { grabarSiEdita(t); t->Cerrar(); });
+    for (TTabla* t : {tObrasSociales, tHC, tImagenes, tPacientes, tNotas}) grabarYCerrar(t);
     paso([&] { tTurnos->Cerrar(); });
-    paso([&] { qDirecciones->Cerrar(); qComunicar->Cerrar(); tControl->Cerrar(); });
+    paso([&] { qDirecciones->Cerrar(); });
+    paso([&] { qComunicar->Cerrar(); });
+    paso([&] { tControl->Cerrar(); });
 }
 
 void TModulo::tTurnosCalcFields(TDataSet& d)

@@ -92,7 +92,7 @@ signals:
     void SeleccionActivaCambiada(const QString& texto);
 
 private:
-    TTabla* tabla(const QString& nombre);
+    TTabla* tabla(const QString& nombre, const QString& objeto);
     TDataSource* fuente(TDataSet* d, const QString& nombre);
     void directorioNuevo(TDataSet& d, const QString& campoNombre);
 

@@ -22,6 +22,17 @@ TTabla::TTabla(TBaseDeDatos& base, const QString& nombre, QObject* padre)
     almacenados_ = def_.almacenados();
 }
 
+TTabla::~TTabla()
+{
+    // A table object dropped while open gives its open back; otherwise the
+    // table would stay taken for every exclusive open until the program ends.
+    if (!Activo()) return;
+    try {
+        Base().Bloqueos().CerrarTabla(def_.numero, this);
+    } catch (...) {
+    }
+}
+
 QString TTabla::columnaClave() const { return TBaseDeDatos::Id(orden_->columnaClave()); }
 
 QString TTabla::columnas() const
@@ -94,8 +105,14 @@ TTabla::Condiciones TTabla::condiciones() const
         sql += QStringLiteral(" AND %1 < ?").arg(columnaClave());
         parametros << hasta;
     }
-    if (filtrado_ && !campoFiltro_.isEmpty())
-        sql += QStringLiteral(" AND TRIM(COALESCE(%1, '')) = ''").arg(TBaseDeDatos::Id(campoFiltro_));
+    if (filtrado_ && !campoFiltro_.isEmpty()) {
+        // Only text can hold blanks; any other field is blank when it has no value.
+        const TipoCampo tipo = Campo(campoFiltro_).Tipo();
+        sql += (tipo == TipoCampo::Texto || tipo == TipoCampo::Memo
+                    ? QStringLiteral(" AND TRIM(COALESCE(%1, '')) = ''")
+                    : QStringLiteral(" AND %1 IS NULL"))
+                   .arg(TBaseDeDatos::Id(campoFiltro_));
+    }
     c.sql = sql + c.sql;
     c.parametros = parametros + c.parametros;
     return c;
@@ -332,7 +349,7 @@ void TTabla::BuscarCercano(const QVariantList& valores)
         Fila f;
         const bool hay = leerExtremo(true, f);
         ponerFila(f, hay);
-        posicionar(true, !hay);
+        posicionar(!hay, !hay);
         posicionCache() = hay ? cantidadCache() : 0;
         return;
     }

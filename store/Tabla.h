@@ -18,6 +18,7 @@ class TTabla : public TDataSet
 public:
     // `nombre` is the table's SQL name or the file name the program opens it by.
     TTabla(TBaseDeDatos& base, const QString& nombre, QObject* padre = nullptr);
+    ~TTabla() override;
 
     const DefTabla& Definicion() const { return def_; }
 

@@ -1,17 +1,21 @@
 // A second copy of the program for the lock tests. It opens the practice
-// given on its command line and then does what each line of its standard
-// input says, answering every command with one line:
+// given on its command line,
+//   aux_editor <archivo> <carpeta de control>     the embedded engine
+//   aux_editor --postgres "<conexión>"            a server
+// and then does what each line of its standard input says, answering every
+// command with one line:
 //   editar <tabla> <n>        puts the n-th row in edit state  -> EDITANDO | BLOQUEADO
 //   asignar <tabla> <campo> <texto>                           -> ASIGNADO
 //   grabar <tabla> | cancelar <tabla>                         -> GRABADO | CANCELADO
 //   abrir <tabla> | exclusivo <tabla>                         -> ABIERTA | EXCLUSIVA | OCUPADA
 //   cerrar <tabla>                                            -> CERRADA
 //   numero <tipo>             draws a record number           -> NUMERO <n>
-//   descriptor                opens and closes the lock file again -> HECHO
+//   descriptor                opens and closes the lock file again -> HECHO   (embedded only)
 //   otrabase                  opens and drops a second store on the same files -> HECHO
 //   hijo fork | hijo qprocess starts `sleep 30`               -> HIJO <pid>
 //   salir
 // Anything that fails answers ERROR <kind> <message>.
+#include "BasePostgres.h"
 #include "BaseSqlite.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "SiguienteControl.h"
@@ -71,13 +75,20 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 3) {
-        std::cerr << "uso: aux_editor <archivo> <carpeta de control>" << std::endl;
+        std::cerr << "uso: aux_editor <archivo> <carpeta de control> | --postgres <conexión>"
+                  << std::endl;
         return 2;
     }
+    const bool servidor = std::string(argv[1]) == "--postgres";
     const QString archivo = QString::fromLocal8Bit(argv[1]);
     const QString control = QString::fromLocal8Bit(argv[2]);
     try {
-        TBaseSqlite base(archivo, control);
+        std::unique_ptr<TBaseDeDatos> propia;
+        if (servidor)
+            propia = std::make_unique<TBasePostgres>(control);
+        else
+            propia = std::make_unique<TBaseSqlite>(archivo, control);
+        TBaseDeDatos& base = *propia;
         std::map<QString, std::unique_ptr<TTabla>> tablas;
         auto tabla = [&](const QString& nombre) -> TTabla& {
             auto& t = tablas[nombre];
@@ -124,6 +135,8 @@ int main(int argc, char** argv)
                     const int n =
                         SiguienteControl(tabla(QStringLiteral("Control.DB")), p[1].toInt());
                     responder(QStringLiteral("NUMERO %1").arg(n));
+                } else if (servidor && (orden == u"descriptor" || orden == u"otrabase")) {
+                    responder(QStringLiteral("ERROR General solo para el motor incorporado"));
                 } else if (orden == u"descriptor") {
                     const QByteArray ruta =
                         QFile::encodeName(TBaseSqlite::ArchivoDeBloqueos(archivo));

@@ -1,10 +1,12 @@
 // A copy of the program that only draws record numbers:
 //   aux_numerador <archivo> <carpeta de control> <cantidad> <tipo> [estrenar]
+//   aux_numerador --postgres "<conexión>" <cantidad> <tipo> [estrenar]
 // It opens the practice, says LISTO, waits for one line on its standard input (so that
 // several copies start together), then draws <cantidad> numbers of <tipo> and
 // prints each on its own line, then FIN and the longest wait for one number
 // in milliseconds. A failure prints ERROR <kind>
 // <message> and ends with code 3.
+#include "BasePostgres.h"
 #include "BaseSqlite.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "SiguienteControl.h"
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <iostream>
+#include <memory>
 #include <string>
 
 int main(int argc, char** argv)
@@ -32,7 +35,13 @@ int main(int argc, char** argv)
             std::cout << "LISTO" << std::endl;
             std::getline(std::cin, linea);
         }
-        TBaseSqlite base(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+        std::unique_ptr<TBaseDeDatos> propia;
+        if (std::string(argv[1]) == "--postgres")
+            propia = std::make_unique<TBasePostgres>(QString::fromLocal8Bit(argv[2]));
+        else
+            propia = std::make_unique<TBaseSqlite>(QString::fromLocal8Bit(argv[1]),
+                                                   QString::fromLocal8Bit(argv[2]));
+        TBaseDeDatos& base = *propia;
         if (estrenar)
             base.CrearPracticaVacia(QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
         TTabla tControl(base, QStringLiteral("Control.DB"));

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 QString RutaDeAuxiliar(const QString& nombre)
@@ -11,7 +12,9 @@ QString RutaDeAuxiliar(const QString& nombre)
 
 TProcesoAuxiliar::TProcesoAuxiliar(const QString& programa, const QStringList& argumentos)
 {
-    proceso_.setProgram(RutaDeAuxiliar(programa));
+    // A bare name is one of the test programs; a full path is anything else
+    // (such as `ip`, to run a test program inside a network namespace).
+    proceso_.setProgram(QFileInfo(programa).isAbsolute() ? programa : RutaDeAuxiliar(programa));
     proceso_.setArguments(argumentos);
     proceso_.start();
     iniciado_ = proceso_.waitForStarted(10000);

@@ -17,6 +17,7 @@ QString RutaDeAuxiliar(const QString& nombre);
 class TProcesoAuxiliar
 {
 public:
+    // `programa` is the name of a second program or the full path of any other.
     TProcesoAuxiliar(const QString& programa, const QStringList& argumentos);
     ~TProcesoAuxiliar();
 
