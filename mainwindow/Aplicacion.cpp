@@ -5,10 +5,12 @@
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "FormaPrincipal.h"
+#include "Iconos.h"
+#include "Letras.h"
 #include "ListaDeOpciones.h"
-#include "Modulo.h"
 #include "Practica.h"
 #include "PrimerInicio.h"
+#include "Programa.h"
 
 #include <QDir>
 #include <QLocale>
@@ -17,6 +19,8 @@
 TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Prelvo"));
+    setWindowIcon(Iconos::DelPrograma());
+    setFont(Letras::DeVentana());
     // The interface is Spanish; a machine set to another language still gets
     // Spanish dates and numbers.
     if (QLocale::system().language() != QLocale::Spanish)
@@ -53,16 +57,15 @@ int EjecutarPrelvo(TAplicacion& aplicacion)
         TOperador::Actual().Error(e.mensaje());
         return 1;
     }
-    for (const QString& error : CrearListasFaltantes(carpeta)) TOperador::Actual().Error(error);
-    for (const char* media : {"Imagenes", "Videos"})
-        if (!QDir().mkpath(carpeta + QString::fromLatin1(media)))
-            TOperador::Actual().Error(QStringLiteral("No se puede crear la carpeta %1%2").arg(carpeta, QString::fromLatin1(media)));
+    for (const QString& error : CrearListasFaltantes(carpeta))
+        TOperador::Actual().Error(error);
 
-    TModulo modulo(std::move(base), carpeta, CarpetaWindows());
-    TFormaPrincipal forma(modulo);
+    TPrograma programa(std::move(base), carpeta, CarpetaWindows());
+    TFormaPrincipal& forma = *programa.FormaPrincipal;
     forma.show();
 
-    // For the developers' screenshots: the window as shown, saved, then the program ends.
+    // For the developers' screenshots: the window as shown, saved, then the
+    // program ends without the closing question.
     const QString captura = qEnvironmentVariable("PRELVO_CAPTURA");
     if (!captura.isEmpty()) {
         QTimer::singleShot(2000, &forma, [&forma, &aplicacion, captura] {

@@ -11,6 +11,7 @@ public:
 };
 
 // The whole start of the program: the store behind `Prelvo`, a first
-// practice when there is none, the pick lists, the data module and the main
-// window. Returns the program's exit code.
+// practice when there is none, the pick lists, then the windows and the data
+// module (TPrograma) and the event loop until the main window closes.
+// Returns the program's exit code.
 int EjecutarPrelvo(TAplicacion& aplicacion);

@@ -16,29 +16,39 @@ QAtomicInt contadorDeConexiones;
 }
 
 TBaseDeDatos::TBaseDeDatos(const QString& driver, const QString& descripcion)
-    : nombreConexion_(QStringLiteral("Prelvo-%1").arg(contadorDeConexiones.fetchAndAddOrdered(1))),
-      descripcion_(descripcion)
+    : nombreBase_(QStringLiteral("Prelvo-%1").arg(contadorDeConexiones.fetchAndAddOrdered(1))),
+      nombreConexion_(nombreBase_), descripcion_(descripcion)
 {
     db_ = QSqlDatabase::addDatabase(driver, nombreConexion_);
 }
 
 TBaseDeDatos::~TBaseDeDatos()
 {
-    sentencias_.clear();
     if (db_.isOpen()) {
-        if (profundidad_ > 0) db_.exec(QStringLiteral("ROLLBACK"));
+        if (profundidad_ > 0 && !conexionPerdida_) db_.exec(QStringLiteral("ROLLBACK"));
         db_.close();
     }
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(nombreConexion_);
+    // After the driver, so that no statement tries to free itself on a
+    // session that is over (the server frees them with it).
+    sentencias_.clear();
 }
 
 void TBaseDeDatos::reconectarSiHaceFalta()
 {
     if (!conexionPerdida_) return;
     // Statements of the lost session are of no use: they are prepared again.
+    // They go with the old connection's driver, or each would try to free
+    // itself on a session that no longer exists.
+    const QString nuevoNombre = QStringLiteral("%1.%2").arg(nombreBase_).arg(++reconexiones_);
+    QSqlDatabase nueva = QSqlDatabase::cloneDatabase(db_, nuevoNombre);
     db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nombreConexion_);
     sentencias_.clear();
+    nombreConexion_ = nuevoNombre;
+    db_ = nueva;
     if (!db_.open()) throw Traducir(db_.lastError(), QString());
     conexionPerdida_ = false;
     AlConectar();
@@ -172,11 +182,14 @@ void TBaseDeDatos::crearTabla(const DefTabla& def)
 {
     QStringList columnas;
     columnas << Id(QStringLiteral("IdFila")) + u' ' + ColumnaIdSql();
-    for (const DefCampo* c : def.almacenados()) columnas << Id(c->nombre) + u' ' + TipoSql(*c);
-    const QList<DefOrden> ordenes = def.ordenes.isEmpty() ? QList<DefOrden>{DefOrden{}} : def.ordenes;
+    for (const DefCampo* c : def.almacenados())
+        columnas << Id(c->nombre) + u' ' + TipoSql(*c);
+    const QList<DefOrden> ordenes =
+        def.ordenes.isEmpty() ? QList<DefOrden>{DefOrden{}} : def.ordenes;
     for (const DefOrden& o : ordenes)
         columnas << Id(o.columnaClave()) + u' ' + ColumnaClaveSql();
-    EjecutarDirecto(QStringLiteral("CREATE TABLE %1 (%2)").arg(Id(def.nombre), columnas.join(u", ")));
+    EjecutarDirecto(
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(Id(def.nombre), columnas.join(u", ")));
     for (const DefOrden& o : ordenes)
         EjecutarDirecto(QStringLiteral("CREATE INDEX %1 ON %2 (%3, %4)")
                             .arg(Id(def.nombre + u'_' + o.columnaClave()), Id(def.nombre),
@@ -211,6 +224,9 @@ qint64 TBaseDeDatos::mayorEnUso(const QStringList& tablas, const QString& campo)
 void TBaseDeDatos::CrearTablasFaltantes()
 {
     TTransaccion t(*this);
+    // Copies started together on a new practice would each find a table
+    // missing and make it.
+    ExcluirOtrasCreaciones();
     for (const DefTabla& def : Definiciones::Tablas()) {
         if (!ExisteTabla(def.nombre))
             crearTabla(def);
@@ -273,10 +289,10 @@ void TBaseDeDatos::CrearPracticaVacia(const QString& profesional, const QString&
     CrearTablasFaltantes();
     if (PracticaVacia()) {
         const DefTabla& prof = Definiciones::Tabla(QStringLiteral("Profesional"));
-        QSqlQuery& alta = Preparar(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, '')")
-                                       .arg(Id(prof.nombre), Id(QStringLiteral("Profesional")),
-                                            Id(QStringLiteral("Matricula")),
-                                            Id(DefOrden{}.columnaClave())));
+        QSqlQuery& alta =
+            Preparar(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, '')")
+                         .arg(Id(prof.nombre), Id(QStringLiteral("Profesional")),
+                              Id(QStringLiteral("Matricula")), Id(DefOrden{}.columnaClave())));
         alta.bindValue(0, profesional.trimmed().left(50));
         alta.bindValue(1, matricula.trimmed().left(10));
         Ejecutar(alta);
@@ -307,7 +323,10 @@ QStringList TBaseDeDatos::ClavesDe(const DefTabla& tabla, const QVector<QVariant
     return claves;
 }
 
-qint64 TBaseDeDatos::IdInsertado(QSqlQuery& consulta) const { return consulta.lastInsertId().toLongLong(); }
+qint64 TBaseDeDatos::IdInsertado(QSqlQuery& consulta) const
+{
+    return consulta.lastInsertId().toLongLong();
+}
 
 qint64 TBaseDeDatos::InsertarFila(const DefTabla& tabla, const QVector<QVariant>& almacenados)
 {
@@ -317,22 +336,28 @@ qint64 TBaseDeDatos::InsertarFila(const DefTabla& tabla, const QVector<QVariant>
     QString& sql = textos[tabla.nombre + SufijoInsercion()];
     if (sql.isEmpty()) {
         QStringList nombres, marcas;
-        for (const DefCampo* c : campos) nombres << Id(c->nombre), marcas << QStringLiteral("?");
-        for (const DefOrden& o : ordenes) nombres << Id(o.columnaClave()), marcas << QStringLiteral("?");
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
-                  .arg(Id(tabla.nombre), nombres.join(u", "), marcas.join(u", "), SufijoInsercion());
+        for (const DefCampo* c : campos)
+            nombres << Id(c->nombre), marcas << QStringLiteral("?");
+        for (const DefOrden& o : ordenes)
+            nombres << Id(o.columnaClave()), marcas << QStringLiteral("?");
+        sql =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)%4")
+                .arg(Id(tabla.nombre), nombres.join(u", "), marcas.join(u", "), SufijoInsercion());
     }
     QSqlQuery& q = Preparar(sql);
     int n = 0;
-    for (int i = 0; i < campos.size(); ++i) q.bindValue(n++, AValorSql(campos[i]->tipo, almacenados.value(i)));
-    for (const QString& clave : ClavesDe(tabla, almacenados)) q.bindValue(n++, clave);
+    for (int i = 0; i < campos.size(); ++i)
+        q.bindValue(n++, AValorSql(campos[i]->tipo, almacenados.value(i)));
+    for (const QString& clave : ClavesDe(tabla, almacenados))
+        q.bindValue(n++, clave);
     Ejecutar(q);
     const qint64 id = IdInsertado(q);
     q.finish();
     return id;
 }
 
-void TBaseDeDatos::ActualizarFila(const DefTabla& tabla, qint64 id, const QVector<QVariant>& almacenados)
+void TBaseDeDatos::ActualizarFila(const DefTabla& tabla, qint64 id,
+                                  const QVector<QVariant>& almacenados)
 {
     const QList<const DefCampo*> campos = tabla.almacenados();
     const QList<DefOrden> ordenes = OrdenesDe(tabla);
@@ -340,15 +365,19 @@ void TBaseDeDatos::ActualizarFila(const DefTabla& tabla, qint64 id, const QVecto
     QString& sql = textos[tabla.nombre];
     if (sql.isEmpty()) {
         QStringList asignaciones;
-        for (const DefCampo* c : campos) asignaciones << Id(c->nombre) + QStringLiteral(" = ?");
-        for (const DefOrden& o : ordenes) asignaciones << Id(o.columnaClave()) + QStringLiteral(" = ?");
+        for (const DefCampo* c : campos)
+            asignaciones << Id(c->nombre) + QStringLiteral(" = ?");
+        for (const DefOrden& o : ordenes)
+            asignaciones << Id(o.columnaClave()) + QStringLiteral(" = ?");
         sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                   .arg(Id(tabla.nombre), asignaciones.join(u", "), Id(QStringLiteral("IdFila")));
     }
     QSqlQuery& q = Preparar(sql);
     int n = 0;
-    for (int i = 0; i < campos.size(); ++i) q.bindValue(n++, AValorSql(campos[i]->tipo, almacenados.value(i)));
-    for (const QString& clave : ClavesDe(tabla, almacenados)) q.bindValue(n++, clave);
+    for (int i = 0; i < campos.size(); ++i)
+        q.bindValue(n++, AValorSql(campos[i]->tipo, almacenados.value(i)));
+    for (const QString& clave : ClavesDe(tabla, almacenados))
+        q.bindValue(n++, clave);
     q.bindValue(n, id);
     Ejecutar(q);
     const int cambiadas = q.numRowsAffected();
@@ -373,15 +402,18 @@ bool TBaseDeDatos::LeerFila(const DefTabla& tabla, qint64 id, QVector<QVariant>&
 {
     const QList<const DefCampo*> campos = tabla.almacenados();
     QStringList nombres;
-    for (const DefCampo* c : campos) nombres << Id(c->nombre);
-    QSqlQuery& q = Preparar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                .arg(nombres.join(u", "), Id(tabla.nombre), Id(QStringLiteral("IdFila"))));
+    for (const DefCampo* c : campos)
+        nombres << Id(c->nombre);
+    QSqlQuery& q =
+        Preparar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                     .arg(nombres.join(u", "), Id(tabla.nombre), Id(QStringLiteral("IdFila"))));
     q.bindValue(0, id);
     Ejecutar(q);
     const bool hay = q.next();
     if (hay) {
         almacenados.resize(campos.size());
-        for (int i = 0; i < campos.size(); ++i) almacenados[i] = DeValorSql(campos[i]->tipo, q.value(i));
+        for (int i = 0; i < campos.size(); ++i)
+            almacenados[i] = DeValorSql(campos[i]->tipo, q.value(i));
     }
     q.finish();
     return hay;

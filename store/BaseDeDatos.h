@@ -77,7 +77,10 @@ protected:
 
     QSqlDatabase& Conexion() { return db_; }
     const QSqlDatabase& Conexion() const { return db_; }
-    void EstablecerBloqueos(std::unique_ptr<TBloqueos> bloqueos) { bloqueos_ = std::move(bloqueos); }
+    void EstablecerBloqueos(std::unique_ptr<TBloqueos> bloqueos)
+    {
+        bloqueos_ = std::move(bloqueos);
+    }
 
     virtual QString TipoSql(const DefCampo& campo) const = 0;
     virtual QString ColumnaIdSql() const = 0;
@@ -90,6 +93,9 @@ protected:
 
     // Settings of a new session, at the first connection and after a reconnection.
     virtual void AlConectar() {}
+    // Inside a write transaction: keeps every other copy from making tables
+    // until it ends, where the transaction itself does not already.
+    virtual void ExcluirOtrasCreaciones() {}
 
 private:
     void reconectarSiHaceFalta();
@@ -100,7 +106,9 @@ private:
     qint64 mayorEnUso(const QStringList& tablas, const QString& campo);
 
     QSqlDatabase db_;
+    QString nombreBase_; // of this store; a reconnection adds a number
     QString nombreConexion_;
+    int reconexiones_ = 0;
     QString descripcion_;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> sentencias_;
     std::unique_ptr<TBloqueos> bloqueos_;

@@ -4,14 +4,14 @@
 #include "ErrorDeBaseDeDatos.h"
 
 #include <QCoreApplication>
-#include <QSqlDriver>
-#include <libpq-fe.h>
 #include <QDate>
 #include <QDateTime>
-#include <QTime>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSysInfo>
+#include <QTime>
+#include <libpq-fe.h>
 #include <unistd.h>
 
 namespace {
@@ -34,10 +34,12 @@ QString primeraLinea(const QString& texto)
 
 QString TBasePostgres::MotivoDeRechazo(const QString& conexion)
 {
-    if (tieneClave(conexion, "password") || conexion.contains(QRegularExpression(QStringLiteral("://[^/@]*:[^/@]*@"))))
+    if (tieneClave(conexion, "password") ||
+        conexion.contains(QRegularExpression(QStringLiteral("://[^/@]*:[^/@]*@"))))
         return QStringLiteral(
             "La conexión con el servidor no puede llevar la contraseña escrita. Guárdela en el "
-            "archivo de contraseñas de PostgreSQL (~/.pgpass) o use un servicio (~/.pg_service.conf) "
+            "archivo de contraseñas de PostgreSQL (~/.pgpass) o use un servicio "
+            "(~/.pg_service.conf) "
             "o la autenticación por certificado.");
     return {};
 }
@@ -69,13 +71,16 @@ QString TBasePostgres::Completar(const QString& conexion)
 TBasePostgres::TBasePostgres(const QString& conexion)
     : TBaseDeDatos(QStringLiteral("QPSQL"), QStringLiteral("PostgreSQL"))
 {
-    if (const QString motivo = MotivoDeRechazo(conexion); !motivo.isEmpty()) throw ErrorDeBaseDeDatos(motivo);
+    if (const QString motivo = MotivoDeRechazo(conexion); !motivo.isEmpty())
+        throw ErrorDeBaseDeDatos(motivo);
     QSqlDatabase& db = Conexion();
     // The driver joins its options into the libpq connection string.
     db.setConnectOptions(Completar(conexion));
     if (!db.open()) throw Traducir(db.lastError(), QString());
     AlConectar();
-    EstablecerBloqueos(std::make_unique<TBloqueosPostgres>(*this));
+    auto bloqueos = std::make_unique<TBloqueosPostgres>(*this);
+    bloqueos_ = bloqueos.get();
+    EstablecerBloqueos(std::move(bloqueos));
 }
 
 bool TBasePostgres::SesionViva() const
@@ -87,7 +92,21 @@ bool TBasePostgres::SesionViva() const
     return conexion && PQstatus(conexion) == CONNECTION_OK;
 }
 
-void TBasePostgres::AlConectar() { EjecutarDirecto(QStringLiteral("SET client_min_messages = warning")); }
+void TBasePostgres::AlConectar()
+{
+    EjecutarDirecto(QStringLiteral("SET client_min_messages = warning"));
+    if (bloqueos_) bloqueos_->Reconectado();
+}
+
+void TBasePostgres::ExcluirOtrasCreaciones()
+{
+    // A plain transaction does not keep two sessions from both creating a
+    // table; a lock held to its end does.
+    QSqlQuery& q = Preparar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
+    q.bindValue(0, TBloqueosPostgres::ClaveDeCreacion());
+    Ejecutar(q);
+    q.finish();
+}
 
 QString TBasePostgres::VerificarIntegridad()
 {
@@ -131,14 +150,20 @@ QString TBasePostgres::ColumnaIdSql() const
 }
 
 // Byte order, as on the embedded engine: both sort the keys alike.
-QString TBasePostgres::ColumnaClaveSql() const { return QStringLiteral("TEXT COLLATE \"C\" NOT NULL DEFAULT ''"); }
+QString TBasePostgres::ColumnaClaveSql() const
+{
+    return QStringLiteral("TEXT COLLATE \"C\" NOT NULL DEFAULT ''");
+}
 
-QString TBasePostgres::SentenciaInicioEscritura() const { return QStringLiteral("BEGIN"); }
+QString TBasePostgres::SentenciaInicioEscritura() const
+{
+    return QStringLiteral("BEGIN");
+}
 
 bool TBasePostgres::ExisteTabla(const QString& nombre)
 {
-    QSqlQuery& q = Preparar(QStringLiteral(
-        "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?"));
+    QSqlQuery& q = Preparar(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
+                                           "table_schema = current_schema() AND table_name = ?"));
     q.bindValue(0, nombre);
     Ejecutar(q);
     const bool existe = q.next();
@@ -146,7 +171,10 @@ bool TBasePostgres::ExisteTabla(const QString& nombre)
     return existe;
 }
 
-QString TBasePostgres::SufijoInsercion() const { return QStringLiteral(" RETURNING \"IdFila\""); }
+QString TBasePostgres::SufijoInsercion() const
+{
+    return QStringLiteral(" RETURNING \"IdFila\"");
+}
 
 qint64 TBasePostgres::IdInsertado(QSqlQuery& consulta) const
 {
@@ -171,22 +199,26 @@ ErrorDeBaseDeDatos TBasePostgres::Traducir(const QSqlError& error, const QString
 {
     const QString estado = error.nativeErrorCode();
     if (error.type() == QSqlError::ConnectionError || estado.startsWith(QLatin1String("08")) ||
-        estado == QLatin1String("57P01") || estado == QLatin1String("57P02") || estado == QLatin1String("57P03") ||
-        !SesionViva())
+        estado == QLatin1String("57P01") || estado == QLatin1String("57P02") ||
+        estado == QLatin1String("57P03") || !SesionViva())
         return ErrorDeBaseDeDatos(
             ErrorDeBaseDeDatos::Tipo::ConexionPerdida,
-            QStringLiteral("No hay conexión con el servidor de la base de datos (%1). Lo que ya estaba "
-                           "grabado está a salvo; lo que estaba editando no se grabó todavía. Vuelva a "
-                           "intentarlo cuando el servidor esté disponible.")
-                .arg(primeraLinea(error.databaseText().trimmed().isEmpty() ? error.driverText()
-                                                                           : error.databaseText())));
+            QStringLiteral(
+                "No hay conexión con el servidor de la base de datos (%1). Lo que ya estaba "
+                "grabado está a salvo; lo que estaba editando no se grabó todavía. Vuelva a "
+                "intentarlo cuando el servidor esté disponible.")
+                .arg(primeraLinea(error.databaseText().trimmed().isEmpty()
+                                      ? error.driverText()
+                                      : error.databaseText())));
     if (estado == QLatin1String("53100"))
-        return ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::DiscoLleno,
-                                  QStringLiteral("El servidor no tiene espacio libre en el disco para grabar los "
-                                                 "datos. No se grabó nada de esta operación."));
+        return ErrorDeBaseDeDatos(
+            ErrorDeBaseDeDatos::Tipo::DiscoLleno,
+            QStringLiteral("El servidor no tiene espacio libre en el disco para grabar los "
+                           "datos. No se grabó nada de esta operación."));
     if (estado == QLatin1String("53200") || estado == QLatin1String("55P03"))
-        return ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::TablaOcupada,
-                                  QStringLiteral("El servidor no puede tomar más bloqueos en este momento."));
+        return ErrorDeBaseDeDatos(
+            ErrorDeBaseDeDatos::Tipo::TablaOcupada,
+            QStringLiteral("El servidor no puede tomar más bloqueos en este momento."));
     return TBaseDeDatos::Traducir(error, contexto);
 }
 

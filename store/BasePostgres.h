@@ -2,6 +2,8 @@
 
 #include "BaseDeDatos.h"
 
+class TBloqueosPostgres;
+
 // The engine for practices whose workstations share their data over the
 // network: one PostgreSQL database. Row locks are the server's own session
 // advisory locks, so a workstation that dies, is switched off or is cut off
@@ -33,8 +35,11 @@ protected:
     ErrorDeBaseDeDatos Traducir(const QSqlError& error, const QString& contexto) const override;
     QVariant DeValorSql(TipoCampo tipo, const QVariant& valor) const override;
     void AlConectar() override;
+    void ExcluirOtrasCreaciones() override;
 
 private:
     // Whether the server session still stands (libpq knows when it broke).
     bool SesionViva() const;
+
+    TBloqueosPostgres* bloqueos_ = nullptr;
 };

@@ -11,15 +11,28 @@ namespace {
 // another application's advisory locks on the same database never collide.
 constexpr qint64 Espacio = qint64(0x5056) << 48;
 
-qint64 claveDeFila(int tabla, qint64 fila) { return Espacio | (qint64(tabla) << 40) | (fila + 1); }
-qint64 claveDeTabla(int tabla) { return Espacio | (qint64(tabla) << 40); }
+qint64 claveDeFila(int tabla, qint64 fila)
+{
+    return Espacio | (qint64(tabla) << 40) | (fila + 1);
+}
+qint64 claveDeTabla(int tabla)
+{
+    return Espacio | (qint64(tabla) << 40);
+}
 
 } // namespace
 
+// No table has this number.
+qint64 TBloqueosPostgres::ClaveDeCreacion()
+{
+    return claveDeTabla(0xFF);
+}
+
 bool TBloqueosPostgres::tomar(qint64 clave, bool compartida)
 {
-    QSqlQuery& q = base_.Preparar(compartida ? QStringLiteral("SELECT pg_try_advisory_lock_shared(?)")
-                                             : QStringLiteral("SELECT pg_try_advisory_lock(?)"));
+    QSqlQuery& q =
+        base_.Preparar(compartida ? QStringLiteral("SELECT pg_try_advisory_lock_shared(?)")
+                                  : QStringLiteral("SELECT pg_try_advisory_lock(?)"));
     q.bindValue(0, clave);
     base_.Ejecutar(q);
     const bool tomado = q.next() && q.value(0).toBool();
@@ -30,8 +43,9 @@ bool TBloqueosPostgres::tomar(qint64 clave, bool compartida)
 void TBloqueosPostgres::soltar(qint64 clave, bool compartida)
 {
     try {
-        QSqlQuery& q = base_.Preparar(compartida ? QStringLiteral("SELECT pg_advisory_unlock_shared(?)")
-                                                 : QStringLiteral("SELECT pg_advisory_unlock(?)"));
+        QSqlQuery& q =
+            base_.Preparar(compartida ? QStringLiteral("SELECT pg_advisory_unlock_shared(?)")
+                                      : QStringLiteral("SELECT pg_advisory_unlock(?)"));
         q.bindValue(0, clave);
         base_.Ejecutar(q);
         q.finish();
@@ -45,10 +59,11 @@ bool TBloqueosPostgres::TomarFila(int tabla, qint64 fila, const void* duenio)
     const auto clave = qMakePair(tabla, fila);
     if (auto it = filas_.find(clave); it != filas_.end()) return it.value() == duenio;
     if (filas_.size() >= MaximoDeFilas)
-        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::General,
-                                 QStringLiteral("Hay demasiados registros en edición a la vez en esta "
-                                                "computadora (%1). Grabe o cancele alguno y vuelva a intentarlo.")
-                                     .arg(MaximoDeFilas));
+        throw ErrorDeBaseDeDatos(
+            ErrorDeBaseDeDatos::Tipo::General,
+            QStringLiteral("Hay demasiados registros en edición a la vez en esta "
+                           "computadora (%1). Grabe o cancele alguno y vuelva a intentarlo.")
+                .arg(MaximoDeFilas));
     if (!tomar(claveDeFila(tabla, fila), false)) return false;
     filas_.insert(clave, duenio);
     return true;
@@ -101,7 +116,25 @@ void TBloqueosPostgres::CerrarTabla(int tabla, const void* duenio)
 
 void TBloqueosPostgres::ConexionPerdida()
 {
-    // The server let go of every lock of the lost session.
+    // The server let go of every lock of the lost session. Rows in edit are
+    // checked again when posted; the open tables are taken again on
+    // reconnecting.
     filas_.clear();
-    tablas_.clear();
+}
+
+void TBloqueosPostgres::Reconectado()
+{
+    const QList<int> abiertas = tablas_.keys();
+    for (int tabla : abiertas) {
+        auto it = tablas_.constFind(tabla);
+        if (it == tablas_.constEnd()) continue;
+        const bool exclusiva = it->exclusiva != nullptr;
+        bool tomada = false;
+        try {
+            tomada = tomar(claveDeTabla(tabla), !exclusiva);
+        } catch (const ErrorDeBaseDeDatos&) {
+            return; // lost again: the next reconnection tries again
+        }
+        if (!tomada) tablas_.remove(tabla);
+    }
 }

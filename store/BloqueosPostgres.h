@@ -26,8 +26,14 @@ public:
         return filas_.value(qMakePair(tabla, fila)) == duenio;
     }
     void ConexionPerdida() override;
+    // On the new session after a lost one: the tables this copy still has
+    // open are taken again, so that no other copy opens them exclusively
+    // under it. One that another copy took meanwhile is left to that copy.
+    void Reconectado();
 
     static constexpr int MaximoDeFilas = 256;
+    // The key that makes the creation of tables one copy at a time.
+    static qint64 ClaveDeCreacion();
 
 private:
     bool tomar(qint64 clave, bool compartida);

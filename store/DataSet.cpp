@@ -95,7 +95,10 @@ void TDataSet::calcular(Fila& fila)
         const TCampo* local = BuscarCampo(d.busqueda.campoLocal);
         const QVariant clave = local ? fila.valores.value(local->Indice()) : QVariant();
         QVariant resultado;
-        if (!clave.isNull()) {
+        const auto llave = qMakePair(c->Indice(), clave.toString());
+        if (auto it = busquedas_.constFind(llave); recordarBusquedas_ && it != busquedas_.constEnd()) {
+            resultado = it.value();
+        } else if (!clave.isNull()) {
             QSqlQuery& q = base_.Preparar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                               .arg(TBaseDeDatos::Id(d.busqueda.campoResultado),
                                                    TBaseDeDatos::Id(d.busqueda.tabla),
@@ -104,6 +107,7 @@ void TDataSet::calcular(Fila& fila)
             base_.Ejecutar(q);
             if (q.next()) resultado = q.value(0);
             q.finish();
+            if (recordarBusquedas_) busquedas_.insert(llave, resultado);
         }
         fila.valores[c->Indice()] = resultado.isNull() ? QVariant() : c->Normalizar(resultado);
     }
@@ -176,11 +180,18 @@ void TDataSet::Abrir()
     AvisoDiferido aviso(*this);
     if (Activo()) return;
     abrirDatos();
+    Fila f;
+    bool hay = false;
+    try {
+        hay = leerExtremo(false, f);
+    } catch (...) {
+        // A table that cannot be read stays closed.
+        cerrarDatos();
+        throw;
+    }
     estado_ = EstadoDataSet::Consulta;
     modificado_ = false;
     invalidarCuentas();
-    Fila f;
-    const bool hay = leerExtremo(false, f);
     ponerFila(f, hay);
     posicionar(!hay, true);
     if (hay) posicion_ = 1;
@@ -391,6 +402,14 @@ void TDataSet::Grabar()
     exigirActivo();
     if (!EnEdicion()) return;
     exigirTablaBase();
+    if (estado_ == EstadoDataSet::Edicion && !base_.Bloqueos().Tiene(tablaBase_->numero, fila_.id, this)) {
+        // The lock went with a lost connection: take it again before writing,
+        // unless another copy took the row meanwhile.
+        if (!base_.Bloqueos().TomarFila(tablaBase_->numero, fila_.id, this))
+            throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
+                                     QStringLiteral("El registro está siendo usado por otro usuario"));
+        filaBloqueada_ = fila_.id;
+    }
     const QVector<QVariant> valores = valoresAlmacenados(fila_);
     qint64 id = fila_.id;
     if (estado_ == EstadoDataSet::Insercion) {
@@ -416,7 +435,13 @@ void TDataSet::Grabar()
     olvidarFilas();
     invalidarCuentas();
     Fila grabada;
-    if (releer(id, grabada)) {
+    if (!releerAlGrabar()) {
+        // The row is what was just written.
+        grabada = fila_;
+        grabada.id = id;
+        grabada.clave = claveDe(grabada);
+        ponerFila(grabada, true);
+    } else if (releer(id, grabada)) {
         ponerFila(grabada, true);
     } else {
         fila_.id = id;
@@ -566,4 +591,19 @@ void TDataSet::HabilitarControles()
     emit EstadoCambiado();
     emit ConjuntoCambiado();
     emit FilaCambiada();
+}
+
+void TDataSet::calcularFilas(QVector<Fila>& filas)
+{
+    recordarBusquedas_ = true;
+    busquedas_.clear();
+    try {
+        for (Fila& f : filas) calcular(f);
+    } catch (...) {
+        recordarBusquedas_ = false;
+        busquedas_.clear();
+        throw;
+    }
+    recordarBusquedas_ = false;
+    busquedas_.clear();
 }

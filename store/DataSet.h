@@ -3,7 +3,9 @@
 #include "Campo.h"
 #include "Definiciones.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -136,6 +138,8 @@ protected:
     virtual qint64 posicionDe(const Fila& fila) = 0;
     // Forget any rows read ahead; the stored rows changed.
     virtual void olvidarFilas() {}
+    // Whether a posted row is read back from storage to become current.
+    virtual bool releerAlGrabar() const { return true; }
     // Refresh: take in what other copies saved since the rows were read.
     virtual void volverALeer() { olvidarFilas(); }
     virtual void filaEliminada(qint64) {}
@@ -175,6 +179,8 @@ protected:
     void avisarEstado();
     // Calculated and lookup fields of a row read.
     void calcular(Fila& fila);
+    // The same for a page of rows read together.
+    void calcularFilas(QVector<Fila>& filas);
     Fila filaVacia() const;
     void exigirActivo() const;
     void exigirTablaBase() const;
@@ -211,6 +217,11 @@ private:
     qint64 posicion_ = -1;
     int deshabilitado_ = 0;
     bool conjuntoCambiado_ = false;
+    // Lookup results by field and key while one page of rows is worked out: a
+    // grid page of patients asks for a handful of health insurers, not one per
+    // row. Forgotten after the page, so a renamed insurer shows at once.
+    QHash<QPair<int, QString>, QVariant> busquedas_;
+    bool recordarBusquedas_ = false;
     int operaciones_ = 0;
     bool filaPendiente_ = false;
     bool estadoPendiente_ = false;

@@ -2,6 +2,7 @@
 
 #include "ErrorDeBaseDeDatos.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
@@ -9,13 +10,15 @@ namespace {
 QString columnasAlmacenadas(const DefTabla& def)
 {
     QStringList c{TBaseDeDatos::Id(QStringLiteral("IdFila"))};
-    for (const DefCampo* campo : def.almacenados()) c << TBaseDeDatos::Id(campo->nombre);
+    for (const DefCampo* campo : def.almacenados())
+        c << TBaseDeDatos::Id(campo->nombre);
     return c.join(u", ");
 }
 
 qint64 contar(TBaseDeDatos& base, const DefTabla& def)
 {
-    QSqlQuery& q = base.Preparar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(TBaseDeDatos::Id(def.nombre)));
+    QSqlQuery& q =
+        base.Preparar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(TBaseDeDatos::Id(def.nombre)));
     base.Ejecutar(q);
     const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
@@ -39,29 +42,55 @@ QString huella(TBaseDeDatos& base, const DefTabla& def, const QSqlQuery& q)
 
 QStringList Practica::Mover(TBaseDeDatos& origen, TBaseDeDatos& destino)
 {
+    // Every table held exclusively for the whole move: a second move into
+    // the same destination, or a copy of the program already working there,
+    // is refused before anything is written.
+    const char duenio = 0;
+    QList<int> tomadas;
+    const auto soltar = qScopeGuard([&] {
+        for (int tabla : tomadas) {
+            try {
+                destino.Bloqueos().CerrarTabla(tabla, &duenio);
+            } catch (...) {
+            }
+        }
+    });
+    for (const DefTabla& def : Definiciones::Tablas()) {
+        if (!destino.Bloqueos().AbrirTabla(def.numero, true, &duenio))
+            throw ErrorDeBaseDeDatos(
+                ErrorDeBaseDeDatos::Tipo::TablaOcupada,
+                QStringLiteral("La base de destino está en uso por otra copia del "
+                               "programa o por otra mudanza: no se movió nada."));
+        tomadas << def.numero;
+    }
+
     destino.CrearTablasFaltantes();
     for (const DefTabla& def : Definiciones::Tablas()) {
         const qint64 filas = contar(destino, def);
         const bool soloContadores = def.nombre == QLatin1String("Control") && filas <= 1;
         if (filas > 0 && !soloContadores)
-            throw ErrorDeBaseDeDatos(QStringLiteral("El destino ya tiene datos (tabla %1): no se movió nada.")
-                                         .arg(def.nombre));
+            throw ErrorDeBaseDeDatos(
+                QStringLiteral("El destino ya tiene datos (tabla %1): no se movió nada.")
+                    .arg(def.nombre));
     }
 
     TTransaccion transaccion(destino);
     for (const DefTabla& def : Definiciones::Tablas()) {
         const QList<const DefCampo*> campos = def.almacenados();
         destino.EjecutarDirecto(QStringLiteral("DELETE FROM %1").arg(TBaseDeDatos::Id(def.nombre)));
-        QStringList nombres{TBaseDeDatos::Id(QStringLiteral("IdFila"))}, marcas{QStringLiteral("?")};
-        for (const DefCampo* c : campos) nombres << TBaseDeDatos::Id(c->nombre), marcas << QStringLiteral("?");
+        QStringList nombres{TBaseDeDatos::Id(QStringLiteral("IdFila"))},
+            marcas{QStringLiteral("?")};
+        for (const DefCampo* c : campos)
+            nombres << TBaseDeDatos::Id(c->nombre), marcas << QStringLiteral("?");
         for (const DefOrden& o : TBaseDeDatos::OrdenesDe(def))
             nombres << TBaseDeDatos::Id(o.columnaClave()), marcas << QStringLiteral("?");
-        QSqlQuery& alta = destino.Preparar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                               .arg(TBaseDeDatos::Id(def.nombre), nombres.join(u", "),
-                                                    marcas.join(u", ")));
-        QSqlQuery& origenQ = origen.Preparar(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                                 .arg(columnasAlmacenadas(def), TBaseDeDatos::Id(def.nombre),
-                                                      TBaseDeDatos::Id(QStringLiteral("IdFila"))));
+        QSqlQuery& alta = destino.Preparar(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(TBaseDeDatos::Id(def.nombre), nombres.join(u", "), marcas.join(u", ")));
+        QSqlQuery& origenQ =
+            origen.Preparar(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                .arg(columnasAlmacenadas(def), TBaseDeDatos::Id(def.nombre),
+                                     TBaseDeDatos::Id(QStringLiteral("IdFila"))));
         origen.Ejecutar(origenQ);
         while (origenQ.next()) {
             QVector<QVariant> valores(campos.size());
@@ -69,8 +98,10 @@ QStringList Practica::Mover(TBaseDeDatos& origen, TBaseDeDatos& destino)
                 valores[i] = origen.DeValorSql(campos[i]->tipo, origenQ.value(i + 1));
             int n = 0;
             alta.bindValue(n++, origenQ.value(0).toLongLong());
-            for (int i = 0; i < campos.size(); ++i) alta.bindValue(n++, destino.AValorSql(campos[i]->tipo, valores[i]));
-            for (const QString& clave : TBaseDeDatos::ClavesDe(def, valores)) alta.bindValue(n++, clave);
+            for (int i = 0; i < campos.size(); ++i)
+                alta.bindValue(n++, destino.AValorSql(campos[i]->tipo, valores[i]));
+            for (const QString& clave : TBaseDeDatos::ClavesDe(def, valores))
+                alta.bindValue(n++, clave);
             destino.Ejecutar(alta);
             alta.finish();
         }
@@ -101,13 +132,15 @@ QStringList Practica::Mover(TBaseDeDatos& origen, TBaseDeDatos& destino)
         a.finish();
         b.finish();
         if (enOrigen != enDestino || distintas > 0)
-            throw ErrorDeBaseDeDatos(QStringLiteral("La verificación de la tabla %1 falló: %2 filas en el origen, %3 "
-                                                    "en el destino, %4 distintas.")
-                                         .arg(def.nombre)
-                                         .arg(enOrigen)
-                                         .arg(enDestino)
-                                         .arg(distintas));
-        informe << QStringLiteral("%1: %2 filas copiadas y verificadas").arg(def.nombre).arg(enDestino);
+            throw ErrorDeBaseDeDatos(
+                QStringLiteral("La verificación de la tabla %1 falló: %2 filas en el origen, %3 "
+                               "en el destino, %4 distintas.")
+                    .arg(def.nombre)
+                    .arg(enOrigen)
+                    .arg(enDestino)
+                    .arg(distintas));
+        informe
+            << QStringLiteral("%1: %2 filas copiadas y verificadas").arg(def.nombre).arg(enDestino);
     }
     return informe;
 }

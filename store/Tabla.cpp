@@ -20,6 +20,15 @@ TTabla::TTabla(TBaseDeDatos& base, const QString& nombre, QObject* padre)
     static const DefOrden sinOrden{};
     orden_ = def_.ordenes.isEmpty() ? &sinOrden : &def_.ordenes.first();
     almacenados_ = def_.almacenados();
+    prepararTextos();
+}
+
+void TTabla::prepararTextos()
+{
+    tabla_ = TBaseDeDatos::Id(def_.nombre);
+    columnaClave_ = TBaseDeDatos::Id(orden_->columnaClave());
+    columnas_ = IdFila + QStringLiteral(", ") + columnaClave_;
+    for (const DefCampo* c : almacenados_) columnas_ += QStringLiteral(", ") + TBaseDeDatos::Id(c->nombre);
 }
 
 TTabla::~TTabla()
@@ -31,15 +40,6 @@ TTabla::~TTabla()
         Base().Bloqueos().CerrarTabla(def_.numero, this);
     } catch (...) {
     }
-}
-
-QString TTabla::columnaClave() const { return TBaseDeDatos::Id(orden_->columnaClave()); }
-
-QString TTabla::columnas() const
-{
-    QString s = IdFila + QStringLiteral(", ") + columnaClave();
-    for (const DefCampo* c : almacenados_) s += QStringLiteral(", ") + TBaseDeDatos::Id(c->nombre);
-    return s;
 }
 
 QString TTabla::prefijo(const QVariantList& valores) const
@@ -68,21 +68,18 @@ QString TTabla::claveDe(const Fila& fila) const
     return ClaveDeOrden::Prefijo(tipos, valores);
 }
 
-TTabla::Condiciones TTabla::condiciones() const
+TTabla::Limites TTabla::limites() const
 {
-    Condiciones c;
-    // Never a null text: the engine would take it for NULL and match no row.
-    QString desde = QStringLiteral("");
-    QString hasta;
+    Limites l;
     auto acotar = [&](const QString& d, const QString& h) {
-        if (d > desde) desde = d;
-        if (!h.isEmpty() && (hasta.isEmpty() || h < hasta)) hasta = h;
+        if (d > l.desde) l.desde = d;
+        if (!h.isEmpty() && (l.hasta.isEmpty() || h < l.hasta)) l.hasta = h;
     };
     if (maestro_) {
         TDataSet* m = maestro_->DataSet();
         if (!m || !m->Activo() || !m->TieneFila()) {
-            c.vacio = true;
-            return c;
+            l.vacio = true;
+            return l;
         }
         const QVariant valor = m->Campo(campoMaestro_).Valor();
         if (!orden_->campos.isEmpty() &&
@@ -90,32 +87,21 @@ TTabla::Condiciones TTabla::condiciones() const
             const QString p = prefijo({valor});
             acotar(p, ClaveDeOrden::Sucesor(p));
         } else {
-            c.sql += QStringLiteral(" AND %1 = ?").arg(TBaseDeDatos::Id(campoDetalle_));
-            c.parametros << Base().AValorSql(Campo(campoDetalle_).Tipo(), valor);
+            l.otras += QStringLiteral(" AND %1 = ?").arg(TBaseDeDatos::Id(campoDetalle_));
+            l.parametros << Base().AValorSql(Campo(campoDetalle_).Tipo(), valor);
         }
     }
     if (hayRango_) acotar(prefijo(rangoDesde_), ClaveDeOrden::Sucesor(prefijo(rangoHasta_)));
-    if (!hasta.isEmpty() && desde >= hasta) {
-        c.vacio = true;
-        return c;
-    }
-    QString sql = QStringLiteral(" AND %1 >= ?").arg(columnaClave());
-    QVariantList parametros{desde};
-    if (!hasta.isEmpty()) {
-        sql += QStringLiteral(" AND %1 < ?").arg(columnaClave());
-        parametros << hasta;
-    }
+    if (!l.hasta.isEmpty() && l.desde >= l.hasta) l.vacio = true;
     if (filtrado_ && !campoFiltro_.isEmpty()) {
         // Only text can hold blanks; any other field is blank when it has no value.
         const TipoCampo tipo = Campo(campoFiltro_).Tipo();
-        sql += (tipo == TipoCampo::Texto || tipo == TipoCampo::Memo
-                    ? QStringLiteral(" AND TRIM(COALESCE(%1, '')) = ''")
-                    : QStringLiteral(" AND %1 IS NULL"))
-                   .arg(TBaseDeDatos::Id(campoFiltro_));
+        l.otras += (tipo == TipoCampo::Texto || tipo == TipoCampo::Memo
+                        ? QStringLiteral(" AND TRIM(COALESCE(%1, '')) = ''")
+                        : QStringLiteral(" AND %1 IS NULL"))
+                       .arg(TBaseDeDatos::Id(campoFiltro_));
     }
-    c.sql = sql + c.sql;
-    c.parametros = parametros + c.parametros;
-    return c;
+    return l;
 }
 
 void TTabla::leerFila(QSqlQuery& q, Fila& fila) const
@@ -127,21 +113,45 @@ void TTabla::leerFila(QSqlQuery& q, Fila& fila) const
         fila.valores[i] = Base().DeValorSql(almacenados_[i]->tipo, q.value(i + 2));
 }
 
-QVector<Fila> TTabla::consultar(const Condiciones& c, const QString& extra,
-                                const QVariantList& extraParametros, bool descendente, int cantidad)
+QVector<Fila> TTabla::leer(const Limites& l, const Fila* despues, bool descendente, int cantidad,
+                           const QString& minimo, const QString& maximo)
 {
     QVector<Fila> filas;
-    if (c.vacio) return filas;
+    if (l.vacio || cantidad <= 0) return filas;
+    QString desde = l.desde;
+    QString hasta = l.hasta;
+    if (minimo > desde) desde = minimo;
+    if (!maximo.isEmpty() && (hasta.isEmpty() || maximo < hasta)) hasta = maximo;
+    if (!hasta.isEmpty() && desde >= hasta) return filas;
+
+    QString donde;
+    QVariantList parametros;
+    // The lower bound: past the given row when reading forward from it, else the interval's.
+    if (despues && !descendente && despues->clave >= desde) {
+        donde += QStringLiteral(" AND (%1, %2) > (?, ?)").arg(columnaClave_, IdFila);
+        parametros << despues->clave << despues->id;
+    } else if (!desde.isEmpty()) {
+        donde += QStringLiteral(" AND %1 >= ?").arg(columnaClave_);
+        parametros << desde;
+    }
+    // The upper bound, likewise when reading backward.
+    if (despues && descendente && (hasta.isEmpty() || despues->clave < hasta)) {
+        donde += QStringLiteral(" AND (%1, %2) < (?, ?)").arg(columnaClave_, IdFila);
+        parametros << despues->clave << despues->id;
+    } else if (!hasta.isEmpty()) {
+        donde += QStringLiteral(" AND %1 < ?").arg(columnaClave_);
+        parametros << hasta;
+    }
     const QString sentido = descendente ? QStringLiteral(" DESC") : QString();
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1%3%4 ORDER BY %5%6, %7%6 LIMIT %8")
-                            .arg(columnas(), TBaseDeDatos::Id(def_.nombre), c.sql, extra, columnaClave(),
-                                 sentido, IdFila)
+                            .arg(columnas_, tabla_, donde, l.otras, columnaClave_, sentido, IdFila)
                             .arg(cantidad);
     QSqlQuery& q = Base().Preparar(sql);
     int n = 0;
-    for (const QVariant& p : c.parametros) q.bindValue(n++, p);
-    for (const QVariant& p : extraParametros) q.bindValue(n++, p);
+    for (const QVariant& p : parametros) q.bindValue(n++, p);
+    for (const QVariant& p : l.parametros) q.bindValue(n++, p);
     Base().Ejecutar(q);
+    filas.reserve(cantidad);
     while (q.next()) {
         Fila f;
         leerFila(q, f);
@@ -191,15 +201,15 @@ void TTabla::cerrarDatos()
 
 void TTabla::olvidarFilas()
 {
-    adelante_.clear();
-    siguienteAdelante_ = 0;
-    adelanteDesde_ = 0;
+    leidas_.clear();
+    proxima_ = 0;
+    leidasDesde_ = 0;
 }
 
 bool TTabla::leerExtremo(bool ultimo, Fila& fila)
 {
     olvidarFilas();
-    QVector<Fila> filas = consultar(condiciones(), {}, {}, ultimo, 1);
+    QVector<Fila> filas = leer(limites(), nullptr, ultimo, 1);
     if (filas.isEmpty()) return false;
     fila = filas.first();
     return true;
@@ -207,32 +217,28 @@ bool TTabla::leerExtremo(bool ultimo, Fila& fila)
 
 bool TTabla::leerVecino(const Fila& desde, bool siguiente, Fila& fila)
 {
-    if (siguiente && adelanteDesde_ != 0 && adelanteDesde_ == desde.id &&
-        siguienteAdelante_ < adelante_.size()) {
-        fila = adelante_[siguienteAdelante_++];
-        adelanteDesde_ = fila.id;
+    if (leidasDesde_ != 0 && leidasDesde_ == desde.id && leidasAdelante_ == siguiente &&
+        proxima_ < leidas_.size()) {
+        fila = leidas_[proxima_++];
+        leidasDesde_ = fila.id;
         return true;
     }
-    const QString extra = QStringLiteral(" AND (%1, %2) %3 (?, ?)")
-                              .arg(columnaClave(), IdFila, siguiente ? QStringLiteral(">") : QStringLiteral("<"));
-    QVector<Fila> filas = consultar(condiciones(), extra, {desde.clave, desde.id}, !siguiente,
-                                    siguiente ? FilasPorLectura : 1);
+    QVector<Fila> filas = leer(limites(), &desde, !siguiente, FilasPorLectura);
     olvidarFilas();
     if (filas.isEmpty()) return false;
     fila = filas.first();
-    if (siguiente && filas.size() > 1) {
-        adelante_ = std::move(filas);
-        siguienteAdelante_ = 1;
-        adelanteDesde_ = fila.id;
+    if (filas.size() > 1) {
+        leidas_ = std::move(filas);
+        proxima_ = 1;
+        leidasDesde_ = fila.id;
+        leidasAdelante_ = siguiente;
     }
     return true;
 }
 
 bool TTabla::releer(qint64 id, Fila& fila)
 {
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                            .arg(columnas(), TBaseDeDatos::Id(def_.nombre), IdFila);
-    QSqlQuery& q = Base().Preparar(sql);
+    QSqlQuery& q = Base().Preparar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnas_, tabla_, IdFila));
     q.bindValue(0, id);
     Base().Ejecutar(q);
     const bool hay = q.next();
@@ -243,62 +249,67 @@ bool TTabla::releer(qint64 id, Fila& fila)
 
 bool TTabla::visible(const Fila& fila)
 {
-    const Condiciones c = condiciones();
-    if (c.vacio) return false;
-    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3")
-                            .arg(TBaseDeDatos::Id(def_.nombre), IdFila, c.sql);
-    QSqlQuery& q = Base().Preparar(sql);
+    const Limites l = limites();
+    if (l.vacio || fila.clave < l.desde || (!l.hasta.isEmpty() && fila.clave >= l.hasta)) return false;
+    if (l.otras.isEmpty()) return true;
+    QSqlQuery& q = Base().Preparar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(tabla_, IdFila, l.otras));
     q.bindValue(0, fila.id);
     int n = 1;
-    for (const QVariant& p : c.parametros) q.bindValue(n++, p);
+    for (const QVariant& p : l.parametros) q.bindValue(n++, p);
     Base().Ejecutar(q);
     const bool hay = q.next();
     q.finish();
     return hay;
 }
 
-qint64 TTabla::contar()
+// Rows before `antesDe` (every visible row when null), counted by the engine.
+static qint64 contarFilas(TBaseDeDatos& base, const QString& tabla, const QString& columnaClave,
+                          const QString& desde, const QString& hasta, const QString& otras,
+                          const QVariantList& parametrosOtras, const Fila* antesDe)
 {
-    const Condiciones c = condiciones();
-    if (c.vacio) return 0;
-    QSqlQuery& q = Base().Preparar(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2").arg(TBaseDeDatos::Id(def_.nombre), c.sql));
+    QString donde;
+    QVariantList parametros;
+    if (!desde.isEmpty()) {
+        donde += QStringLiteral(" AND %1 >= ?").arg(columnaClave);
+        parametros << desde;
+    }
+    if (antesDe && (hasta.isEmpty() || antesDe->clave < hasta)) {
+        donde += QStringLiteral(" AND (%1, %2) < (?, ?)").arg(columnaClave, IdFila);
+        parametros << antesDe->clave << antesDe->id;
+    } else if (!hasta.isEmpty()) {
+        donde += QStringLiteral(" AND %1 < ?").arg(columnaClave);
+        parametros << hasta;
+    }
+    QSqlQuery& q = base.Preparar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2%3").arg(tabla, donde, otras));
     int n = 0;
-    for (const QVariant& p : c.parametros) q.bindValue(n++, p);
-    Base().Ejecutar(q);
+    for (const QVariant& p : parametros) q.bindValue(n++, p);
+    for (const QVariant& p : parametrosOtras) q.bindValue(n++, p);
+    base.Ejecutar(q);
     const qint64 total = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
     return total;
 }
 
+qint64 TTabla::contar()
+{
+    const Limites l = limites();
+    if (l.vacio) return 0;
+    return contarFilas(Base(), tabla_, columnaClave_, l.desde, l.hasta, l.otras, l.parametros, nullptr);
+}
+
 qint64 TTabla::posicionDe(const Fila& fila)
 {
-    const Condiciones c = condiciones();
-    if (c.vacio) return 0;
-    QSqlQuery& q = Base().Preparar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2 AND (%3, %4) < (?, ?)")
-                                       .arg(TBaseDeDatos::Id(def_.nombre), c.sql, columnaClave(), IdFila));
-    int n = 0;
-    for (const QVariant& p : c.parametros) q.bindValue(n++, p);
-    q.bindValue(n++, fila.clave);
-    q.bindValue(n, fila.id);
-    Base().Ejecutar(q);
-    const qint64 antes = q.next() ? q.value(0).toLongLong() : 0;
-    q.finish();
-    return antes + 1;
+    const Limites l = limites();
+    if (l.vacio) return 0;
+    return contarFilas(Base(), tabla_, columnaClave_, l.desde, l.hasta, l.otras, l.parametros, &fila) + 1;
 }
 
 QVector<Fila> TTabla::LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad)
 {
     QVector<Fila> filas;
     if (!Activo() || cantidad <= 0) return filas;
-    if (desde) {
-        const QString extra = QStringLiteral(" AND (%1, %2) %3 (?, ?)")
-                                  .arg(columnaClave(), IdFila, haciaAdelante ? QStringLiteral(">") : QStringLiteral("<"));
-        filas = consultar(condiciones(), extra, {desde->clave, desde->id}, !haciaAdelante, cantidad);
-    } else {
-        filas = consultar(condiciones(), {}, {}, !haciaAdelante, cantidad);
-    }
-    for (Fila& f : filas) calcular(f);
+    filas = leer(limites(), desde, !haciaAdelante, cantidad);
+    calcularFilas(filas);
     return filas;
 }
 
@@ -327,8 +338,7 @@ bool TTabla::BuscarClave(const QVariantList& valores)
     AvisoDiferido aviso(*this);
     salirDeFila(true);
     const QString p = prefijo(valores);
-    const QString extra = QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(columnaClave());
-    QVector<Fila> filas = consultar(condiciones(), extra, {p, ClaveDeOrden::Sucesor(p)}, false, 1);
+    QVector<Fila> filas = leer(limites(), nullptr, false, 1, p, ClaveDeOrden::Sucesor(p));
     if (filas.isEmpty()) return false;
     olvidarFilas();
     ponerFila(filas.first(), true);
@@ -341,9 +351,7 @@ void TTabla::BuscarCercano(const QVariantList& valores)
 {
     AvisoDiferido aviso(*this);
     salirDeFila(true);
-    const QString p = prefijo(valores);
-    const QString extra = QStringLiteral(" AND %1 >= ?").arg(columnaClave());
-    QVector<Fila> filas = consultar(condiciones(), extra, {p}, false, 1);
+    QVector<Fila> filas = leer(limites(), nullptr, false, 1, prefijo(valores));
     olvidarFilas();
     if (filas.isEmpty()) {
         Fila f;
@@ -405,6 +413,7 @@ void TTabla::EstablecerOrden(const QString& campos)
     if (nuevo == orden_) return;
     if (Activo()) salirDeFila(false);
     orden_ = nuevo;
+    prepararTextos();
     if (!Activo()) return;
     olvidarFilas();
     invalidarCuentas();

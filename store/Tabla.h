@@ -64,25 +64,35 @@ protected:
     qint64 contar() override;
     qint64 posicionDe(const Fila& fila) override;
     void olvidarFilas() override;
+    bool releerAlGrabar() const override { return false; }
     void asignarEnlace(Fila& fila) override;
     QString claveDe(const Fila& fila) const override;
 
 private:
-    struct Condiciones
+    // What makes a row visible: an interval of the order key (from the master
+    // row and the range; `desde` empty for no lower end, `hasta` empty for no
+    // upper end, `hasta` exclusive) and other conditions (a master on a field
+    // that does not lead the order, the record filter).
+    struct Limites
     {
         bool vacio = false;
-        QString sql;             // " AND ..." joined
-        QVariantList parametros; // in the order of `sql`
+        QString desde;
+        QString hasta;
+        QString otras;        // " AND ..." joined
+        QVariantList parametros; // of `otras`, in order
     };
-    Condiciones condiciones() const;
+    Limites limites() const;
     QString prefijo(const QVariantList& valores) const;
-    QVector<Fila> consultar(const Condiciones& c, const QString& extra, const QVariantList& extraParametros,
-                            bool descendente, int cantidad);
+    // Up to `cantidad` visible rows in order (or reverse order), strictly after
+    // (before) `despues` when given, and within [minimo, maximo) of the key
+    // when given. Each read carries one lower and one upper bound on the key,
+    // so the engine seeks once and stops at the first row past the end.
+    QVector<Fila> leer(const Limites& l, const Fila* despues, bool descendente, int cantidad,
+                       const QString& minimo = {}, const QString& maximo = {});
     void leerFila(QSqlQuery& q, Fila& fila) const;
     void alCambiarMaestro(TCampo* campo);
     void registrarApertura(bool exclusiva);
-    QString columnas() const;
-    QString columnaClave() const;
+    void prepararTextos();
     void reubicarAlPrincipio();
 
     const DefTabla& def_;
@@ -98,8 +108,13 @@ private:
     QMetaObject::Connection conexionMaestro_;
     bool abiertaExclusiva_ = false;
 
-    // Rows read ahead of the current one, for a run of moves to the next row.
-    QVector<Fila> adelante_;
-    int siguienteAdelante_ = 0;
-    qint64 adelanteDesde_ = 0;
+    QString columnas_;     // select list, in the table's order
+    QString columnaClave_; // the current order's key column
+    QString tabla_;        // quoted table name
+
+    // Rows read past the current one, in the direction of a run of moves.
+    QVector<Fila> leidas_;
+    int proxima_ = 0;
+    qint64 leidasDesde_ = 0;
+    bool leidasAdelante_ = true;
 };

@@ -1,16 +1,21 @@
-// Starting the program: the first-start dialog, and the real program started
-// on a program folder of its own.
+// Starting and leaving the program: the first-start dialog, the closing
+// question, the about box, and the real program started on a program folder
+// of its own.
+#include "AcercaDe.h"
 #include "BaseSqlite.h"
-#include "Operador.h"
+#include "CerradorDeDialogos.h"
 #include "PrimerInicio.h"
-#include "FormaPrincipal.h"
-#include "Modulo.h"
+#include "ProgramaDePrueba.h"
 
 #include <QDialogButtonBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 class PruebaInicio : public QObject
@@ -39,31 +44,73 @@ private slots:
         QCOMPARE(d.Matricula(), QString("MP 1234"));
     }
 
-    // Closing asks first; Cancel keeps the window open.
+    // Every way of closing asks first. Cancel keeps the window, its view and
+    // the tables as they were; OK offers the backup and lets the window go.
     void preguntaAlCerrar_data()
     {
         QTest::addColumn<bool>("respuesta");
-        QTest::newRow("Aceptar") << true;
-        QTest::newRow("Cancelar") << false;
+        QTest::addColumn<bool>("conElBoton");
+        QTest::newRow("Aceptar, boton Cerrar") << true << true;
+        QTest::newRow("Cancelar, boton Cerrar") << false << true;
+        QTest::newRow("Aceptar, cierre de la ventana") << true << false;
+        QTest::newRow("Cancelar, cierre de la ventana") << false << false;
     }
     void preguntaAlCerrar()
     {
         QFETCH(bool, respuesta);
-        QTemporaryDir carpeta;
-        auto base = std::make_unique<TBaseSqlite>(carpeta.filePath("Datos/Prelvo.db"), carpeta.path());
-        base->CrearPracticaVacia("Dra. Prueba", "MP 1");
-        TOperadorAutomatico operador;
-        TOperador::Instalar(&operador);
-        {
-            TModulo modulo(std::move(base), carpeta.path() + "/", carpeta.filePath("Windows"));
-            TFormaPrincipal forma(modulo);
-            QCOMPARE(forma.windowTitle(), QString("Prelvo - Dra. Prueba"));
-            forma.show();
-            operador.respuestas.push_back(respuesta);
-            QCOMPARE(forma.close(), respuesta);
-            QCOMPARE(operador.preguntas, QStringList{"¿Esta seguro que desea cerrar el sistema?"});
+        QFETCH(bool, conElBoton);
+        TProgramaDePrueba p;
+        TFormaPrincipal& forma = p.Forma();
+        p.Mostrar();
+        QCOMPARE(forma.windowTitle(), QString("Consultorio Odontológico Dra. Prueba"));
+        const QString seleccion = forma.SeleccionActiva->text();
+        QSignalSpy ramas(&forma, &TFormaPrincipal::RamaEjecutada);
+        p.Operador.respuestas.push_back(respuesta);
+        if (conElBoton)
+            QTest::mouseClick(forma.sbCerrar, Qt::LeftButton);
+        else
+            forma.close();
+        QCOMPARE(p.Operador.preguntas, QStringList{"¿Esta seguro que desea cerrar el sistema?"});
+        QCOMPARE(forma.isVisible(), !respuesta);
+        QCOMPARE(ramas.size(), respuesta ? 1 : 0);
+        if (respuesta) QCOMPARE(ramas.at(0).at(0).toString(), QString("ProponerCopiaDeSeguridad"));
+        if (!respuesta) {
+            QCOMPARE(forma.SeleccionActiva->text(), seleccion);
+            QCOMPARE(forma.CabeceraActiva(), QString("Turnos"));
+            QVERIFY(p.Modulo().tTurnos->Activo());
+            QCOMPARE(p.Modulo().tTurnos->CantidadDeRegistros(), 48);
         }
-        TOperador::Instalar(nullptr);
+    }
+
+    // The about box: its texts, its size, and OK closes it.
+    void acercaDe()
+    {
+        TProgramaDePrueba p;
+        p.Mostrar();
+        QString fallas;
+        TCerradorDeDialogos cerrador([&fallas](QDialog* d) {
+            auto* caja = qobject_cast<TAboutBox*>(d);
+            if (!caja) return;
+            auto revisar = [&fallas](bool bien, const char* que) {
+                if (!bien) fallas += QString::fromLatin1(que) + u' ';
+            };
+            revisar(caja->windowTitle() == "Acerca de Prelvo", "titulo");
+            revisar(caja->size() == QSize(298, 213), "tamano");
+            revisar(caja->minimumSize() == caja->maximumSize(), "marco fijo");
+            revisar(caja->ProductName->text() == "Prelvo", "producto");
+            revisar(caja->ProductName->font().bold() && caja->ProductName->font().italic(),
+                    "letra");
+            revisar(caja->Version->text() == "Version 1.0", "version");
+            revisar(!caja->Copyright->text().isEmpty() && !caja->Comments->text().isEmpty(),
+                    "autor y derechos");
+            revisar(!caja->ProgramIcon->pixmap().isNull(), "icono");
+            revisar(caja->OKButton->isDefault() && caja->OKButton->text() == "OK", "OK");
+            QTest::mouseClick(caja->OKButton, Qt::LeftButton);
+            revisar(!caja->isVisible() && caja->result() == QDialog::Accepted, "OK cierra");
+        });
+        QTest::mouseClick(p.Forma().sbAcercaDe, Qt::LeftButton);
+        QCOMPARE(cerrador.Abiertos, QStringList{"TAboutBox"});
+        QVERIFY2(fallas.isEmpty(), qPrintable(fallas));
     }
 
     // The installed program on a practice: it starts, makes its folders and
@@ -71,25 +118,49 @@ private slots:
     void elProgramaArrancaSobreSuCarpeta()
     {
         QTemporaryDir carpeta;
-        const QString programa = carpeta.filePath("Prelvo");
-        QVERIFY(QFile::copy(PRELVO_EJECUTABLE, programa));
         {
             TBaseSqlite base(carpeta.filePath("Datos/Prelvo.db"), carpeta.path());
             base.CrearPracticaVacia("Dra. Prueba", "MP 1");
         }
+        const QImage captura = Capturar(carpeta);
+        QCOMPARE(captura.size(), QSize(790, 569));
+        for (const char* ruta : {"Imagenes", "Videos", "Datos/EstadoDeTurnos.Txt",
+                                 "Datos/TiposDeDocumento.Txt", "config/Prelvo/Temp/Kovrel"})
+            QVERIFY2(QFileInfo::exists(carpeta.filePath(ruta)), ruta);
+    }
+
+    // The practice the developers look at: it is made, and the program shows
+    // it, with the caption bars in their grey.
+    void laPracticaDeMuestra()
+    {
+        QTemporaryDir carpeta;
+        QProcess muestra;
+        muestra.start(PRELVO_AUXILIARES "/aux_practica_de_muestra",
+                      {carpeta.path(), carpeta.filePath("config/Prelvo")});
+        QVERIFY(muestra.waitForFinished(30000));
+        QCOMPARE(muestra.exitCode(), 0);
+        const QImage captura = Capturar(carpeta);
+        QCOMPARE(captura.size(), QSize(790, 569));
+        QCOMPARE(QColor(captura.pixel(500, 69 + 40)), QColor(128, 128, 128));
+    }
+
+private:
+    // Runs the program installed in `carpeta` until it has saved its
+    // picture, and gives the picture.
+    static QImage Capturar(const QTemporaryDir& carpeta)
+    {
+        const QString programa = carpeta.filePath("Prelvo");
+        const QString archivo = carpeta.filePath("captura.png");
+        if (!QFile::copy(PRELVO_EJECUTABLE, programa)) return {};
         QProcess proceso;
         QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert("QT_QPA_PLATFORM", "offscreen");
         entorno.insert("XDG_CONFIG_HOME", carpeta.filePath("config"));
-        entorno.insert("PRELVO_CAPTURA", carpeta.filePath("captura.png"));
+        entorno.insert("PRELVO_CAPTURA", archivo);
         proceso.setProcessEnvironment(entorno);
         proceso.start(programa, {});
-        QVERIFY(proceso.waitForFinished(30000));
-        QCOMPARE(proceso.exitCode(), 0);
-        QVERIFY(QFileInfo(carpeta.filePath("captura.png")).size() > 0);
-        for (const char* ruta : {"Imagenes", "Videos", "Datos/EstadoDeTurnos.Txt", "Datos/TiposDeDocumento.Txt",
-                                 "config/Prelvo/Temp/Kovrel"})
-            QVERIFY2(QFileInfo::exists(carpeta.filePath(ruta)), ruta);
+        if (!proceso.waitForFinished(30000) || proceso.exitCode() != 0) return {};
+        return QImage(archivo);
     }
 };
 

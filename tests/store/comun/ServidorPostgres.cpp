@@ -150,6 +150,7 @@ QString TServidorPropio::Conexion() const
 
 bool TServidorPropio::Iniciar()
 {
+    if (QFileInfo::exists(datos_ + QStringLiteral("/postmaster.pid"))) return true;
     const QString escucha = (QStringList{QStringLiteral("127.0.0.1")} + direcciones_).join(u',');
     return pgctl({QStringLiteral("-o"),
                   QStringLiteral("-p %1 -k %2 -c listen_addresses=%3 -c fsync=off "

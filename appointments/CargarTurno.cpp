@@ -1,0 +1,276 @@
+#include "CargarTurno.h"
+
+#include "ErrorDeArchivo.h"
+#include "ErrorDeBaseDeDatos.h"
+#include "Formatos.h"
+#include "ListaDeOpciones.h"
+#include "Modulo.h"
+#include "Operador.h"
+#include "SeleccionarPaciente.h"
+#include "TelefonoPredeterminado.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox* cajaDeEstado(QWidget* padre)
+{
+    auto* c = new QComboBox(padre);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->lineEdit()->setMaxLength(20);
+    return c;
+}
+
+// The record number as stored: a text that is not a whole number (the
+// picker accepted on an empty patient table) means no registered patient.
+int numeroDeControl(const QLabel* etiqueta)
+{
+    bool ok = false;
+    const int n = etiqueta->text().trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+TCargarTurno::TCargarTurno(TModulo& modulo, TSeleccionarPaciente& selector,
+                           const QString& carpetaDelSistema, QWidget* padre)
+    : QDialog(padre), modulo_(modulo), selector_(selector), carpetaDelSistema_(carpetaDelSistema)
+{
+    setObjectName(QStringLiteral("CargarTurno"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(535, 213);
+
+    auto cajaDePaciente = [this](QLineEdit*& caja, QToolButton*& boton, int tag) {
+        caja = new QLineEdit(this);
+        caja->setMaxLength(50);
+        caja->setProperty("Tag", tag);
+        caja->installEventFilter(this);
+        boton = new QToolButton(this);
+        boton->setText(QStringLiteral("..."));
+        boton->setFocusPolicy(Qt::NoFocus);
+        boton->setToolTip(QStringLiteral("Presione aqui para \nmostrar la lista de pacientes"));
+        QLineEdit* emisor = caja;
+        connect(boton, &QToolButton::clicked, this,
+                [this, emisor] { PacienteButtonClick(emisor); });
+    };
+    cajaDePaciente(Paciente, PacienteBoton, 1);
+    cajaDePaciente(SobreTurno, SobreTurnoBoton, 2);
+    Paciente->setObjectName(QStringLiteral("Paciente"));
+    SobreTurno->setObjectName(QStringLiteral("SobreTurno"));
+
+    TelefonoPaciente = new QLineEdit(this);
+    TelefonoPaciente->setObjectName(QStringLiteral("TelefonoPaciente"));
+    TelefonoPaciente->setMaxLength(20);
+    TelefonoSobreTurno = new QLineEdit(this);
+    TelefonoSobreTurno->setObjectName(QStringLiteral("TelefonoSobreTurno"));
+    TelefonoSobreTurno->setMaxLength(20);
+    EstadoPaciente = cajaDeEstado(this);
+    EstadoPaciente->setObjectName(QStringLiteral("EstadoPaciente"));
+    EstadoSobreturno = cajaDeEstado(this);
+    EstadoSobreturno->setObjectName(QStringLiteral("EstadoSobreturno"));
+    ControlPaciente = new QLabel(this);
+    ControlPaciente->setObjectName(QStringLiteral("ControlPaciente"));
+    ControlPaciente->hide();
+    ControlSobreturno = new QLabel(this);
+    ControlSobreturno->setObjectName(QStringLiteral("ControlSobreturno"));
+    ControlSobreturno->hide();
+
+    AnularTurno = new QPushButton(QStringLiteral("Anular turno"), this);
+    AnularSobreTurno = new QPushButton(QStringLiteral("Anular sobreturno"), this);
+    Aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    Cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    for (QPushButton* b : {AnularTurno, AnularSobreTurno, Cancelar})
+        b->setAutoDefault(false);
+    Aceptar->setDefault(true);
+    AnularTurno->hide();
+    AnularSobreTurno->hide();
+
+    auto* rejilla = new QGridLayout;
+    auto mitad = [&](int columna, const QString& titulo, QLineEdit* nombre, QToolButton* boton,
+                     const QString& tituloTelefono, QLineEdit* telefono, QComboBox* estado) {
+        auto etiqueta = [this](const QString& texto, QWidget* control) {
+            auto* l = new QLabel(texto, this);
+            l->setBuddy(control);
+            return l;
+        };
+        auto* fila = new QHBoxLayout;
+        fila->setSpacing(0);
+        fila->addWidget(nombre, 1);
+        fila->addWidget(boton);
+        rejilla->addWidget(etiqueta(titulo, nombre), 0, columna);
+        rejilla->addLayout(fila, 1, columna);
+        rejilla->addWidget(etiqueta(tituloTelefono, telefono), 2, columna);
+        rejilla->addWidget(telefono, 3, columna);
+        rejilla->addWidget(etiqueta(QStringLiteral("Estado del turno"), estado), 4, columna);
+        rejilla->addWidget(estado, 5, columna);
+    };
+    mitad(0, QStringLiteral("Paciente"), Paciente, PacienteBoton,
+          QStringLiteral("Teléfono del paciente"), TelefonoPaciente, EstadoPaciente);
+    mitad(1, QStringLiteral("Sobreturno"), SobreTurno, SobreTurnoBoton,
+          QStringLiteral("Teléfono del sobreturno"), TelefonoSobreTurno, EstadoSobreturno);
+
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(AnularTurno);
+    botones->addWidget(AnularSobreTurno);
+    botones->addStretch();
+    botones->addWidget(Aceptar);
+    botones->addWidget(Cancelar);
+
+    auto* columna = new QVBoxLayout(this);
+    columna->addLayout(rejilla);
+    columna->addStretch();
+    columna->addLayout(botones);
+
+    setTabOrder(Paciente, TelefonoPaciente);
+    setTabOrder(TelefonoPaciente, EstadoPaciente);
+    setTabOrder(EstadoPaciente, SobreTurno);
+    setTabOrder(SobreTurno, TelefonoSobreTurno);
+    setTabOrder(TelefonoSobreTurno, EstadoSobreturno);
+
+    connect(Aceptar, &QPushButton::clicked, this, &TCargarTurno::AceptarClick);
+    connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(AnularTurno, &QPushButton::clicked, this, &TCargarTurno::AnularTurnoClick);
+    connect(AnularSobreTurno, &QPushButton::clicked, this, &TCargarTurno::AnularSobreTurnoClick);
+}
+
+void TCargarTurno::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous()) FormShow();
+}
+
+bool TCargarTurno::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // Alt+Down opens the picker, as the button beside the box does.
+    if (evento->type() == QEvent::KeyPress && (objeto == Paciente || objeto == SobreTurno)) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_Down && tecla->modifiers() == Qt::AltModifier) {
+            PacienteButtonClick(static_cast<QLineEdit*>(objeto));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TCargarTurno::cargarEstados()
+{
+    // Read at every opening, so that an edit in the settings shows at once.
+    QStringList estados;
+    try {
+        estados = CargarLista(carpetaDelSistema_ +
+                              QString::fromUtf8(ListasDeOpciones[ListaEstadoDeTurnos].archivo));
+    } catch (const ErrorDeArchivo& e) {
+        TOperador::Actual().Error(e.Mensaje());
+        return;
+    }
+    for (QComboBox* c : {EstadoPaciente, EstadoSobreturno}) {
+        c->clear();
+        c->addItems(estados);
+    }
+}
+
+void TCargarTurno::FormShow()
+{
+    cargarEstados();
+    const TTabla& t = *modulo_.tTurnos;
+    auto texto = [&t](const char* campo) {
+        return t.Campo(QString::fromLatin1(campo)).ComoTexto();
+    };
+    setWindowTitle(QStringLiteral("Turno del día: ") +
+                   Formatos::TextoDeFecha(t.Campo(QStringLiteral("Fecha")).ComoFecha()) +
+                   QStringLiteral(" - ") + texto("fHora") + QStringLiteral(" horas"));
+    Paciente->setText(texto("Paciente1"));
+    TelefonoPaciente->setText(texto("TelefonoPaciente1"));
+    ControlPaciente->setText(
+        QString::number(t.Campo(QStringLiteral("ControlPaciente1")).ComoEntero()));
+    EstadoPaciente->setCurrentText(texto("EstadoPaciente1"));
+    SobreTurno->setText(texto("Paciente2"));
+    TelefonoSobreTurno->setText(texto("TelefonoPaciente2"));
+    ControlSobreturno->setText(
+        QString::number(t.Campo(QStringLiteral("ControlPaciente2")).ComoEntero()));
+    EstadoSobreturno->setCurrentText(texto("EstadoPaciente2"));
+    if (!Paciente->text().trimmed().isEmpty())
+        SobreTurno->setFocus();
+    else
+        Paciente->setFocus();
+}
+
+void TCargarTurno::PacienteButtonClick(QLineEdit* emisor)
+{
+    TTabla& pacientes = *modulo_.tPacientes;
+    TDataSet::Marca marca = pacientes.TomarMarca();
+    try {
+        if (selector_.exec() == QDialog::Accepted) {
+            emisor->setText(pacientes.Campo(QStringLiteral("Paciente")).ComoTexto());
+            const QString telefono = TelefonoPredeterminado(modulo_);
+            const QString control = pacientes.Campo(QStringLiteral("Control")).ComoTexto();
+            const bool turno = emisor->property("Tag").toInt() == 1;
+            (turno ? ControlPaciente : ControlSobreturno)->setText(control);
+            (turno ? TelefonoPaciente : TelefonoSobreTurno)->setText(telefono);
+            QComboBox* estado = turno ? EstadoPaciente : EstadoSobreturno;
+            if (estado->count() > 0) {
+                estado->setCurrentIndex(0);
+                estado->setEditText(estado->itemText(0));
+            }
+        }
+    } catch (const ErrorDeBaseDeDatos& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
+    // The patient screens keep their selection.
+    try {
+        pacientes.IrAMarca(marca);
+    } catch (const ErrorDeBaseDeDatos& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
+    pacientes.LiberarMarca(marca);
+}
+
+void TCargarTurno::AceptarClick()
+{
+    TTabla& t = *modulo_.tTurnos;
+    try {
+        t.Campo(QStringLiteral("Paciente1")).AsignarTexto(Paciente->text());
+        t.Campo(QStringLiteral("TelefonoPaciente1")).AsignarTexto(TelefonoPaciente->text());
+        t.Campo(QStringLiteral("ControlPaciente1")).AsignarEntero(numeroDeControl(ControlPaciente));
+        t.Campo(QStringLiteral("EstadoPaciente1")).AsignarTexto(EstadoPaciente->currentText());
+        t.Campo(QStringLiteral("Paciente2")).AsignarTexto(SobreTurno->text());
+        t.Campo(QStringLiteral("TelefonoPaciente2")).AsignarTexto(TelefonoSobreTurno->text());
+        t.Campo(QStringLiteral("ControlPaciente2"))
+            .AsignarEntero(numeroDeControl(ControlSobreturno));
+        t.Campo(QStringLiteral("EstadoPaciente2")).AsignarTexto(EstadoSobreturno->currentText());
+    } catch (const ErrorDeBaseDeDatos& e) {
+        // Not a row in edit state: nothing can be stored.
+        TOperador::Actual().Error(e.mensaje());
+        reject();
+        return;
+    }
+    accept();
+}
+
+void TCargarTurno::AnularTurnoClick()
+{
+    Paciente->setText(SobreTurno->text());
+    TelefonoPaciente->setText(TelefonoSobreTurno->text());
+    ControlPaciente->setText(ControlSobreturno->text());
+    EstadoPaciente->setCurrentText(EstadoSobreturno->currentText());
+    AnularSobreTurnoClick();
+}
+
+void TCargarTurno::AnularSobreTurnoClick()
+{
+    SobreTurno->clear();
+    TelefonoSobreTurno->clear();
+    ControlSobreturno->setText(QStringLiteral("0"));
+    EstadoSobreturno->setCurrentText(QString());
+}

@@ -1,0 +1,410 @@
+#include "PanelTurnos.h"
+
+#include "CargarTurno.h"
+#include "Configuracion.h"
+#include "EnlaceDeCampo.h"
+#include "EnlaceDeGrilla.h"
+#include "ErrorDeArchivo.h"
+#include "ErrorDeBaseDeDatos.h"
+#include "ModeloDeTurnos.h"
+#include "Modulo.h"
+#include "Operador.h"
+#include "ReglasDeTurnos.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+const QString MensajeTurnoActualizado =
+    QStringLiteral("El registro del turno ha sido actualizado por otro usuario");
+const QString MensajeTurnoBloqueado =
+    QStringLiteral("El registro del turno esta siendo usado por otro usuario");
+const QString MensajeTurnoVacio = QStringLiteral("El Turno y el Sobreturno se encuentran vacios");
+const QString MensajeNotaBloqueada =
+    QStringLiteral("La registro de la nota esta siendo usada por otro usuario");
+const QString MensajeNotaNoGrabada =
+    QStringLiteral("Se ha producido un error al intentar grabar la nota");
+
+// Focus that comes and goes with the whole window (another program, a
+// message box, a menu) does not enter or leave the note.
+bool focoDelUsuario(const QEvent* evento)
+{
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString& carpetaDelSistema,
+                           QWidget* padre)
+    : QWidget(padre), modulo_(modulo), editor_(editor), carpetaDelSistema_(carpetaDelSistema),
+      reloj_([] { return QDateTime::currentDateTime(); })
+{
+    setObjectName(QStringLiteral("pTurnos"));
+    resize(680, 446);
+
+    // Left: the date.
+    auto* cajaFecha = new QFrame(this);
+    cajaFecha->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* etiquetaFecha = new QLabel(QStringLiteral("Seleccione la fecha de consulta"), cajaFecha);
+    etiquetaFecha->setWordWrap(true);
+    TurnoActivo = new QCalendarWidget(cajaFecha);
+    TurnoActivo->setObjectName(QStringLiteral("TurnoActivo"));
+    TurnoActivo->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    QPalette fondo = TurnoActivo->palette();
+    fondo.setColor(QPalette::Base, ColoresDeTurnos::Gris);
+    fondo.setColor(QPalette::AlternateBase, ColoresDeTurnos::Gris);
+    TurnoActivo->setPalette(fondo);
+    SetearActual = new QPushButton(QStringLiteral("Ir al día de &hoy"), cajaFecha);
+    SetearActual->setObjectName(QStringLiteral("SetearActual"));
+    SetearActual->setFocusPolicy(Qt::TabFocus);
+    auto* columnaFecha = new QVBoxLayout(cajaFecha);
+    columnaFecha->addWidget(etiquetaFecha);
+    columnaFecha->addWidget(TurnoActivo);
+    columnaFecha->addWidget(SetearActual);
+    columnaFecha->addStretch();
+
+    // Right: the slots and the note.
+    PaginasTurnos = new QTabWidget(this);
+    PaginasTurnos->setObjectName(QStringLiteral("PaginasTurnos"));
+    auto* paginaTurnos = new QWidget;
+    paginaTurnos->setObjectName(QStringLiteral("PaginaTurnos"));
+    GrillaTurnos = new QTableView(paginaTurnos);
+    GrillaTurnos->setObjectName(QStringLiteral("GrillaTurnos"));
+    QFont letra(QStringLiteral("Liberation Sans"));
+    letra.setPixelSize(12);
+    GrillaTurnos->setFont(letra);
+    modelo_ = new TModeloDeTurnos(modulo_.tTurnos, this);
+    ActivarFiltro = new QCheckBox(QStringLiteral("Mostrar solo turnos &Libres"), paginaTurnos);
+    ActivarFiltro->setObjectName(QStringLiteral("ActivarFiltro"));
+    ResaltarNuevos = new QCheckBox(QStringLiteral("Resaltar pacientes &Nuevos"), paginaTurnos);
+    ResaltarNuevos->setObjectName(QStringLiteral("PacientesNuevos"));
+    ResaltarNuevos->setChecked(true);
+    auto* columnaTurnos = new QVBoxLayout(paginaTurnos);
+    columnaTurnos->addWidget(GrillaTurnos, 1);
+    auto* filaCasillas = new QHBoxLayout;
+    filaCasillas->addWidget(ActivarFiltro);
+    filaCasillas->addWidget(ResaltarNuevos);
+    filaCasillas->addStretch();
+    columnaTurnos->addLayout(filaCasillas);
+    PaginasTurnos->addTab(paginaTurnos, QStringLiteral("Turnos"));
+
+    auto* paginaNotas = new QWidget;
+    paginaNotas->setObjectName(QStringLiteral("PaginaNotas"));
+    NotasDelDia = new QPlainTextEdit(paginaNotas);
+    NotasDelDia->setObjectName(QStringLiteral("NotasDelDia"));
+    NotasDelDia->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette blanco = NotasDelDia->palette();
+    blanco.setColor(QPalette::Base, Qt::white);
+    NotasDelDia->setPalette(blanco);
+    auto* columnaNotas = new QVBoxLayout(paginaNotas);
+    columnaNotas->setContentsMargins(0, 0, 0, 0);
+    columnaNotas->addWidget(NotasDelDia);
+    PaginasTurnos->addTab(paginaNotas, QStringLiteral("Notas"));
+
+    auto* fila = new QHBoxLayout(this);
+    fila->addWidget(cajaFecha);
+    fila->addWidget(PaginasTurnos, 1);
+
+    // Until a date is shown the grid stays on today's rows, never on the
+    // whole book.
+    try {
+        modulo_.tTurnos->EstablecerRango({TurnoActivo->selectedDate()},
+                                         {TurnoActivo->selectedDate()});
+    } catch (const ErrorDeBaseDeDatos&) {
+    }
+    EnlazarGrilla(GrillaTurnos, modelo_);
+    const int anchos[] = {50, 181, 181};
+    for (int i = 0; i < 3; ++i)
+        GrillaTurnos->setColumnWidth(i, anchos[i]);
+    enlaceNotas_ = new TEnlaceDeCampo(NotasDelDia, modulo_.dNotas, QStringLiteral("Notas"), this);
+    NotasDelDia->installEventFilter(this);
+
+    connect(TurnoActivo, &QCalendarWidget::selectionChanged, this, [this] {
+        if (FechaActiva() != fechaMostrada_) TurnoActivoChange();
+    });
+    connect(SetearActual, &QPushButton::clicked, this, &TPanelTurnos::SetearActualClick);
+    connect(ActivarFiltro, &QCheckBox::toggled, this, &TPanelTurnos::ActivarFiltroClick);
+    connect(ResaltarNuevos, &QCheckBox::toggled, this, &TPanelTurnos::PacientesNuevosClick);
+    connect(GrillaTurnos, &QTableView::doubleClicked, this, &TPanelTurnos::Agregar);
+    connect(PaginasTurnos, &QTabWidget::currentChanged, this, &TPanelTurnos::PaginasTurnosChange);
+}
+
+TPanelTurnos::~TPanelTurnos() = default;
+
+void TPanelTurnos::protegido(const std::function<void()>& accion)
+{
+    // Whatever fails here is shown in the standard error box and the
+    // program goes on.
+    try {
+        accion();
+    } catch (const ErrorDeBaseDeDatos& e) {
+        TOperador::Actual().Error(e.mensaje());
+    } catch (const ErrorDeArchivo& e) {
+        TOperador::Actual().Error(e.Mensaje());
+    } catch (const std::exception& e) {
+        TOperador::Actual().Error(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TPanelTurnos::EstablecerReloj(std::function<QDateTime()> reloj)
+{
+    reloj_ = std::move(reloj);
+}
+
+QDate TPanelTurnos::FechaActiva() const
+{
+    return TurnoActivo->selectedDate();
+}
+
+QString TPanelTurnos::TextoDeSeleccion() const
+{
+    return ReglasDeTurnos::EncabezadoDelDia(FechaActiva());
+}
+
+void TPanelTurnos::MostrarHoy()
+{
+    const QDate hoy = reloj_().date();
+    QTextCharFormat rojo;
+    rojo.setForeground(Qt::red);
+    TurnoActivo->setDateTextFormat(QDate(), QTextCharFormat());
+    TurnoActivo->setDateTextFormat(hoy, rojo);
+    TurnoActivo->setSelectedDate(hoy);
+    // The calendar starts on today already and then reports no change.
+    if (fechaMostrada_ != hoy) TurnoActivoChange();
+    LeerHorarioDelDia(DiaDeHorario(hoy));
+    ArmarTurnosDelDia();
+}
+
+void TPanelTurnos::TurnoActivoChange()
+{
+    fechaMostrada_ = FechaActiva();
+    emit SeleccionActivaCambiada(TextoDeSeleccion());
+    protegido([&] {
+        LeerHorarioDelDia(DiaDeHorario(fechaMostrada_));
+        armarTurnos();
+        prepararNotas();
+    });
+    if (PaginasTurnos->currentIndex() == 0)
+        GrillaTurnos->setFocus();
+    else
+        NotasDelDia->setFocus();
+}
+
+void TPanelTurnos::SetearActualClick()
+{
+    TurnoActivo->setSelectedDate(reloj_().date());
+}
+
+void TPanelTurnos::LeerHorarioDelDia(const QString& dia)
+{
+    const TConfiguracion configuracion(carpetaDelSistema_);
+    horario_.MananaDesde = configuracion.Horario(dia, LimiteDeHorario::MananaDesde);
+    horario_.MananaHasta = configuracion.Horario(dia, LimiteDeHorario::MananaHasta);
+    horario_.TardeDesde = configuracion.Horario(dia, LimiteDeHorario::TardeDesde);
+    horario_.TardeHasta = configuracion.Horario(dia, LimiteDeHorario::TardeHasta);
+    modelo_->EstablecerHorario(horario_);
+}
+
+void TPanelTurnos::ArmarTurnosDelDia()
+{
+    protegido([&] { armarTurnos(); });
+}
+
+void TPanelTurnos::armarTurnos()
+{
+    const QDate fecha = FechaActiva();
+    const QList<int> minutos =
+        ReglasDeTurnos::MinutosDeCadaHora(ReglasDeTurnos::CodigoDeDuracion(carpetaDelSistema_));
+    TTabla& t = *modulo_.tTurnos;
+    // The grid is painted once, when the date is ready.
+    t.DeshabilitarControles();
+    try {
+        if (!t.Activo()) t.Abrir();
+        t.CancelarRango();
+        // Every row of the date counts when deciding whether it is built,
+        // booked ones too.
+        t.EstablecerFiltrado(false);
+        // Checked and built under one write transaction, so that two copies
+        // showing a new date at once build it once.
+        TTransaccion transaccion(t.Base());
+        t.Refrescar();
+        t.BuscarCercano({fecha});
+        const bool armada = t.TieneFila() && t.Campo(QStringLiteral("Fecha")).ComoFecha() == fecha;
+        if (!armada) {
+            for (int hora = 0; hora < 24; ++hora)
+                for (int minuto : minutos)
+                    t.AgregarConValores({fecha, QTime(hora, minuto), 0, QString(), QString(),
+                                         QString(), 0, QString(), QString(), QString()});
+        }
+        transaccion.Confirmar();
+        t.EstablecerRango({fecha}, {fecha});
+        t.EstablecerFiltrado(ActivarFiltro->isChecked());
+    } catch (...) {
+        // Never leave the grid over the whole book.
+        try {
+            t.EstablecerRango({fecha}, {fecha});
+            t.EstablecerFiltrado(ActivarFiltro->isChecked());
+        } catch (const ErrorDeBaseDeDatos&) {
+        }
+        t.HabilitarControles();
+        throw;
+    }
+    t.HabilitarControles();
+    irALaHoraActual();
+}
+
+void TPanelTurnos::irALaHoraActual()
+{
+    modulo_.tTurnos->BuscarCercano({FechaActiva(), reloj_().time()});
+}
+
+void TPanelTurnos::PrepararNotasDelDia()
+{
+    protegido([&] { prepararNotas(); });
+}
+
+void TPanelTurnos::prepararNotas()
+{
+    const QDate fecha = FechaActiva();
+    TTabla& n = *modulo_.tNotas;
+    if (!n.Activo()) n.Abrir();
+    TTransaccion transaccion(n.Base());
+    if (!n.BuscarClave({fecha})) n.AgregarConValores({fecha, QString()});
+    transaccion.Confirmar();
+}
+
+void TPanelTurnos::ActivarFiltroClick()
+{
+    protegido([&] {
+        modulo_.tTurnos->EstablecerFiltrado(ActivarFiltro->isChecked());
+        irALaHoraActual();
+    });
+}
+
+void TPanelTurnos::PacientesNuevosClick()
+{
+    protegido([&] {
+        TConfiguracion(carpetaDelSistema_).EscribirPacientesNuevos(ResaltarNuevos->isChecked());
+    });
+    // The box keeps the choice even when the file refused it.
+    modelo_->EstablecerResaltarNuevos(ResaltarNuevos->isChecked());
+}
+
+void TPanelTurnos::PaginasTurnosChange(int pagina)
+{
+    // Qt has already moved the focus into the new page when the focus was on
+    // the old one: the note was entered (or refused) then, not once more.
+    const bool rechazada = std::exchange(notaRechazada_, false);
+    if (pagina == 1) {
+        if (!rechazada && !NotasDelDia->hasFocus()) NotasDelDia->setFocus();
+    } else {
+        GrillaTurnos->setFocus();
+    }
+}
+
+void TPanelTurnos::Agregar()
+{
+    EditarTurno();
+}
+
+void TPanelTurnos::Modificar()
+{
+    EditarTurno();
+}
+
+void TPanelTurnos::EditarTurno()
+{
+    protegido([&] {
+        TTabla& t = *modulo_.tTurnos;
+        // A date without slots (an unknown length code) has nothing to edit.
+        if (!t.Activo() || !t.TieneFila()) return;
+        TDataSet::Marca marca = t.TomarMarca();
+        const QString paciente1 = t.Campo(QStringLiteral("Paciente1")).ComoTexto();
+        const QString paciente2 = t.Campo(QStringLiteral("Paciente2")).ComoTexto();
+        armarTurnos();
+        t.IrAMarca(marca);
+        t.LiberarMarca(marca);
+        if (t.Campo(QStringLiteral("Paciente1")).ComoTexto() != paciente1 ||
+            t.Campo(QStringLiteral("Paciente2")).ComoTexto() != paciente2)
+            TOperador::Actual().Aviso(MensajeTurnoActualizado);
+        try {
+            t.Editar();
+            if (editor_.exec() == QDialog::Accepted)
+                t.Grabar();
+            else
+                t.Cancelar();
+        } catch (const ErrorDeBaseDeDatos&) {
+            // The slot keeps what is stored and no lock is left behind.
+            try {
+                t.Cancelar();
+            } catch (const ErrorDeBaseDeDatos&) {
+            }
+            TOperador::Actual().Aviso(MensajeTurnoBloqueado);
+        }
+    });
+}
+
+void TPanelTurnos::Eliminar()
+{
+    const TTabla& t = *modulo_.tTurnos;
+    if (t.Campo(QStringLiteral("Paciente1")).ComoTexto().trimmed().isEmpty() &&
+        t.Campo(QStringLiteral("Paciente2")).ComoTexto().trimmed().isEmpty()) {
+        TOperador::Actual().Aviso(MensajeTurnoVacio);
+        return;
+    }
+    editor_.AnularTurno->show();
+    editor_.AnularSobreTurno->show();
+    EditarTurno();
+    editor_.AnularTurno->hide();
+    editor_.AnularSobreTurno->hide();
+}
+
+void TPanelTurnos::NotasDelDiaEnter()
+{
+    TTabla& n = *modulo_.tNotas;
+    notaRechazada_ = false;
+    try {
+        if (!n.Activo() || !n.TieneFila()) return;
+        n.Refrescar();
+        n.Editar();
+    } catch (const ErrorDeBaseDeDatos&) {
+        notaRechazada_ = true;
+        TOperador::Actual().Aviso(MensajeNotaBloqueada);
+        PaginasTurnos->setFocus();
+    }
+}
+
+void TPanelTurnos::NotasDelDiaExit()
+{
+    try {
+        modulo_.tNotas->Grabar();
+    } catch (const ErrorDeBaseDeDatos&) {
+        TOperador::Actual().Aviso(MensajeNotaNoGrabada);
+        PaginasTurnos->setFocus();
+    }
+}
+
+bool TPanelTurnos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == NotasDelDia) {
+        if (evento->type() == QEvent::FocusIn && focoDelUsuario(evento))
+            NotasDelDiaEnter();
+        else if (evento->type() == QEvent::FocusOut && focoDelUsuario(evento))
+            NotasDelDiaExit();
+    }
+    return QWidget::eventFilter(objeto, evento);
+}

@@ -1,0 +1,130 @@
+#include "SeleccionarPaciente.h"
+
+#include "EnlaceDeGrilla.h"
+#include "ErrorDeBaseDeDatos.h"
+#include "ModeloDeDataSet.h"
+#include "Modulo.h"
+#include "Operador.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+// Every column of the picker is centred, titles included.
+class TModeloCentrado : public TModeloDeDataSet
+{
+public:
+    using TModeloDeDataSet::TModeloDeDataSet;
+
+    QVariant data(const QModelIndex& indice, int rol) const override
+    {
+        if (rol == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+        return TModeloDeDataSet::data(indice, rol);
+    }
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
+    {
+        if (orientacion == Qt::Horizontal && rol == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return TModeloDeDataSet::headerData(seccion, orientacion, rol);
+    }
+};
+
+} // namespace
+
+TClaveDePaciente ClaveDeBusqueda(const QString& texto)
+{
+    const qsizetype coma = texto.indexOf(u',');
+    if (coma < 0) return {texto.trimmed(), QString()};
+    return {texto.left(coma).trimmed(), texto.mid(coma + 1, 50).trimmed()};
+}
+
+TSeleccionarPaciente::TSeleccionarPaciente(TModulo& modulo, QWidget* padre)
+    : QDialog(padre), modulo_(modulo)
+{
+    setObjectName(QStringLiteral("SeleccionarPaciente"));
+    setWindowTitle(QStringLiteral("Seleccionar paciente"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(654, 404);
+
+    GrillaDeBusqueda = new QTableView(this);
+    GrillaDeBusqueda->setObjectName(QStringLiteral("GrillaDeBusqueda"));
+    modelo_ = new TModeloCentrado(modulo_.tPacientes,
+                                  {QStringLiteral("Paciente"), QStringLiteral("FechaDeNacimiento"),
+                                   QStringLiteral("nObraSocial"), QStringLiteral("NroAfiliado")},
+                                  this);
+    modelo_->EstablecerTitulos({QStringLiteral("Paciente"), QStringLiteral("Fecha de nacimiento"),
+                                QStringLiteral("Obra social"), QStringLiteral("Nro. de afiliado")});
+    EnlazarGrilla(GrillaDeBusqueda, modelo_);
+    const int anchos[] = {300, 110, 110, 110};
+    for (int i = 0; i < 4; ++i)
+        GrillaDeBusqueda->setColumnWidth(i, anchos[i]);
+
+    auto* panelBusqueda = new QFrame(this);
+    panelBusqueda->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* etiqueta =
+        new QLabel(QStringLiteral("Buscar paciente (Apellido, nombre):"), panelBusqueda);
+    PacienteBuscado = new QLineEdit(panelBusqueda);
+    PacienteBuscado->setObjectName(QStringLiteral("PacienteBuscado"));
+    PacienteBuscado->setMaxLength(25);
+    etiqueta->setBuddy(PacienteBuscado);
+    auto* filaBusqueda = new QHBoxLayout(panelBusqueda);
+    filaBusqueda->addWidget(etiqueta);
+    filaBusqueda->addWidget(PacienteBuscado, 1);
+
+    auto* panelBotones = new QFrame(this);
+    Aceptar = new QPushButton(QStringLiteral("Aceptar"), panelBotones);
+    Cancelar = new QPushButton(QStringLiteral("Cancelar"), panelBotones);
+    Aceptar->setDefault(true);
+    Aceptar->setAutoDefault(true);
+    Cancelar->setAutoDefault(false);
+    auto* filaBotones = new QHBoxLayout(panelBotones);
+    filaBotones->addStretch();
+    filaBotones->addWidget(Aceptar);
+    filaBotones->addWidget(Cancelar);
+
+    auto* columna = new QVBoxLayout(this);
+    columna->addWidget(GrillaDeBusqueda, 1);
+    columna->addWidget(panelBusqueda);
+    columna->addWidget(panelBotones);
+
+    connect(Aceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PacienteBuscado, &QLineEdit::textChanged, this,
+            &TSeleccionarPaciente::PacienteBuscadoChange);
+}
+
+void TSeleccionarPaciente::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous()) FormShow();
+}
+
+void TSeleccionarPaciente::FormShow()
+{
+    PacienteBuscado->clear();
+    try {
+        modulo_.tPacientes->Primero();
+    } catch (const ErrorDeBaseDeDatos& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
+    PacienteBuscado->setFocus();
+}
+
+void TSeleccionarPaciente::PacienteBuscadoChange(const QString& texto)
+{
+    const TClaveDePaciente clave = ClaveDeBusqueda(texto);
+    try {
+        modulo_.tPacientes->BuscarCercano({clave.apellido, clave.nombre});
+    } catch (const ErrorDeBaseDeDatos& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
+}

@@ -1,0 +1,94 @@
+// Another copy of the program working on the same appointment book. It opens
+// the practice given on its command line and answers each line of its
+// standard input with one line:
+//   turno <aaaa-mm-dd> <hh:mm>          puts the slot in edit state  -> EDITANDO | BLOQUEADO
+//   nota <aaaa-mm-dd>                   puts the day note in edit state -> EDITANDO | BLOQUEADO
+//   nombre <aaaa-mm-dd> <hh:mm> <texto> books the slot for <texto>     -> GRABADO | BLOQUEADO
+//   soltar                              drops every edit and its lock -> SUELTO
+//   salir
+// Anything else that fails answers ERROR <message>.
+#include "BaseSqlite.h"
+#include "ErrorDeBaseDeDatos.h"
+#include "Tabla.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTime>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void responder(const QString& texto)
+{
+    std::cout << texto.toStdString() << std::endl;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3) {
+        std::cerr << "uso: aux_turnos <archivo> <carpeta de control>" << std::endl;
+        return 2;
+    }
+    try {
+        TBaseSqlite base(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+        TTabla turnos(base, QStringLiteral("Turnos.db"));
+        TTabla notas(base, QStringLiteral("Notas.db"));
+        turnos.Abrir();
+        notas.Abrir();
+        responder(QStringLiteral("LISTO"));
+
+        std::string entrada;
+        while (std::getline(std::cin, entrada)) {
+            const QStringList p = QString::fromStdString(entrada).split(u' ', Qt::SkipEmptyParts);
+            if (p.isEmpty()) continue;
+            const QString orden = p[0];
+            const QDate fecha = p.size() > 1 ? QDate::fromString(p[1], Qt::ISODate) : QDate();
+            const QTime hora =
+                p.size() > 2 ? QTime::fromString(p[2], QStringLiteral("HH:mm")) : QTime();
+            try {
+                if (orden == u"salir") {
+                    break;
+                } else if (orden == u"turno" && p.size() == 3) {
+                    turnos.Refrescar();
+                    if (!turnos.BuscarClave({fecha, hora}))
+                        throw ErrorDeBaseDeDatos(QStringLiteral("no existe el turno"));
+                    turnos.Editar();
+                    responder(QStringLiteral("EDITANDO"));
+                } else if (orden == u"nota" && p.size() == 2) {
+                    notas.Refrescar();
+                    if (!notas.BuscarClave({fecha}))
+                        throw ErrorDeBaseDeDatos(QStringLiteral("no existe la nota"));
+                    notas.Editar();
+                    responder(QStringLiteral("EDITANDO"));
+                } else if (orden == u"nombre" && p.size() >= 4) {
+                    turnos.Refrescar();
+                    if (!turnos.BuscarClave({fecha, hora}))
+                        throw ErrorDeBaseDeDatos(QStringLiteral("no existe el turno"));
+                    turnos.Editar();
+                    turnos.Campo(QStringLiteral("Paciente1")).AsignarTexto(p.mid(3).join(u' '));
+                    turnos.Grabar();
+                    responder(QStringLiteral("GRABADO"));
+                } else if (orden == u"soltar") {
+                    turnos.Cancelar();
+                    notas.Cancelar();
+                    responder(QStringLiteral("SUELTO"));
+                } else {
+                    responder(QStringLiteral("ERROR orden desconocida"));
+                }
+            } catch (const ErrorDeBaseDeDatos& e) {
+                if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroBloqueado)
+                    responder(QStringLiteral("BLOQUEADO"));
+                else
+                    responder(QStringLiteral("ERROR ") + e.mensaje());
+            }
+        }
+    } catch (const std::exception& e) {
+        std::cout << "ERROR " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}

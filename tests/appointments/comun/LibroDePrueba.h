@@ -1,0 +1,80 @@
+#pragma once
+
+// A day book of its own for one test: an empty practice in a temporary
+// folder laid out as an installation (Sistema.Ini and Datos beside the
+// program), the data module, the picker, the editor and the panel, with a
+// clock the test sets and an operator that answers by itself.
+#include "BaseSqlite.h"
+#include "CargarTurno.h"
+#include "Modulo.h"
+#include "Operador.h"
+#include "PanelTurnos.h"
+#include "SeleccionarPaciente.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+class TLibroDePrueba
+{
+public:
+    TLibroDePrueba();
+    ~TLibroDePrueba();
+
+    TLibroDePrueba(const TLibroDePrueba&) = delete;
+    TLibroDePrueba& operator=(const TLibroDePrueba&) = delete;
+
+    QString Carpeta() const { return carpeta_.path() + u'/'; }
+    QString ArchivoDeDatos() const { return carpeta_.filePath(QStringLiteral("Datos/Prelvo.db")); }
+    QString CarpetaDeControl() const { return carpeta_.path(); }
+
+    TOperadorAutomatico operador;
+    QDateTime ahora;
+    std::unique_ptr<TModulo> modulo;
+    std::unique_ptr<TSeleccionarPaciente> selector;
+    std::unique_ptr<TCargarTurno> editor;
+    std::unique_ptr<TPanelTurnos> panel;
+
+    // Sistema.Ini as the settings dialog writes it; the length code goes in
+    // as given, so that codes the dialog never writes can be tried.
+    void EscribirDuracion(int codigo);
+    void EscribirHorario(const QString& dia, int limite, int hora, int minuto);
+    void GuardarEstados(const QStringList& estados);
+
+    // Shows a date on the calendar, as a click on it does.
+    void Mostrar(const QDate& fecha);
+
+    // A registered patient with its communications (tipo, detalle); the one at
+    // `predeterminada` (or none for -1) becomes the default. Gives its Control.
+    int AgregarPaciente(const QString& apellido, const QString& nombre,
+                        const QList<QPair<QString, QString>>& comunicaciones = {},
+                        int predeterminada = -1);
+
+    // The stored slots of a date, read through a table of their own, as
+    // "HH:mm" times and as whole rows (field name -> text).
+    QStringList HorasGuardadas(const QDate& fecha);
+    QHash<QString, QString> TurnoGuardado(const QDate& fecha, const QTime& hora);
+    int NotasGuardadas(const QDate& fecha);
+
+    // Writes fields of a slot of the shown date straight through tTurnos, as
+    // a finished edit leaves them.
+    void Reservar(const QTime& hora, const QHash<QString, QVariant>& valores);
+
+    // Moves the day book's grid to the slot, as a click on its row does.
+    void ElegirTurno(const QTime& hora);
+    QString HoraActual() const;
+
+private:
+    QTemporaryDir carpeta_;
+};
+
+// Runs `accion` as soon as `ventana` is showing, from the event loop of
+// whatever modal dialog is running then. A dialog that `accion` leaves open
+// (a failed check returns early) is rejected, so a test never hangs on it.
+// Gives up after `esperaMs`.
+void AlMostrarse(QWidget* ventana, std::function<void()> accion, int esperaMs = 10000);
+
+// Types text into the focused control key by key, accents included.
+void Teclear(QWidget* control, const QString& texto);

@@ -1,0 +1,160 @@
+// The patient picker over a real patient table: the incremental search, the
+// first patient on showing, the grid and its bands, and how it closes.
+#include "LibroDePrueba.h"
+#include "ModeloDeDataSet.h"
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+class PruebaSelector : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TLibroDePrueba> libro_;
+
+    QString actual() const { return libro_->modulo->tPacientes->Campo("Paciente").ComoTexto(); }
+
+private slots:
+    void initTestCase()
+    {
+        libro_ = std::make_unique<TLibroDePrueba>();
+        for (const auto& [apellido, nombre] : QList<QPair<QString, QString>>{{"Perez", "Zulema"},
+                                                                             {"Zapata", "Rosa"},
+                                                                             {"Perez", "Juan"},
+                                                                             {"Alvarez", "Ana"},
+                                                                             {"Perez", "Julia"},
+                                                                             {"Perez", "Ana"},
+                                                                             {"Gomez", "Luis"}})
+            libro_->AgregarPaciente(apellido, nombre);
+    }
+    void cleanupTestCase() { libro_.reset(); }
+
+    void busqueda_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("paciente");
+        QTest::newRow("apellido") << "Perez"
+                                  << "Perez, Ana";
+        QTest::newRow("apellido y parte del nombre") << "Perez, Ju"
+                                                     << "Perez, Juan";
+        QTest::newRow("nombre que sigue") << "Perez, Jul"
+                                          << "Perez, Julia";
+        QTest::newRow("blancos alrededor de la coma") << "  Perez ,  Juan "
+                                                      << "Perez, Juan";
+        QTest::newRow("sin blancos") << "Perez,Juan"
+                                     << "Perez, Juan";
+        QTest::newRow("segunda coma es del nombre") << "Perez, Juan, x"
+                                                    << "Perez, Julia";
+        QTest::newRow("nombre despues de todos") << "Perez, Zz"
+                                                 << "Zapata, Rosa";
+        QTest::newRow("parte del apellido") << "Go"
+                                            << "Gomez, Luis";
+        QTest::newRow("despues de todos") << "zzz"
+                                          << "Zapata, Rosa";
+        QTest::newRow("coma sola") << ","
+                                   << "Alvarez, Ana";
+    }
+    // Each text moves the table to the nearest patient as it is typed, and
+    // emptying the box goes back to the first.
+    void busqueda()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, paciente);
+        TSeleccionarPaciente& s = *libro_->selector;
+        bool visto = false;
+        AlMostrarse(&s, [&] {
+            visto = true;
+            QCOMPARE(s.PacienteBuscado->text(), QString());
+            QCOMPARE(actual(), QString("Alvarez, Ana"));
+            s.PacienteBuscado->setFocus();
+            Teclear(s.PacienteBuscado, texto);
+            QCOMPARE(actual(), paciente);
+            const int fila = s.Modelo()->FilaActual();
+            QCOMPARE(s.GrillaDeBusqueda->selectionModel()->selectedRows().value(0).row(), fila);
+            QCOMPARE(s.Modelo()->data(s.Modelo()->index(fila, 0)).toString(), paciente);
+            s.PacienteBuscado->clear();
+            QCOMPARE(actual(), QString("Alvarez, Ana"));
+            Teclear(s.PacienteBuscado, texto);
+            QTest::mouseClick(s.Aceptar, Qt::LeftButton);
+        });
+        // Wherever the table was before, showing starts from the first patient.
+        libro_->modulo->tPacientes->Ultimo();
+        QCOMPARE(s.exec(), int(QDialog::Accepted));
+        QVERIFY(visto);
+        QCOMPARE(actual(), paciente);
+    }
+
+    // Cancel, Escape and the close box give Cancel and leave the table where
+    // the user left it.
+    void cerrarSinElegir()
+    {
+        TSeleccionarPaciente& s = *libro_->selector;
+        AlMostrarse(&s, [&] {
+            Teclear(s.PacienteBuscado, "Perez, Julia");
+            QTest::mouseClick(s.Cancelar, Qt::LeftButton);
+        });
+        QCOMPARE(s.exec(), int(QDialog::Rejected));
+        QCOMPARE(actual(), QString("Perez, Julia"));
+        AlMostrarse(&s, [&] {
+            Teclear(s.PacienteBuscado, "Zapata");
+            QTest::keyClick(s.PacienteBuscado, Qt::Key_Escape);
+        });
+        QCOMPARE(s.exec(), int(QDialog::Rejected));
+        QCOMPARE(actual(), QString("Zapata, Rosa"));
+        AlMostrarse(&s, [&] {
+            Teclear(s.PacienteBuscado, "Gomez");
+            s.close();
+        });
+        QCOMPARE(s.exec(), int(QDialog::Rejected));
+        QCOMPARE(actual(), QString("Gomez, Luis"));
+    }
+
+    // A click on a row chooses that patient.
+    void clicEnLaGrilla()
+    {
+        TSeleccionarPaciente& s = *libro_->selector;
+        AlMostrarse(&s, [&] {
+            const QRect celda = s.GrillaDeBusqueda->visualRect(s.Modelo()->index(3, 0));
+            QTest::mouseClick(s.GrillaDeBusqueda->viewport(), Qt::LeftButton, {}, celda.center());
+            QTest::mouseClick(s.Aceptar, Qt::LeftButton);
+        });
+        QCOMPARE(s.exec(), int(QDialog::Accepted));
+        QCOMPARE(actual(), QString("Perez, Juan")); // Alvarez, Gomez, Perez Ana, Perez Juan
+    }
+
+    // The dialog as laid out: caption, size, columns, bands.
+    void aspecto()
+    {
+        TSeleccionarPaciente& s = *libro_->selector;
+        QCOMPARE(s.windowTitle(), QString("Seleccionar paciente"));
+        QCOMPARE(s.size(), QSize(654, 404));
+        QCOMPARE(s.PacienteBuscado->maxLength(), 25);
+        QVERIFY(s.Aceptar->isDefault());
+        const QStringList titulos{"Paciente", "Fecha de nacimiento", "Obra social",
+                                  "Nro. de afiliado"};
+        const int anchos[] = {300, 110, 110, 110};
+        for (int c = 0; c < 4; ++c) {
+            QCOMPARE(s.Modelo()->headerData(c, Qt::Horizontal).toString(), titulos[c]);
+            QCOMPARE(s.GrillaDeBusqueda->columnWidth(c), anchos[c]);
+            QCOMPARE(s.Modelo()->data(s.Modelo()->index(0, c), Qt::TextAlignmentRole).toInt(),
+                     int(Qt::AlignCenter));
+        }
+        QCOMPARE(s.Modelo()->rowCount(), 7);
+        QCOMPARE(
+            s.Modelo()->data(s.Modelo()->index(0, 0), Qt::BackgroundRole).value<QBrush>().color(),
+            QColor(255, 255, 255));
+        QCOMPARE(
+            s.Modelo()->data(s.Modelo()->index(1, 2), Qt::BackgroundRole).value<QBrush>().color(),
+            QColor(225, 230, 225));
+        QCOMPARE(
+            s.Modelo()->data(s.Modelo()->index(2, 3), Qt::BackgroundRole).value<QBrush>().color(),
+            QColor(255, 255, 255));
+    }
+};
+
+QTEST_MAIN(PruebaSelector)
+#include "test_selector.moc"

@@ -1,0 +1,223 @@
+// The server restarted, or stopped for a while, under a copy of the program
+// that has a row in edit: the copy is told the connection was lost, keeps
+// what the user typed, and the next operation once the server is back
+// connects again and goes through; unless another copy took the row
+// meanwhile. The tests run their own server, since they stop it.
+#include "ErrorDeBaseDeDatos.h"
+#include "ProcesosAuxiliares.h"
+#include "ServidorPostgres.h"
+#include "SiguienteControl.h"
+#include "Tabla.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+#include <optional>
+
+namespace {
+
+std::optional<ErrorDeBaseDeDatos> intentar(const std::function<void()>& operacion)
+{
+    try {
+        operacion();
+        return std::nullopt;
+    } catch (const ErrorDeBaseDeDatos& e) {
+        return e;
+    }
+}
+
+QString nombreGuardado(TBaseDeDatos& base, int control)
+{
+    return ProcesosValor(
+               base, QStringLiteral("SELECT \"Nombre\" FROM \"Pacientes\" WHERE \"Control\" = ?"),
+               {control})
+        .toString();
+}
+
+} // namespace
+
+class PruebaPostgresReinicio : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TServidorPropio> servidor_;
+    std::unique_ptr<TBaseDePruebaPostgres> practica_;
+    std::unique_ptr<TBaseDeDatos> base_;
+    std::unique_ptr<TTabla> pacientes_;
+
+    // The first patient in edit, with the user's typing not yet posted.
+    void editarConCambios()
+    {
+        pacientes_->Primero();
+        pacientes_->Editar();
+        pacientes_->Campo(QStringLiteral("Nombre")).AsignarTexto(QStringLiteral("María José"));
+        pacientes_->Campo(QStringLiteral("Observaciones"))
+            .AsignarTexto(QStringLiteral("Escrito antes del corte"));
+    }
+
+    // The post fails telling the connection was lost, and nothing typed is lost.
+    void grabarFallaPorConexionPerdida()
+    {
+        const auto error = intentar([&] { pacientes_->Grabar(); });
+        QVERIFY2(error.has_value(), "se grabó sin servidor");
+        QCOMPARE(error->tipo(), ErrorDeBaseDeDatos::Tipo::ConexionPerdida);
+        QVERIFY2(error->mensaje().startsWith(
+                     QStringLiteral("No hay conexión con el servidor de la base de datos")) &&
+                     error->mensaje().contains(QStringLiteral("no se grabó todavía")),
+                 qPrintable(error->mensaje()));
+        QCOMPARE(pacientes_->Estado(), EstadoDataSet::Edicion);
+        QVERIFY(pacientes_->Modificado());
+        QCOMPARE(pacientes_->Campo(QStringLiteral("Nombre")).ComoTexto(),
+                 QStringLiteral("María José"));
+        QCOMPARE(pacientes_->Campo(QStringLiteral("Observaciones")).ComoTexto(),
+                 QStringLiteral("Escrito antes del corte"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PRELVO_REQUIERE_POSTGRES();
+        if (PruebasPostgres::Programas().isEmpty())
+            QSKIP("Sin los programas del servidor (PRELVO_PG_BIN): no se puede reiniciar uno.");
+        servidor_ = std::make_unique<TServidorPropio>();
+        QVERIFY2(servidor_->Error().isEmpty(), qPrintable(servidor_->Error()));
+    }
+
+    void init()
+    {
+        // A lost session's statements are dropped without a word.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("statement")));
+        practica_ = std::make_unique<TBaseDePruebaPostgres>(servidor_->Conexion());
+        base_ = practica_->Abrir();
+        pacientes_ = std::make_unique<TTabla>(*base_, QStringLiteral("Pacientes.DB"));
+        pacientes_->Abrir();
+        pacientes_->AgregarConValores({1, QStringLiteral("Abarca"), QStringLiteral("Ana")});
+        pacientes_->AgregarConValores({2, QStringLiteral("Zapata"), QStringLiteral("Zoe")});
+    }
+
+    void cleanup()
+    {
+        pacientes_.reset();
+        base_.reset();
+        // A failed test may leave the server stopped.
+        if (servidor_) servidor_->Iniciar();
+        practica_.reset();
+    }
+
+    void grabarDespuesDeReiniciarElServidor()
+    {
+        editarConCambios();
+        QVERIFY2(servidor_->Reiniciar(), qPrintable(servidor_->Error()));
+        grabarFallaPorConexionPerdida();
+        if (QTest::currentTestFailed()) return;
+
+        // Told once: the next post connects again and goes through.
+        pacientes_->Grabar();
+        QCOMPARE(pacientes_->Estado(), EstadoDataSet::Consulta);
+        auto otra = practica_->Abrir();
+        QCOMPARE(nombreGuardado(*otra, 1), QStringLiteral("María José"));
+
+        // Everything else works on the new connection: moves, locks, numbers.
+        pacientes_->Ultimo();
+        pacientes_->Editar();
+        TTabla ajena(*otra, QStringLiteral("Pacientes.DB"));
+        ajena.Abrir();
+        ajena.Ultimo();
+        const auto ocupada = intentar([&] { ajena.Editar(); });
+        QVERIFY(ocupada.has_value());
+        QCOMPARE(ocupada->tipo(), ErrorDeBaseDeDatos::Tipo::RegistroBloqueado);
+        pacientes_->Cancelar();
+        TTabla control(*base_, QStringLiteral("Control.DB"));
+        QCOMPARE(SiguienteControl(control, 1), 1);
+    }
+
+    void grabarMientrasElServidorSigueDetenido()
+    {
+        editarConCambios();
+        QVERIFY2(servidor_->Detener(), qPrintable(servidor_->Error()));
+        grabarFallaPorConexionPerdida();
+        if (QTest::currentTestFailed()) return;
+        // Still down: every try says so, and the row stays in edit.
+        grabarFallaPorConexionPerdida();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(servidor_->Iniciar(), qPrintable(servidor_->Error()));
+        pacientes_->Grabar();
+        QCOMPARE(pacientes_->Estado(), EstadoDataSet::Consulta);
+        QCOMPARE(nombreGuardado(*practica_->Abrir(), 1), QStringLiteral("María José"));
+    }
+
+    void filaTomadaPorOtraCopiaDuranteElCorte()
+    {
+        editarConCambios();
+        QVERIFY2(servidor_->Reiniciar(), qPrintable(servidor_->Error()));
+        // The server let go of this copy's lock with its session: another
+        // copy takes the row and changes it.
+        TProcesoAuxiliar otra(QStringLiteral("aux_editor"),
+                              {QStringLiteral("--postgres"), practica_->Conexion()});
+        QCOMPARE(otra.Leer(), QStringLiteral("LISTO"));
+        QCOMPARE(otra.Pedir(QStringLiteral("editar Pacientes.DB 1")), QStringLiteral("EDITANDO"));
+        QCOMPARE(otra.Pedir(QStringLiteral("asignar Pacientes.DB Nombre Anita")),
+                 QStringLiteral("ASIGNADO"));
+        QCOMPARE(otra.Pedir(QStringLiteral("grabar Pacientes.DB")), QStringLiteral("GRABADO"));
+        QCOMPARE(otra.Pedir(QStringLiteral("editar Pacientes.DB 1")), QStringLiteral("EDITANDO"));
+
+        grabarFallaPorConexionPerdida();
+        if (QTest::currentTestFailed()) return;
+        // Connected again, this copy no longer holds the row: its post is
+        // refused as a held row is, and the other copy's change stands.
+        const auto error = intentar([&] { pacientes_->Grabar(); });
+        QVERIFY2(error.has_value(), "se grabó sobre una fila que otra copia tiene tomada");
+        QCOMPARE(error->tipo(), ErrorDeBaseDeDatos::Tipo::RegistroBloqueado);
+        QCOMPARE(pacientes_->Estado(), EstadoDataSet::Edicion);
+        QCOMPARE(pacientes_->Campo(QStringLiteral("Nombre")).ComoTexto(),
+                 QStringLiteral("María José"));
+        QCOMPARE(nombreGuardado(*base_, 1), QStringLiteral("Anita"));
+        pacientes_->Cancelar();
+        QCOMPARE(pacientes_->Campo(QStringLiteral("Nombre")).ComoTexto(), QStringLiteral("Anita"));
+    }
+
+    void filaCambiadaPorOtraCopiaDuranteElCorte()
+    {
+        editarConCambios();
+        QVERIFY2(servidor_->Reiniciar(), qPrintable(servidor_->Error()));
+        // Another copy changes the row and lets it go before this one is back.
+        {
+            TProcesoAuxiliar otra(QStringLiteral("aux_editor"),
+                                  {QStringLiteral("--postgres"), practica_->Conexion()});
+            QCOMPARE(otra.Leer(), QStringLiteral("LISTO"));
+            QCOMPARE(otra.Pedir(QStringLiteral("editar Pacientes.DB 1")),
+                     QStringLiteral("EDITANDO"));
+            QCOMPARE(otra.Pedir(QStringLiteral("asignar Pacientes.DB Nombre Anita")),
+                     QStringLiteral("ASIGNADO"));
+            QCOMPARE(otra.Pedir(QStringLiteral("grabar Pacientes.DB")), QStringLiteral("GRABADO"));
+        }
+        grabarFallaPorConexionPerdida();
+        if (QTest::currentTestFailed()) return;
+        // The row is free now, but it is not the row this copy began to
+        // edit: writing over it would lose the other copy's change unseen.
+        const auto error = intentar([&] { pacientes_->Grabar(); });
+        QVERIFY2(error.has_value(), "se grabó encima del cambio de otra copia");
+        QCOMPARE(nombreGuardado(*base_, 1), QStringLiteral("Anita"));
+        QCOMPARE(pacientes_->Estado(), EstadoDataSet::Edicion);
+        QCOMPARE(pacientes_->Campo(QStringLiteral("Nombre")).ComoTexto(),
+                 QStringLiteral("María José"));
+    }
+
+    void tablaAbiertaSigueAbiertaDespuesDeReconectar()
+    {
+        // An open table keeps other copies from opening it exclusively, also
+        // once this copy connected again.
+        QVERIFY2(servidor_->Reiniciar(), qPrintable(servidor_->Error()));
+        intentar([&] { pacientes_->Primero(); }); // may be the one told of the lost connection
+        pacientes_->Primero();
+        TProcesoAuxiliar otra(QStringLiteral("aux_editor"),
+                              {QStringLiteral("--postgres"), practica_->Conexion()});
+        QCOMPARE(otra.Leer(), QStringLiteral("LISTO"));
+        QCOMPARE(otra.Pedir(QStringLiteral("exclusivo Pacientes.DB")), QStringLiteral("OCUPADA"));
+        pacientes_->Cerrar();
+        QCOMPARE(otra.Pedir(QStringLiteral("exclusivo Pacientes.DB")), QStringLiteral("EXCLUSIVA"));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaPostgresReinicio)
+#include "test_postgres_reinicio.moc"
