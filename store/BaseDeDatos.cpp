@@ -2,6 +2,7 @@
 
 #include "ClaveDeOrden.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "Formatos.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -163,13 +164,14 @@ QVariant TBaseDeDatos::DeValorSql(TipoCampo tipo, const QVariant& valor) const
     case TipoCampo::Moneda:
         return valor.toDouble();
     case TipoCampo::Fecha:
-        return QDate::fromString(valor.toString().left(10), Qt::ISODate);
+        return Formatos::FechaIso(valor.toString());
     case TipoCampo::Hora:
-        return QTime::fromString(valor.toString(), Qt::ISODateWithMs);
+        return Formatos::HoraIso(valor.toString());
     case TipoCampo::FechaHora: {
-        QString t = valor.toString();
-        t[10] = u'T';
-        return QDateTime::fromString(t, Qt::ISODateWithMs);
+        const QString t = valor.toString();
+        const QDate fecha = Formatos::FechaIso(t);
+        const QTime hora = t.size() > 11 ? Formatos::HoraIso(QStringView(t).mid(11)) : QTime(0, 0);
+        return fecha.isValid() && hora.isValid() ? QVariant(QDateTime(fecha, hora)) : QVariant();
     }
     case TipoCampo::Texto:
     case TipoCampo::Memo:
@@ -194,6 +196,14 @@ void TBaseDeDatos::crearTabla(const DefTabla& def)
         EjecutarDirecto(QStringLiteral("CREATE INDEX %1 ON %2 (%3, %4)")
                             .arg(Id(def.nombre + u'_' + o.columnaClave()), Id(def.nombre),
                                  Id(o.columnaClave()), Id(QStringLiteral("IdFila"))));
+    crearIndicesDeBusqueda(def);
+}
+
+void TBaseDeDatos::crearIndicesDeBusqueda(const DefTabla& def)
+{
+    for (const QString& campo : def.buscadosPor)
+        EjecutarDirecto(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                            .arg(Id(def.nombre + QStringLiteral("_Por_") + campo), Id(def.nombre), Id(campo)));
 }
 
 void TBaseDeDatos::agregarCamposFaltantes(const DefTabla& def)
@@ -228,10 +238,12 @@ void TBaseDeDatos::CrearTablasFaltantes()
     // missing and make it.
     ExcluirOtrasCreaciones();
     for (const DefTabla& def : Definiciones::Tablas()) {
-        if (!ExisteTabla(def.nombre))
+        if (!ExisteTabla(def.nombre)) {
             crearTabla(def);
-        else
+        } else {
             agregarCamposFaltantes(def);
+            crearIndicesDeBusqueda(def);
+        }
     }
     const DefTabla& control = Definiciones::TablaControl();
     QSqlQuery& cuenta = Preparar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Id(control.nombre)));

@@ -102,6 +102,7 @@ private:
     ErrorDeBaseDeDatos fallo(const QSqlError& error, const QString& contexto);
     void crearTabla(const DefTabla& def);
     void agregarCamposFaltantes(const DefTabla& def);
+    void crearIndicesDeBusqueda(const DefTabla& def);
     // The highest value of `campo` over the given tables, 0 when they are empty.
     qint64 mayorEnUso(const QStringList& tablas, const QString& campo);
 

@@ -32,7 +32,8 @@ QList<DefTabla> construir()
                T("TelefonoPaciente1", 20), T("EstadoPaciente1", 20), E("ControlPaciente2"),
                T("Paciente2", 50), T("TelefonoPaciente2", 20), T("EstadoPaciente2", 20),
                CalcT("fHora", 20)},
-              {O({"Fecha", "Hora"})}});
+              {O({"Fecha", "Hora"})},
+              {"ControlPaciente1", "ControlPaciente2"}});
     t.append({2, "Notas", "Notas.db", {D("Fecha"), Memo("Notas")}, {O({"Fecha"})}});
 
     DefCampo nObraSocial{"nObraSocial", TipoCampo::Texto, 20, ClaseCampo::Busqueda,
@@ -51,7 +52,8 @@ QList<DefTabla> construir()
               {}});
     t.append({5, "ObrasSociales", "ObrasSociales.db",
               {E("Control"), T("ObraSocial", 50), T("CUIT", 15), E("Direccion"), E("Telefono")},
-              {O({"ObraSocial"}), O({"Control"})}});
+              {O({"ObraSocial"}), O({"Control"})},
+              {"Control"}});
     t.append({6, "Direcciones", "Direcciones.db",
               {E("ControlDirecciones"), E("Control"), T("Tipo", 30), T("Calle", 30), T("Nro", 10),
                T("Piso", 10), T("Dpto", 10), T("CP", 10), T("Localidad", 30), T("Provincia", 30),
@@ -76,7 +78,8 @@ QList<DefTabla> construir()
     t.append({10, "MovimientosDeCaja", "MovimientosDeCaja.db",
               {E("Control"), D("Fecha"), T("Paciente", 50), T("Detalle", 50), F("Importe"),
                CalcT("Entradas", 15), CalcT("Salidas", 15)},
-              {O({"Fecha", "Control"})}});
+              {O({"Fecha", "Control"})},
+              {"Fecha"}});
     t.append({11, "CierresDeCaja", "CierresDeCaja.db",
               {D("Fecha"), M("SaldoInicial"), M("SaldoFinal"), M("Entradas"),
                EC("CantidadDeEntradas"), M("Salidas"), EC("CantidadDeSalidas")},

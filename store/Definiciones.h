@@ -58,6 +58,9 @@ struct DefTabla
     QString archivo;       // name the table objects open it by: "Turnos.db"
     QList<DefCampo> campos;
     QList<DefOrden> ordenes; // the first is the table's order; empty when the table has none
+    // Fields the program selects rows by outside any order (a patient's
+    // appointments, a day's cash movements, a lookup): each gets an index.
+    QStringList buscadosPor{};
 
     int indiceCampo(const QString& nombreCampo) const; // -1 when absent (case-insensitive)
     const DefOrden* orden(const QStringList& campos) const;

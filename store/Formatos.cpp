@@ -111,4 +111,35 @@ double NumeroDeTexto(const QString& texto, bool* ok)
     return bien ? v : 0.0;
 }
 
+namespace {
+int numero(QStringView t, qsizetype desde, qsizetype cifras)
+{
+    int v = 0;
+    for (qsizetype i = desde; i < desde + cifras; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+} // namespace
+
+QDate FechaIso(QStringView t)
+{
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return {};
+    const int a = numero(t, 0, 4), m = numero(t, 5, 2), d = numero(t, 8, 2);
+    if (a < 0 || m < 0 || d < 0) return {};
+    return QDate(a, m, d);
+}
+
+QTime HoraIso(QStringView t)
+{
+    if (t.size() < 8 || t[2] != u':' || t[5] != u':') return {};
+    const int h = numero(t, 0, 2), mi = numero(t, 3, 2), s = numero(t, 6, 2);
+    int ms = 0;
+    if (t.size() >= 12 && t[8] == u'.') ms = numero(t, 9, 3);
+    if (h < 0 || mi < 0 || s < 0 || ms < 0) return {};
+    return QTime(h, mi, s, ms);
+}
+
 } // namespace Formatos

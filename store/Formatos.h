@@ -27,4 +27,9 @@ QTime HoraDeTexto(const QString& texto, bool* ok);
 QDateTime FechaHoraDeTexto(const QString& texto, bool* ok);
 double NumeroDeTexto(const QString& texto, bool* ok);
 
+// The stored forms "yyyy-MM-dd" and "HH:mm:ss[.zzz]", read digit by digit:
+// every row read goes through them. Invalid for anything else.
+QDate FechaIso(QStringView texto);
+QTime HoraIso(QStringView texto);
+
 } // namespace Formatos

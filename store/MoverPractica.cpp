@@ -38,31 +38,57 @@ QString huella(TBaseDeDatos& base, const DefTabla& def, const QSqlQuery& q)
     return s;
 }
 
+// Every table of a store opened exclusively, for as long as the object lives:
+// no other copy of the program reads or writes them meanwhile.
+class TTablasTomadas
+{
+public:
+    TTablasTomadas(TBaseDeDatos& base, const QString& siOcupada) : base_(base)
+    {
+        for (const DefTabla& def : Definiciones::Tablas()) {
+            if (!base_.Bloqueos().AbrirTabla(def.numero, true, this)) {
+                soltar();
+                throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::TablaOcupada,
+                                         siOcupada.arg(def.nombre));
+            }
+            tomadas_ << def.numero;
+        }
+    }
+    ~TTablasTomadas() { soltar(); }
+    TTablasTomadas(const TTablasTomadas&) = delete;
+    TTablasTomadas& operator=(const TTablasTomadas&) = delete;
+
+private:
+    void soltar()
+    {
+        for (int tabla : std::as_const(tomadas_)) {
+            try {
+                base_.Bloqueos().CerrarTabla(tabla, this);
+            } catch (...) {
+            }
+        }
+        tomadas_.clear();
+    }
+
+    TBaseDeDatos& base_;
+    QList<int> tomadas_;
+};
+
 } // namespace
 
 QStringList Practica::Mover(TBaseDeDatos& origen, TBaseDeDatos& destino)
 {
-    // Every table held exclusively for the whole move: a second move into
-    // the same destination, or a copy of the program already working there,
-    // is refused before anything is written.
-    const char duenio = 0;
-    QList<int> tomadas;
-    const auto soltar = qScopeGuard([&] {
-        for (int tabla : tomadas) {
-            try {
-                destino.Bloqueos().CerrarTabla(tabla, &duenio);
-            } catch (...) {
-            }
-        }
-    });
-    for (const DefTabla& def : Definiciones::Tablas()) {
-        if (!destino.Bloqueos().AbrirTabla(def.numero, true, &duenio))
-            throw ErrorDeBaseDeDatos(
-                ErrorDeBaseDeDatos::Tipo::TablaOcupada,
-                QStringLiteral("La base de destino está en uso por otra copia del "
-                               "programa o por otra mudanza: no se movió nada."));
-        tomadas << def.numero;
-    }
+    // A workstation still working on the practice would go on writing where
+    // it no longer counts; a second move into the same destination, or a
+    // workstation already working there, would mix two practices. Both ends
+    // are held for the whole move, and refused before anything is written.
+    const TTablasTomadas origenTomado(
+        origen, QStringLiteral("La práctica está abierta en otra computadora o en otra copia del "
+                               "programa (tabla %1). Cierre el programa en todas y vuelva a "
+                               "intentarlo: no se movió nada."));
+    const TTablasTomadas destinoTomado(
+        destino, QStringLiteral("La base de destino está en uso por otra copia del programa o por "
+                                "otra mudanza (tabla %1): no se movió nada."));
 
     destino.CrearTablasFaltantes();
     for (const DefTabla& def : Definiciones::Tablas()) {
@@ -108,9 +134,10 @@ QStringList Practica::Mover(TBaseDeDatos& origen, TBaseDeDatos& destino)
         origenQ.finish();
         destino.AjustarNumeracionDeFilas(def);
     }
-    transaccion.Confirmar();
 
-    // The check: every table, the same rows with the same content, in row-id order.
+    // The check, before anything is committed: every table, the same rows
+    // with the same content, in row-id order. A failed check leaves the
+    // destination as it was.
     QStringList informe;
     for (const DefTabla& def : Definiciones::Tablas()) {
         const qint64 enOrigen = contar(origen, def);
@@ -142,5 +169,6 @@ QStringList Practica::Mover(TBaseDeDatos& origen, TBaseDeDatos& destino)
         informe
             << QStringLiteral("%1: %2 filas copiadas y verificadas").arg(def.nombre).arg(enDestino);
     }
+    transaccion.Confirmar();
     return informe;
 }

@@ -366,6 +366,42 @@ private slots:
                  Pacientes + 1);
     }
 
+    void practicaAbiertaEnUnPuestoNoSeMueve()
+    {
+        // A workstation still working on the file would go on writing there
+        // after the move: the move waits until every copy is closed.
+        QTemporaryDir raiz;
+        QVERIFY(raiz.isValid());
+        const QString programa = raiz.filePath(QStringLiteral("Programa"));
+        const QString archivo = programa + QStringLiteral("/Datos/Prelvo.db");
+        QVERIFY(QDir().mkpath(programa + QStringLiteral("/Datos")));
+        {
+            TBaseSqlite base(archivo);
+            base.CrearPracticaVacia(QStringLiteral("Dra. Núñez"), QStringLiteral("MP 1"));
+            sembrar(base);
+        }
+        TBaseDePruebaPostgres destino(PruebasPostgres::Servidor(), false);
+        TProcesoAuxiliar puesto(QStringLiteral("aux_editor"), {archivo, programa});
+        QCOMPARE(puesto.Leer(), QStringLiteral("LISTO"));
+        QCOMPARE(puesto.Pedir(QStringLiteral("abrir Turnos.db")), QStringLiteral("ABIERTA"));
+
+        const Resultado r = mover(programa, destino.Conexion());
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.errores.contains(QStringLiteral("abierta")), qPrintable(r.errores));
+        QCOMPARE(Practica::LeerMapeo(programa + u'/').motor, QStringLiteral("SQLite"));
+        QCOMPARE(ProcesosValor(*destino.Abrir(),
+                               QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                              "WHERE table_name = 'Turnos'"))
+                     .toInt(),
+                 0);
+
+        QCOMPARE(puesto.Pedir(QStringLiteral("cerrar Turnos.db")), QStringLiteral("CERRADA"));
+        const Resultado despues = mover(programa, destino.Conexion());
+        QVERIFY2(despues.codigo == 0, qPrintable(despues.errores));
+        // And the file is kept from the workstation while the move lasts no more.
+        QCOMPARE(puesto.Pedir(QStringLiteral("abrir Turnos.db")), QStringLiteral("ABIERTA"));
+    }
+
     void dosMudanzasALaVezALaMismaBase()
     {
         // Two practices moved at once into one empty database: one gets it

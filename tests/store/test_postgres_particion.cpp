@@ -124,6 +124,11 @@ private:
     QString error_;
 };
 
+QString nombreGuardado(TBaseDeDatos& base)
+{
+    return ProcesosValor(base, QStringLiteral("SELECT \"Nombre\" FROM \"Pacientes\"")).toString();
+}
+
 bool editable(TTabla& t)
 {
     try {
@@ -218,7 +223,18 @@ private slots:
         pacientes.Grabar();
         QCOMPARE(pacientes.Campo(QStringLiteral("Nombre")).ComoTexto(),
                  QStringLiteral("Inés María"));
-        puesto.Matar();
+
+        // Nor is the cut-off workstation left hanging: it is told the
+        // connection is lost, and keeps what it was editing.
+        reloj.restart();
+        const QString respuesta =
+            puesto.Pedir(QStringLiteral("grabar Pacientes.DB"), limiteMs + 15000);
+        QVERIFY2(respuesta.startsWith(QStringLiteral("ERROR ConexionPerdida No hay conexión")),
+                 qPrintable(respuesta));
+        QVERIFY2(reloj.elapsed() < limiteMs,
+                 qPrintable(QStringLiteral("el puesto aislado esperó %1 ms").arg(reloj.elapsed())));
+        qInfo("el puesto aislado supo del corte %lld ms después de pedir grabar", reloj.elapsed());
+        QCOMPARE(nombreGuardado(*base), QStringLiteral("Inés María"));
     }
 };
 
