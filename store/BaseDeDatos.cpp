@@ -88,6 +88,34 @@ void TBaseDeDatos::Ejecutar(QSqlQuery& consulta)
     }
 }
 
+namespace {
+class TLectorDeConsulta : public TLectorDeFilas
+{
+public:
+    explicit TLectorDeConsulta(const QSqlQuery& q) : q_(q) {}
+    QVariant Valor(int columna) const override { return q_.value(columna); }
+
+private:
+    const QSqlQuery& q_;
+};
+} // namespace
+
+void TBaseDeDatos::Leer(const QString& sql, const QVariantList& parametros,
+                        const std::function<void(const TLectorDeFilas&)>& porFila)
+{
+    QSqlQuery& q = Preparar(sql);
+    for (int i = 0; i < parametros.size(); ++i) q.bindValue(i, parametros[i]);
+    Ejecutar(q);
+    const TLectorDeConsulta lector(q);
+    try {
+        while (q.next()) porFila(lector);
+    } catch (...) {
+        q.finish();
+        throw;
+    }
+    q.finish();
+}
+
 void TBaseDeDatos::EjecutarDirecto(const QString& sql)
 {
     reconectarSiHaceFalta();

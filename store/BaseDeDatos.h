@@ -8,10 +8,19 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
 class QSqlError;
+
+// One result row, as the fast reading paths see it.
+class TLectorDeFilas
+{
+public:
+    virtual ~TLectorDeFilas() = default;
+    virtual QVariant Valor(int columna) const = 0;
+};
 
 // The data behind the database name `Prelvo`: one connection to one engine,
 // the tables created on first use, prepared statements kept for reuse,
@@ -30,6 +39,12 @@ public:
     QSqlQuery& Preparar(const QString& sql);
     // Runs a prepared statement; an engine error becomes an ErrorDeBaseDeDatos.
     void Ejecutar(QSqlQuery& consulta);
+    // Runs a query and hands each result row to `porFila`: the path every
+    // row read by the datasets takes. An engine may read here without the
+    // generic driver layer.
+    virtual void Leer(const QString& sql, const QVariantList& parametros,
+                      const std::function<void(const TLectorDeFilas&)>& porFila);
+
     // Runs a statement without parameters (schema, pragmas).
     void EjecutarDirecto(const QString& sql);
 

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSysInfo>
@@ -16,13 +17,6 @@
 
 namespace {
 
-bool tieneClave(const QString& conexion, const char* clave)
-{
-    const QRegularExpression re(QStringLiteral("(^|\\s)%1\\s*=").arg(QString::fromLatin1(clave)),
-                                QRegularExpression::CaseInsensitiveOption);
-    return re.match(conexion).hasMatch();
-}
-
 QString primeraLinea(const QString& texto)
 {
     QString t = texto.trimmed().section(u'\n', 0, 0).trimmed();
@@ -30,42 +24,94 @@ QString primeraLinea(const QString& texto)
     return t;
 }
 
+bool esUri(const QString& conexion)
+{
+    return conexion.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           conexion.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+// A value as libpq reads it inside a key=value string.
+QString citar(const QString& valor)
+{
+    QString v = valor;
+    v.replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'"));
+    return u'\'' + v + u'\'';
+}
+
+// The connection as libpq reads it, key=value or URI, one value per key;
+// a bare name is a service. False, with libpq's reason, when it cannot be read.
+bool leerConexion(const QString& conexion, QList<QPair<QString, QString>>& valores, QString& error)
+{
+    QString texto = conexion.trimmed();
+    if (!texto.contains(u'=') && !esUri(texto)) texto = QStringLiteral("service=") + citar(texto);
+    char* mensaje = nullptr;
+    PQconninfoOption* opciones = PQconninfoParse(texto.toUtf8().constData(), &mensaje);
+    if (!opciones) {
+        error = mensaje ? QString::fromUtf8(mensaje).trimmed() : QStringLiteral("sin memoria");
+        if (mensaje) PQfreemem(mensaje);
+        return false;
+    }
+    for (const PQconninfoOption* o = opciones; o->keyword; ++o)
+        if (o->val) valores.append({QString::fromUtf8(o->keyword), QString::fromUtf8(o->val)});
+    PQconninfoFree(opciones);
+    return true;
+}
+
 } // namespace
 
 QString TBasePostgres::MotivoDeRechazo(const QString& conexion)
 {
-    if (tieneClave(conexion, "password") ||
-        conexion.contains(QRegularExpression(QStringLiteral("://[^/@]*:[^/@]*@"))))
-        return QStringLiteral(
-            "La conexión con el servidor no puede llevar la contraseña escrita. Guárdela en el "
-            "archivo de contraseñas de PostgreSQL (~/.pgpass) o use un servicio "
-            "(~/.pg_service.conf) "
-            "o la autenticación por certificado.");
+    const QString conClave = QStringLiteral(
+        "La conexión con el servidor no puede llevar la contraseña escrita. Guárdela en el "
+        "archivo de contraseñas de PostgreSQL (~/.pgpass) o use un servicio "
+        "(~/.pg_service.conf) o la autenticación por certificado.");
+    QList<QPair<QString, QString>> valores;
+    QString error;
+    if (!leerConexion(conexion, valores, error)) {
+        // libpq's reason may quote the string, password and all.
+        static const QRegularExpression clave(QStringLiteral("(password\\s*=|://[^/@]*:[^/@]*@)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        if (clave.match(conexion).hasMatch()) return conClave;
+        return QStringLiteral("La conexión con el servidor no se entiende (%1). Escríbala como "
+                              "clave=valor, como URI postgresql:// o como nombre de servicio.")
+            .arg(error);
+    }
+    for (const auto& par : std::as_const(valores))
+        if (par.first == QLatin1String("password")) return conClave;
     return {};
 }
 
 QString TBasePostgres::Completar(const QString& conexion)
 {
-    QString c = conexion.trimmed();
-    if (!c.contains(u'=')) c = QStringLiteral("service=") + c; // a bare name is a service
+    QList<QPair<QString, QString>> valores;
+    QString error;
+    if (!leerConexion(conexion, valores, error)) return conexion;
+    // Written back as key=value, whatever form it came in: the driver adds
+    // its own parts to the string.
+    QStringList partes;
+    QSet<QString> dadas;
+    for (const auto& [clave, valor] : valores) {
+        partes << clave + u'=' + citar(valor);
+        dadas.insert(clave);
+    }
+    auto agregar = [&](const char* clave, const QString& valor) {
+        if (!dadas.contains(QLatin1String(clave)))
+            partes << QString::fromLatin1(clave) + u'=' + citar(valor);
+    };
     // Who holds a row can be seen on the server: the program, the computer and the process.
-    if (!tieneClave(c, "application_name"))
-        c += QStringLiteral(" application_name='Prelvo %1 %2'")
-                 .arg(QSysInfo::machineHostName().left(30).remove(u'\'').remove(u'\\'))
-                 .arg(::getpid());
-    // A workstation cut off the network notices within about half a minute.
-    if (!tieneClave(c, "keepalives")) c += QStringLiteral(" keepalives=1");
-    if (!tieneClave(c, "keepalives_idle")) c += QStringLiteral(" keepalives_idle=10");
-    if (!tieneClave(c, "keepalives_interval")) c += QStringLiteral(" keepalives_interval=5");
-    if (!tieneClave(c, "keepalives_count")) c += QStringLiteral(" keepalives_count=3");
-    if (!tieneClave(c, "tcp_user_timeout")) c += QStringLiteral(" tcp_user_timeout=20000");
-    if (!tieneClave(c, "connect_timeout")) c += QStringLiteral(" connect_timeout=10");
-    // And the server lets go of a workstation it cannot reach: its side of the
-    // connection is probed the same way (idle 10 s, then 3 probes 5 s apart).
-    if (!tieneClave(c, "options"))
-        c += QStringLiteral(" options='-c tcp_keepalives_idle=10 -c tcp_keepalives_interval=5 "
-                            "-c tcp_keepalives_count=3 -c tcp_user_timeout=20000'");
-    return c;
+    agregar(
+        "application_name",
+        QStringLiteral("Prelvo %1 %2").arg(QSysInfo::machineHostName().left(30)).arg(::getpid()));
+    // A workstation that loses the server notices within about half a minute.
+    // Values in the string stand; a service file's do not, since libpq lets
+    // the string win.
+    agregar("keepalives", QStringLiteral("1"));
+    agregar("keepalives_idle", QStringLiteral("10"));
+    agregar("keepalives_interval", QStringLiteral("5"));
+    agregar("keepalives_count", QStringLiteral("3"));
+    agregar("tcp_user_timeout", QStringLiteral("20000"));
+    agregar("connect_timeout", QStringLiteral("10"));
+    return partes.join(u' ');
 }
 
 TBasePostgres::TBasePostgres(const QString& conexion)
@@ -95,6 +141,17 @@ bool TBasePostgres::SesionViva() const
 void TBasePostgres::AlConectar()
 {
     EjecutarDirecto(QStringLiteral("SET client_min_messages = warning"));
+    // The server lets go of a workstation it cannot reach, and of its locks:
+    // its side of the connection is probed (idle 10 s, then 3 probes 5 s
+    // apart, 20 s at most without an answer). Set here rather than in the
+    // connection's options, which belong to the installation (a service may
+    // set a search path there); a value the connection or the server's
+    // configuration gives stands.
+    EjecutarDirecto(QStringLiteral(
+        "SELECT set_config(p.nombre, p.valor, false) FROM (VALUES "
+        "('tcp_keepalives_idle', '10'), ('tcp_keepalives_interval', '5'), "
+        "('tcp_keepalives_count', '3'), ('tcp_user_timeout', '20000')) AS p(nombre, valor) "
+        "JOIN pg_settings s ON s.name = p.nombre WHERE s.source = 'default'"));
     if (bloqueos_) bloqueos_->Reconectado();
 }
 

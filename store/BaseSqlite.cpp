@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <sqlite3.h>
 #include <QThread>
 #include <sys/vfs.h>
 
@@ -78,6 +80,33 @@ TBaseSqlite::TBaseSqlite(const QString& archivo) : TBaseDeDatos(QStringLiteral("
     EjecutarDirecto(QStringLiteral("PRAGMA cache_size=-16000"));
 
     EstablecerBloqueos(std::make_unique<TBloqueosDeArchivo>(ArchivoDeBloqueos(archivo)));
+
+    // The driver's own handle, for the rows the datasets read. The driver and
+    // this program use the same engine library, so the handle is shared safely.
+    const QVariant manejador = db.driver()->handle();
+    if (manejador.isValid() && qstrcmp(manejador.typeName(), "sqlite3*") == 0)
+        lector_.EstablecerConexion(*static_cast<sqlite3* const*>(manejador.data()));
+}
+
+TBaseSqlite::~TBaseSqlite()
+{
+    // Before the driver closes the connection.
+    lector_.Liberar();
+}
+
+void TBaseSqlite::Leer(const QString& sql, const QVariantList& parametros,
+                       const std::function<void(const TLectorDeFilas&)>& porFila)
+{
+    if (!lector_.Disponible()) {
+        TBaseDeDatos::Leer(sql, parametros, porFila);
+        return;
+    }
+    QString mensaje;
+    const int codigo = lector_.Leer(sql, parametros, porFila, mensaje);
+    if (codigo != 0)
+        throw Traducir(QSqlError(QStringLiteral("SQLite"), mensaje, QSqlError::StatementError,
+                                 QString::number(codigo)),
+                       sql);
 }
 
 void TBaseSqlite::pasarAEscrituraAnticipada()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseDeDatos.h"
+#include "LectorSqlite.h"
 
 // The embedded engine: one SQLite file in write-ahead-log mode with full
 // synchronous commits, so that a posted row survives a crash or a power cut.
@@ -17,6 +18,10 @@ public:
     // the locks: copies installed in different folders may share one data
     // file.
     TBaseSqlite(const QString& archivo, const QString& carpetaDeControl);
+    ~TBaseSqlite() override;
+
+    void Leer(const QString& sql, const QVariantList& parametros,
+              const std::function<void(const TLectorDeFilas&)>& porFila) override;
 
     QString VerificarIntegridad() override;
 
@@ -35,4 +40,6 @@ protected:
 
 private:
     void pasarAEscrituraAnticipada();
+
+    TLectorSqlite lector_;
 };

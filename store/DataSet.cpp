@@ -99,14 +99,12 @@ void TDataSet::calcular(Fila& fila)
         if (auto it = busquedas_.constFind(llave); recordarBusquedas_ && it != busquedas_.constEnd()) {
             resultado = it.value();
         } else if (!clave.isNull()) {
-            QSqlQuery& q = base_.Preparar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                              .arg(TBaseDeDatos::Id(d.busqueda.campoResultado),
-                                                   TBaseDeDatos::Id(d.busqueda.tabla),
-                                                   TBaseDeDatos::Id(d.busqueda.campoClave)));
-            q.bindValue(0, clave);
-            base_.Ejecutar(q);
-            if (q.next()) resultado = q.value(0);
-            q.finish();
+            base_.Leer(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                           .arg(TBaseDeDatos::Id(d.busqueda.campoResultado), TBaseDeDatos::Id(d.busqueda.tabla),
+                                TBaseDeDatos::Id(d.busqueda.campoClave)),
+                       {clave}, [&resultado](const TLectorDeFilas& q) {
+                           if (resultado.isNull()) resultado = q.Valor(0);
+                       });
             if (recordarBusquedas_) busquedas_.insert(llave, resultado);
         }
         fila.valores[c->Indice()] = resultado.isNull() ? QVariant() : c->Normalizar(resultado);

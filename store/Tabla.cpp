@@ -104,13 +104,13 @@ TTabla::Limites TTabla::limites() const
     return l;
 }
 
-void TTabla::leerFila(QSqlQuery& q, Fila& fila) const
+void TTabla::leerFila(const TLectorDeFilas& q, Fila& fila) const
 {
-    fila.id = q.value(0).toLongLong();
-    fila.clave = q.value(1).toString();
+    fila.id = q.Valor(0).toLongLong();
+    fila.clave = q.Valor(1).toString();
     fila.valores.resize(CantidadDeCampos());
     for (int i = 0; i < almacenados_.size(); ++i)
-        fila.valores[i] = Base().DeValorSql(almacenados_[i]->tipo, q.value(i + 2));
+        fila.valores[i] = Base().DeValorSql(almacenados_[i]->tipo, q.Valor(i + 2));
 }
 
 QVector<Fila> TTabla::leer(const Limites& l, const Fila* despues, bool descendente, int cantidad,
@@ -146,18 +146,12 @@ QVector<Fila> TTabla::leer(const Limites& l, const Fila* despues, bool descenden
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1%3%4 ORDER BY %5%6, %7%6 LIMIT %8")
                             .arg(columnas_, tabla_, donde, l.otras, columnaClave_, sentido, IdFila)
                             .arg(cantidad);
-    QSqlQuery& q = Base().Preparar(sql);
-    int n = 0;
-    for (const QVariant& p : parametros) q.bindValue(n++, p);
-    for (const QVariant& p : l.parametros) q.bindValue(n++, p);
-    Base().Ejecutar(q);
     filas.reserve(cantidad);
-    while (q.next()) {
+    Base().Leer(sql, parametros + l.parametros, [&](const TLectorDeFilas& q) {
         Fila f;
         leerFila(q, f);
         filas << std::move(f);
-    }
-    q.finish();
+    });
     return filas;
 }
 
@@ -238,12 +232,12 @@ bool TTabla::leerVecino(const Fila& desde, bool siguiente, Fila& fila)
 
 bool TTabla::releer(qint64 id, Fila& fila)
 {
-    QSqlQuery& q = Base().Preparar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnas_, tabla_, IdFila));
-    q.bindValue(0, id);
-    Base().Ejecutar(q);
-    const bool hay = q.next();
-    if (hay) leerFila(q, fila);
-    q.finish();
+    bool hay = false;
+    Base().Leer(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnas_, tabla_, IdFila), {id},
+                [&](const TLectorDeFilas& q) {
+                    leerFila(q, fila);
+                    hay = true;
+                });
     return hay;
 }
 
@@ -252,13 +246,9 @@ bool TTabla::visible(const Fila& fila)
     const Limites l = limites();
     if (l.vacio || fila.clave < l.desde || (!l.hasta.isEmpty() && fila.clave >= l.hasta)) return false;
     if (l.otras.isEmpty()) return true;
-    QSqlQuery& q = Base().Preparar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(tabla_, IdFila, l.otras));
-    q.bindValue(0, fila.id);
-    int n = 1;
-    for (const QVariant& p : l.parametros) q.bindValue(n++, p);
-    Base().Ejecutar(q);
-    const bool hay = q.next();
-    q.finish();
+    bool hay = false;
+    Base().Leer(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(tabla_, IdFila, l.otras),
+                QVariantList{fila.id} + l.parametros, [&](const TLectorDeFilas&) { hay = true; });
     return hay;
 }
 
@@ -280,13 +270,9 @@ static qint64 contarFilas(TBaseDeDatos& base, const QString& tabla, const QStrin
         donde += QStringLiteral(" AND %1 < ?").arg(columnaClave);
         parametros << hasta;
     }
-    QSqlQuery& q = base.Preparar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2%3").arg(tabla, donde, otras));
-    int n = 0;
-    for (const QVariant& p : parametros) q.bindValue(n++, p);
-    for (const QVariant& p : parametrosOtras) q.bindValue(n++, p);
-    base.Ejecutar(q);
-    const qint64 total = q.next() ? q.value(0).toLongLong() : 0;
-    q.finish();
+    qint64 total = 0;
+    base.Leer(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2%3").arg(tabla, donde, otras),
+              parametros + parametrosOtras, [&](const TLectorDeFilas& q) { total = q.Valor(0).toLongLong(); });
     return total;
 }
 

@@ -5,7 +5,7 @@
 #include <QHash>
 
 class TDataSource;
-class QSqlQuery;
+class TLectorDeFilas;
 
 // A table object. Rows are read in the table's order straight from the
 // engine, a few at a time, by their place in the order (the order key and
@@ -89,7 +89,7 @@ private:
     // so the engine seeks once and stops at the first row past the end.
     QVector<Fila> leer(const Limites& l, const Fila* despues, bool descendente, int cantidad,
                        const QString& minimo = {}, const QString& maximo = {});
-    void leerFila(QSqlQuery& q, Fila& fila) const;
+    void leerFila(const TLectorDeFilas& q, Fila& fila) const;
     void alCambiarMaestro(TCampo* campo);
     void registrarApertura(bool exclusiva);
     void prepararTextos();
