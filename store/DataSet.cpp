@@ -331,10 +331,12 @@ void TDataSet::Editar()
         throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroInexistente,
                                  QStringLiteral("El registro fue eliminado por otro usuario"));
     }
-    filaGuardada_ = fila_;
-    teniaFila_ = true;
     fila_ = actual;
     calcular(fila_);
+    // The row as it stood when the edit began: what cancel goes back to, and
+    // what a post after a lost connection checks it against.
+    filaGuardada_ = fila_;
+    teniaFila_ = true;
     estado_ = EstadoDataSet::Edicion;
     modificado_ = false;
     avisarEstado();
@@ -407,6 +409,15 @@ void TDataSet::Grabar()
             throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
                                      QStringLiteral("El registro está siendo usado por otro usuario"));
         filaBloqueada_ = fila_.id;
+        // Another copy may have changed the row while this one had no lock on it.
+        Fila actual;
+        if (!releer(fila_.id, actual) || valoresAlmacenados(actual) != valoresAlmacenados(filaGuardada_)) {
+            liberarBloqueo();
+            throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
+                                     QStringLiteral("El registro fue modificado por otro usuario mientras no había "
+                                                    "conexión con el servidor: sus cambios no se grabaron. Cancele y "
+                                                    "vuelva a editarlo."));
+        }
     }
     const QVector<QVariant> valores = valoresAlmacenados(fila_);
     qint64 id = fila_.id;
@@ -486,7 +497,8 @@ void TDataSet::Eliminar()
                                  QStringLiteral("%1: no hay registro para eliminar").arg(nombre_));
     if (AntesDeDesplazar) AntesDeDesplazar(*this);
     exigirTablaBase();
-    const bool propio = filaBloqueada_ == fila_.id;
+    // After a lost connection the lock this dataset took is gone with it.
+    const bool propio = filaBloqueada_ == fila_.id && base_.Bloqueos().Tiene(tablaBase_->numero, fila_.id, this);
     if (!propio && !base_.Bloqueos().TomarFila(tablaBase_->numero, fila_.id, this))
         throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
                                  QStringLiteral("El registro está siendo usado por otro usuario"));

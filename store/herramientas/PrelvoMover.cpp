@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -28,17 +29,33 @@ int main(int argc, char** argv)
     try {
         const MapeoDeBase mapeo = Practica::LeerMapeo(carpeta);
         if (mapeo.motor.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)
-            throw ErrorDeBaseDeDatos(QStringLiteral("La práctica de %1 ya no usa el motor incorporado.").arg(carpeta));
+            throw ErrorDeBaseDeDatos(
+                QStringLiteral("La práctica de %1 ya no usa el motor incorporado.").arg(carpeta));
         if (!QFileInfo::exists(mapeo.archivo))
-            throw ErrorDeBaseDeDatos(QStringLiteral("No existe el archivo de datos %1.").arg(mapeo.archivo));
+            throw ErrorDeBaseDeDatos(
+                QStringLiteral("No existe el archivo de datos %1.").arg(mapeo.archivo));
+        // The move ends by pointing the installation at the server: a folder
+        // where that cannot be written is found out before anything moves.
+        {
+            QTemporaryFile prueba(QDir(carpeta).filePath(
+                QString::fromLatin1(Practica::ArchivoDeMapeo) + QStringLiteral(".XXXXXX")));
+            if (!prueba.open())
+                throw ErrorDeBaseDeDatos(
+                    QStringLiteral("No se puede escribir en la carpeta del programa %1 (%2), y "
+                                   "allí debe quedar %3 apuntando al servidor: no se movió nada.")
+                        .arg(carpeta, prueba.errorString(),
+                             QString::fromLatin1(Practica::ArchivoDeMapeo)));
+        }
         auto origen = Practica::AbrirBase(mapeo, carpeta);
         TBasePostgres destino(conexion);
         for (const QString& linea : Practica::Mover(*origen, destino))
             std::printf("%s\n", qPrintable(linea));
         TArchivoIni ini(QDir(carpeta).filePath(QString::fromLatin1(Practica::ArchivoDeMapeo)));
         ini.EscribirTexto(QStringLiteral("Prelvo"), QStringLiteral("Conexion"), conexion);
-        ini.EscribirTexto(QStringLiteral("Prelvo"), QStringLiteral("Motor"), QStringLiteral("PostgreSQL"));
-        std::printf("La práctica quedó en el servidor. %s apunta ahora a él; el archivo %s no se modificó.\n",
+        ini.EscribirTexto(QStringLiteral("Prelvo"), QStringLiteral("Motor"),
+                          QStringLiteral("PostgreSQL"));
+        std::printf("La práctica quedó en el servidor. %s apunta ahora a él; el archivo %s no se "
+                    "modificó.\n",
                     Practica::ArchivoDeMapeo, qPrintable(mapeo.archivo));
         return 0;
     } catch (const ErrorDeBaseDeDatos& e) {

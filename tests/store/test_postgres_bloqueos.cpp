@@ -74,12 +74,12 @@ private slots:
         QElapsedTimer reloj;
         reloj.start();
         QCOMPARE(otro.Pedir(QStringLiteral("editar Pacientes.DB 1")), QStringLiteral("BLOQUEADO"));
-        const qint64 rechazoEntreProcesos = reloj.elapsed();
+        const double rechazoEntreProcesos = reloj.nsecsElapsed() / 1e6;
         TTabla pacientes(*base, QStringLiteral("Pacientes.DB"));
         pacientes.Abrir();
         reloj.restart();
         const auto error = intentarEditar(pacientes);
-        const qint64 rechazo = reloj.elapsed();
+        const double rechazo = reloj.nsecsElapsed() / 1e6;
         QVERIFY2(error.has_value(), "se editó una fila que otro proceso tiene tomada");
         QCOMPARE(error->tipo(), ErrorDeBaseDeDatos::Tipo::RegistroBloqueado);
         QCOMPARE(pacientes.Estado(), EstadoDataSet::Consulta);
@@ -99,13 +99,13 @@ private slots:
             if (respuesta != u"BLOQUEADO" || reloj.elapsed() >= 1000) break;
             QThread::msleep(5);
         }
-        const qint64 liberacion = reloj.elapsed();
+        const double liberacion = reloj.nsecsElapsed() / 1e6;
         QVERIFY2(respuesta == u"EDITANDO",
                  qPrintable(QStringLiteral("después de matar al dueño: %1 a los %2 ms")
                                 .arg(respuesta)
                                 .arg(liberacion)));
-        qInfo("rechazo de una fila tomada: %lld ms en este proceso, %lld ms pedido a otro proceso; "
-              "fila libre %lld ms después de matar al dueño con SIGKILL",
+        qInfo("rechazo de una fila tomada: %.2f ms en este proceso, %.2f ms pedido a otro proceso; "
+              "fila libre %.2f ms después de matar al dueño con SIGKILL",
               rechazo, rechazoEntreProcesos, liberacion);
 
         QCOMPARE(otro.Pedir(QStringLiteral("asignar Pacientes.DB Nombre José María")),

@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -400,6 +401,48 @@ private slots:
         QVERIFY2(despues.codigo == 0, qPrintable(despues.errores));
         // And the file is kept from the workstation while the move lasts no more.
         QCOMPARE(puesto.Pedir(QStringLiteral("abrir Turnos.db")), QStringLiteral("ABIERTA"));
+    }
+
+    void carpetaDelProgramaDeSoloLecturaNoSeMueve()
+    {
+        // The installation could not be pointed at the server afterwards:
+        // nothing is moved, so that the move can be made again once the
+        // folder is writable.
+        if (::geteuid() != 0) QSKIP("Montar una carpeta de solo lectura requiere ser root.");
+        QTemporaryDir raiz;
+        QVERIFY(raiz.isValid());
+        const QString archivo = raiz.filePath(QStringLiteral("Datos/Prelvo.db"));
+        const QString programa = raiz.filePath(QStringLiteral("Programa"));
+        QVERIFY(QDir().mkpath(raiz.filePath(QStringLiteral("Datos"))));
+        QVERIFY(QDir().mkpath(programa));
+        {
+            TBaseSqlite base(archivo);
+            base.CrearPracticaVacia(QStringLiteral("Dra. Núñez"), QStringLiteral("MP 1"));
+        }
+        auto montar = [](const QStringList& argumentos) {
+            return QProcess::execute(QStringLiteral("mount"), argumentos) == 0;
+        };
+        if (!montar({QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=1m"), QStringLiteral("tmpfs"), programa}))
+            QSKIP("No se pudo montar una carpeta temporal.");
+        const auto desmontar = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), programa});
+        });
+        TArchivoIni ini(programa + u'/' + QString::fromLatin1(Practica::ArchivoDeMapeo));
+        ini.EscribirTexto(QStringLiteral("Prelvo"), QStringLiteral("Archivo"), archivo);
+        QVERIFY(montar({QStringLiteral("-o"), QStringLiteral("remount,ro"), programa}));
+
+        TBaseDePruebaPostgres destino(PruebasPostgres::Servidor(), false);
+        const Resultado r = mover(programa, destino.Conexion());
+        QCOMPARE(r.codigo, 1);
+        QVERIFY2(r.errores.contains(QStringLiteral("No se puede escribir en la carpeta")),
+                 qPrintable(r.errores));
+        QCOMPARE(Practica::LeerMapeo(programa + u'/').motor, QStringLiteral("SQLite"));
+        QCOMPARE(ProcesosValor(*destino.Abrir(),
+                               QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                              "WHERE table_schema = 'public'"))
+                     .toInt(),
+                 0);
     }
 
     void dosMudanzasALaVezALaMismaBase()

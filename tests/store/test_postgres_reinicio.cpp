@@ -176,6 +176,24 @@ private slots:
         QCOMPARE(pacientes_->Campo(QStringLiteral("Nombre")).ComoTexto(), QStringLiteral("Anita"));
     }
 
+    void eliminarFilaTomadaPorOtraCopiaDuranteElCorte()
+    {
+        editarConCambios();
+        QVERIFY2(servidor_->Reiniciar(), qPrintable(servidor_->Error()));
+        TProcesoAuxiliar otra(QStringLiteral("aux_editor"),
+                              {QStringLiteral("--postgres"), practica_->Conexion()});
+        QCOMPARE(otra.Leer(), QStringLiteral("LISTO"));
+        QCOMPARE(otra.Pedir(QStringLiteral("editar Pacientes.DB 1")), QStringLiteral("EDITANDO"));
+        grabarFallaPorConexionPerdida();
+        if (QTest::currentTestFailed()) return;
+        // The row is another copy's now: deleting it is refused as editing it is.
+        const auto error = intentar([&] { pacientes_->Eliminar(); });
+        QVERIFY2(error.has_value(), "se eliminó una fila que otra copia tiene tomada");
+        QCOMPARE(error->tipo(), ErrorDeBaseDeDatos::Tipo::RegistroBloqueado);
+        QCOMPARE(
+            ProcesosValor(*base_, QStringLiteral("SELECT COUNT(*) FROM \"Pacientes\"")).toInt(), 2);
+    }
+
     void filaCambiadaPorOtraCopiaDuranteElCorte()
     {
         editarConCambios();
