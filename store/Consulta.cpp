@@ -58,12 +58,7 @@ void TConsulta::alCambiarFuente(TCampo* campo)
     if (campo && !nombresEnSql_.contains(campo->Nombre(), Qt::CaseInsensitive)) return;
     salirDeFila(false);
     ejecutar();
-    invalidarCuentas();
-    Fila f;
-    const bool hay = leerExtremo(false, f);
-    ponerFila(f, hay);
-    posicionar(!hay, true);
-    if (hay) posicionCache() = 1;
+    reubicarAlPrincipio();
 }
 
 void TConsulta::ejecutar()

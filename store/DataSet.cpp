@@ -227,11 +227,24 @@ void TDataSet::Primero()
 {
     AvisoDiferido aviso(*this);
     salirDeFila(true);
+    ponerPrimeraFila();
+}
+
+void TDataSet::ponerPrimeraFila()
+{
     Fila f;
     const bool hay = leerExtremo(false, f);
     ponerFila(f, hay);
     posicionar(!hay, true);
     posicion_ = hay ? 1 : 0;
+}
+
+void TDataSet::reubicarAlPrincipio()
+{
+    AvisoDiferido aviso(*this);
+    olvidarFilas();
+    invalidarCuentas();
+    ponerPrimeraFila();
 }
 
 void TDataSet::Ultimo()
@@ -541,10 +554,7 @@ void TDataSet::Refrescar()
     volverALeer();
     invalidarCuentas();
     if (!tieneFila_) {
-        Fila f;
-        const bool hay = leerExtremo(false, f);
-        ponerFila(f, hay);
-        posicionar(!hay, true);
+        ponerPrimeraFila();
         return;
     }
     Fila f;

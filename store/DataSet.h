@@ -165,6 +165,10 @@ protected:
 
     // Before an operation that moves or changes the visible rows.
     void salirDeFila(bool cambiaDeFila);
+    // The first visible row becomes current, at position 1.
+    void ponerPrimeraFila();
+    // The visible rows changed: forget what was read and start from the first.
+    void reubicarAlPrincipio();
     // Makes `fila` current (or no row) and tells the bound controls.
     void ponerFila(const Fila& fila, bool hay);
     // The visible rows may have changed: counts are worked out again and

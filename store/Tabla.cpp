@@ -307,18 +307,6 @@ void TTabla::asignarEnlace(Fila& fila)
     fila.valores[Campo(campoDetalle_).Indice()] = m->Campo(campoMaestro_).Valor();
 }
 
-void TTabla::reubicarAlPrincipio()
-{
-    AvisoDiferido aviso(*this);
-    olvidarFilas();
-    invalidarCuentas();
-    Fila f;
-    const bool hay = leerExtremo(false, f);
-    ponerFila(f, hay);
-    posicionar(!hay, true);
-    if (hay) posicionCache() = 1;
-}
-
 bool TTabla::BuscarClave(const QVariantList& valores)
 {
     AvisoDiferido aviso(*this);

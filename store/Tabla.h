@@ -93,7 +93,6 @@ private:
     void alCambiarMaestro(TCampo* campo);
     void registrarApertura(bool exclusiva);
     void prepararTextos();
-    void reubicarAlPrincipio();
 
     const DefTabla& def_;
     const DefOrden* orden_ = nullptr;
