@@ -10,6 +10,33 @@ TContexto& Contexto()
     return contexto;
 }
 
+namespace {
+
+void registrar(const std::string& nombre, TMedida medida, bool enPostgres)
+{
+    benchmark::RegisterBenchmark(nombre.c_str(), [medida, enPostgres](benchmark::State& estado) {
+        Contexto().enPostgres = enPostgres;
+        medida(estado);
+        Contexto().enPostgres = false;
+    });
+}
+
+} // namespace
+
+void RegistrarPar(const std::string& operacion, TMedida nuestra, TMedida delMotor)
+{
+    registrar(operacion + "/Prelvo", nuestra, false);
+    registrar(operacion + "/SQLite", delMotor, false);
+    if (!Contexto().basePg) return;
+    registrar(operacion + "/PrelvoPG", nuestra, true);
+    registrar(operacion + "/PostgreSQL", delMotor, true);
+}
+
+void RegistrarEnSqlite(const std::string& nombre, TMedida medida)
+{
+    registrar(nombre, std::move(medida), false);
+}
+
 QString ColumnaClaveDe(const QString& tabla)
 {
     return Definiciones::Tabla(tabla).ordenes.first().columnaClave();

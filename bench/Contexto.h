@@ -1,12 +1,17 @@
 #pragma once
 
+#include "BasePostgres.h"
 #include "BaseSqlite.h"
 #include "GeneradorDePractica.h"
+#include "PostgresCrudo.h"
 #include "SqliteCrudo.h"
 
 #include <QDate>
 #include <QString>
+#include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +30,15 @@ struct TContexto
     GeneradorDePractica::TPractica practica;
     std::unique_ptr<TBaseSqlite> base;
     std::unique_ptr<TSqliteCrudo> crudo;
+    // The same practice on a server, when one is given.
+    std::unique_ptr<TBasePostgres> basePg;
+    std::unique_ptr<TPostgresCrudo> crudoPg;
+    QString informePg; // how the server's copy came to be
+    // Which of the two the running measure works on.
+    bool enPostgres = false;
+
+    TBaseDeDatos& Base() const { return enPostgres ? *basePg : static_cast<TBaseDeDatos&>(*base); }
+    TMotorCrudo& Crudo() const { return enPostgres ? *crudoPg : static_cast<TMotorCrudo&>(*crudo); }
 
     std::vector<TLugar> pacientesEnOrden; // every patient, in the order Apellido;Nombre
     TLugar medio;                         // the patient in the middle of that order
@@ -39,6 +53,13 @@ struct TContexto
 };
 
 TContexto& Contexto();
+
+using TMedida = std::function<void(benchmark::State&)>;
+// Registers a pair as "<operación>/Prelvo" and "<operación>/SQLite", and,
+// with a server, again as "<operación>/PrelvoPG" and "<operación>/PostgreSQL".
+void RegistrarPar(const std::string& operacion, TMedida nuestra, TMedida delMotor);
+// A measure of one side on SQLite alone.
+void RegistrarEnSqlite(const std::string& nombre, TMedida medida);
 
 // The columns a table object reads (row id, key of its first order, stored
 // fields), written for the engine with the table's alias `t`.

@@ -46,7 +46,7 @@ void Informar()
         "\nMemoria residente (el almacén abierto sobre la práctica, sin la conexión cruda)\n");
     const long base = Residente();
     linea("almacén abierto", base);
-    TTabla t(*Contexto().base, QStringLiteral("Pacientes.DB"));
+    TTabla t(Contexto().Base(), QStringLiteral("Pacientes.DB"));
     t.Abrir();
     linea("Pacientes abierta (100.000 filas)", base);
     std::printf("  %-46s %d\n", "  filas según CantidadDeRegistros", t.CantidadDeRegistros());

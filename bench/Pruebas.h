@@ -4,11 +4,18 @@
 
 // Every measurement is registered twice, side by side: "<operación>/Prelvo"
 // through the store and "<operación>/SQLite" with the engine's C interface on
-// the same file, in the same order and with the same index.
+// the same file, in the same order and with the same index; with a server,
+// again as "<operación>/PrelvoPG" and "<operación>/PostgreSQL" (libpq).
 void RegistrarPruebasDePacientes();
 void RegistrarPruebasDeTurnos();
 void RegistrarPruebasDeCaja();
+// The day book's screens, on SQLite only: a date shown for the first time,
+// a date shown again, and a key typed into the patient picker's search box.
+void RegistrarPruebasDelLibro();
+// Closes the screens before the stores go.
+void TerminarPruebasDelLibro();
 
 // The day totals walked through the table, summed by the engine and kept by
-// the closing agree on a few dates; empty when they do, else what differs.
+// the closing agree on a few dates (on the engine the measures are on then);
+// empty when they do, else what differs.
 QString VerificarTotalesDeCaja();

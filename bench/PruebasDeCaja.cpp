@@ -68,7 +68,7 @@ QString sumasPorClave()
 void totalesPrelvo(benchmark::State& estado)
 {
     const auto& fechas = Contexto().fechasConMovimientos;
-    TTabla t(*Contexto().base, QStringLiteral("MovimientosDeCaja.db"));
+    TTabla t(Contexto().Base(), QStringLiteral("MovimientosDeCaja.db"));
     t.Abrir();
     TCampo& importe = t.Campo(QStringLiteral("Importe"));
     size_t i = 0;
@@ -79,7 +79,7 @@ void totalesPrelvo(benchmark::State& estado)
 void totalesSqlite(benchmark::State& estado)
 {
     const auto& fechas = Contexto().fechasConMovimientos;
-    TSentenciaCruda q(*Contexto().crudo, sumasPorClave());
+    TSentenciaCruda q(Contexto().Crudo(), sumasPorClave());
     size_t i = 0;
     for (auto _ : estado)
         benchmark::DoNotOptimize(sumar(q, fechas[i++ % fechas.size()]));
@@ -108,7 +108,7 @@ void totalesConsultaPorClavePrelvo(benchmark::State& estado)
     const QString sql =
         QString::fromLatin1(SumasConNombresSql) +
         QStringLiteral("WHERE \"%1\" >= :Desde AND \"%1\" < :Hasta").arg(ColumnaClaveDe(Caja));
-    TConsulta q(*Contexto().base, QStringLiteral("qTotales"), sql, camposDeTotales());
+    TConsulta q(Contexto().Base(), QStringLiteral("qTotales"), sql, camposDeTotales());
     size_t i = 0;
     for (auto _ : estado) {
         const QByteArray desde = ClaveDe(Caja, {fechas[i++ % fechas.size()]});
@@ -127,7 +127,7 @@ void totalesConsultaPorFechaPrelvo(benchmark::State& estado)
     const auto& fechas = Contexto().fechasConMovimientos;
     const QString sql =
         QString::fromLatin1(SumasConNombresSql) + QStringLiteral("WHERE \"Fecha\" = :Fecha");
-    TConsulta q(*Contexto().base, QStringLiteral("qTotales"), sql, camposDeTotales());
+    TConsulta q(Contexto().Base(), QStringLiteral("qTotales"), sql, camposDeTotales());
     size_t i = 0;
     for (auto _ : estado) {
         q.EstablecerParametro(QStringLiteral("Fecha"), fechas[i++ % fechas.size()]);
@@ -140,7 +140,7 @@ void totalesConsultaPorFechaPrelvo(benchmark::State& estado)
 void totalesPorFechaSqlite(benchmark::State& estado)
 {
     const auto& fechas = Contexto().fechasConMovimientos;
-    TSentenciaCruda q(*Contexto().crudo,
+    TSentenciaCruda q(Contexto().Crudo(),
                       QString::fromLatin1(SumasSql) + QStringLiteral("WHERE \"Fecha\" = ?"));
     size_t i = 0;
     for (auto _ : estado) {
@@ -156,12 +156,12 @@ void totalesPorFechaSqlite(benchmark::State& estado)
 
 QString VerificarTotalesDeCaja()
 {
-    TTabla t(*Contexto().base, QStringLiteral("MovimientosDeCaja.db"));
+    TTabla t(Contexto().Base(), QStringLiteral("MovimientosDeCaja.db"));
     t.Abrir();
     TCampo& importe = t.Campo(QStringLiteral("Importe"));
-    TSentenciaCruda q(*Contexto().crudo, sumasPorClave());
+    TSentenciaCruda q(Contexto().Crudo(), sumasPorClave());
     TSentenciaCruda cierre(
-        *Contexto().crudo,
+        Contexto().Crudo(),
         QStringLiteral("SELECT \"Entradas\", \"CantidadDeEntradas\", \"Salidas\", "
                        "\"CantidadDeSalidas\" FROM \"CierresDeCaja\" WHERE \"Fecha\" = ?"));
     for (size_t i = 0; i < 8; ++i) {
@@ -195,11 +195,8 @@ QString VerificarTotalesDeCaja()
 
 void RegistrarPruebasDeCaja()
 {
-    benchmark::RegisterBenchmark("TotalesDelDia/Prelvo", totalesPrelvo);
-    benchmark::RegisterBenchmark("TotalesDelDia/SQLite", totalesSqlite);
-    benchmark::RegisterBenchmark("TotalesDelDia/PrelvoConsultaPorClave",
-                                 totalesConsultaPorClavePrelvo);
-    benchmark::RegisterBenchmark("TotalesDelDia/PrelvoConsultaPorFecha",
-                                 totalesConsultaPorFechaPrelvo);
-    benchmark::RegisterBenchmark("TotalesDelDia/SQLitePorFecha", totalesPorFechaSqlite);
+    RegistrarPar("TotalesDelDia", totalesPrelvo, totalesSqlite);
+    RegistrarEnSqlite("TotalesDelDia/PrelvoConsultaPorClave", totalesConsultaPorClavePrelvo);
+    RegistrarEnSqlite("TotalesDelDia/PrelvoConsultaPorFecha", totalesConsultaPorFechaPrelvo);
+    RegistrarEnSqlite("TotalesDelDia/SQLitePorFecha", totalesPorFechaSqlite);
 }

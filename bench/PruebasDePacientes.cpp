@@ -34,7 +34,7 @@ TDataSet::Marca marcaDe(const TContexto::TLugar& lugar)
 
 void abrirPrelvo(benchmark::State& estado)
 {
-    TTabla t(*Contexto().base, QStringLiteral("Pacientes.DB"));
+    TTabla t(Contexto().Base(), QStringLiteral("Pacientes.DB"));
     TCampo& apellido = t.Campo(QStringLiteral("Apellido"));
     for (auto _ : estado) {
         t.Abrir();
@@ -45,7 +45,7 @@ void abrirPrelvo(benchmark::State& estado)
 
 void abrirSqlite(benchmark::State& estado)
 {
-    TSentenciaCruda q(*Contexto().crudo,
+    TSentenciaCruda q(Contexto().Crudo(),
                       seleccionDePacientes() +
                           QStringLiteral("ORDER BY %1, t.\"IdFila\" LIMIT 1").arg(clave()));
     std::uint64_t suma = 0;
@@ -59,7 +59,7 @@ void abrirSqlite(benchmark::State& estado)
 void buscarCercanoPrelvo(benchmark::State& estado)
 {
     const auto& nombres = Contexto().nombresBuscados;
-    TTabla t(*Contexto().base, QStringLiteral("Pacientes.DB"));
+    TTabla t(Contexto().Base(), QStringLiteral("Pacientes.DB"));
     t.Abrir();
     TCampo& apellido = t.Campo(QStringLiteral("Apellido"));
     size_t i = 0;
@@ -74,11 +74,11 @@ void buscarCercanoSqlite(benchmark::State& estado)
 {
     const auto& nombres = Contexto().nombresBuscados;
     TSentenciaCruda q(
-        *Contexto().crudo,
+        Contexto().Crudo(),
         seleccionDePacientes() +
             QStringLiteral("WHERE %1 >= ? ORDER BY %1, t.\"IdFila\" LIMIT 1").arg(clave()));
     TSentenciaCruda ultimo(
-        *Contexto().crudo,
+        Contexto().Crudo(),
         seleccionDePacientes() +
             QStringLiteral("ORDER BY %1 DESC, t.\"IdFila\" DESC LIMIT 1").arg(clave()));
     std::uint64_t suma = 0;
@@ -99,7 +99,7 @@ void buscarCercanoSqlite(benchmark::State& estado)
 
 void paginaPrelvo(benchmark::State& estado, bool haciaAdelante)
 {
-    TTabla t(*Contexto().base, QStringLiteral("Pacientes.DB"));
+    TTabla t(Contexto().Base(), QStringLiteral("Pacientes.DB"));
     t.Abrir();
     Fila desde;
     desde.id = Contexto().medio.id;
@@ -114,7 +114,7 @@ void paginaPrelvo(benchmark::State& estado, bool haciaAdelante)
 void paginaSqlite(benchmark::State& estado, bool haciaAdelante)
 {
     TSentenciaCruda q(
-        *Contexto().crudo,
+        Contexto().Crudo(),
         seleccionDePacientes() +
             QStringLiteral(
                 "WHERE (%1, t.\"IdFila\") %2 (?, ?) ORDER BY %1%3, t.\"IdFila\"%3 LIMIT %4")
@@ -139,7 +139,7 @@ void paginaSqlite(benchmark::State& estado, bool haciaAdelante)
 
 void numeroDeRegistroPrelvo(benchmark::State& estado)
 {
-    TTabla t(*Contexto().base, QStringLiteral("Pacientes.DB"));
+    TTabla t(Contexto().Base(), QStringLiteral("Pacientes.DB"));
     t.Abrir();
     const TDataSet::Marca medio = marcaDe(Contexto().medio);
     const qint64 esperado = qint64(Contexto().pacientesEnOrden.size() / 2) + 1;
@@ -154,7 +154,7 @@ void numeroDeRegistroPrelvo(benchmark::State& estado)
 void numeroDeRegistroSqlite(benchmark::State& estado)
 {
     TSentenciaCruda q(
-        *Contexto().crudo,
+        Contexto().Crudo(),
         QStringLiteral("SELECT COUNT(*) FROM \"Pacientes\" t WHERE (%1, t.\"IdFila\") < (?, ?)")
             .arg(clave()));
     const QByteArray desde = Contexto().medio.clave.toUtf8();
@@ -174,7 +174,7 @@ void moverPrelvo(benchmark::State& estado, bool haciaAdelante)
 {
     const auto& lugares =
         haciaAdelante ? Contexto().lugaresParaAvanzar : Contexto().lugaresParaRetroceder;
-    TTabla t(*Contexto().base, QStringLiteral("Pacientes.DB"));
+    TTabla t(Contexto().Base(), QStringLiteral("Pacientes.DB"));
     t.Abrir();
     TCampo& apellido = t.Campo(QStringLiteral("Apellido"));
     size_t i = 0;
@@ -198,7 +198,7 @@ void moverSqlite(benchmark::State& estado, bool haciaAdelante)
     const auto& lugares =
         haciaAdelante ? Contexto().lugaresParaAvanzar : Contexto().lugaresParaRetroceder;
     TSentenciaCruda q(
-        *Contexto().crudo,
+        Contexto().Crudo(),
         seleccionDePacientes() +
             QStringLiteral(
                 "WHERE (%1, t.\"IdFila\") %2 (?, ?) ORDER BY %1%3, t.\"IdFila\"%3 LIMIT %4")
@@ -226,18 +226,20 @@ void moverSqlite(benchmark::State& estado, bool haciaAdelante)
 
 void RegistrarPruebasDePacientes()
 {
-    benchmark::RegisterBenchmark("AbrirPacientes/Prelvo", abrirPrelvo);
-    benchmark::RegisterBenchmark("AbrirPacientes/SQLite", abrirSqlite);
-    benchmark::RegisterBenchmark("BuscarCercano/Prelvo", buscarCercanoPrelvo);
-    benchmark::RegisterBenchmark("BuscarCercano/SQLite", buscarCercanoSqlite);
-    benchmark::RegisterBenchmark("Pagina30Adelante/Prelvo", paginaPrelvo, true);
-    benchmark::RegisterBenchmark("Pagina30Adelante/SQLite", paginaSqlite, true);
-    benchmark::RegisterBenchmark("Pagina30Atras/Prelvo", paginaPrelvo, false);
-    benchmark::RegisterBenchmark("Pagina30Atras/SQLite", paginaSqlite, false);
-    benchmark::RegisterBenchmark("NumeroDeRegistro/Prelvo", numeroDeRegistroPrelvo);
-    benchmark::RegisterBenchmark("NumeroDeRegistro/SQLite", numeroDeRegistroSqlite);
-    benchmark::RegisterBenchmark("Siguiente100/Prelvo", moverPrelvo, true);
-    benchmark::RegisterBenchmark("Siguiente100/SQLite", moverSqlite, true);
-    benchmark::RegisterBenchmark("Anterior100/Prelvo", moverPrelvo, false);
-    benchmark::RegisterBenchmark("Anterior100/SQLite", moverSqlite, false);
+    using benchmark::State;
+    RegistrarPar("AbrirPacientes", abrirPrelvo, abrirSqlite);
+    RegistrarPar("BuscarCercano", buscarCercanoPrelvo, buscarCercanoSqlite);
+    for (const bool adelante : {true, false}) {
+        RegistrarPar(
+            adelante ? "Pagina30Adelante" : "Pagina30Atras",
+            [adelante](State& e) { paginaPrelvo(e, adelante); },
+            [adelante](State& e) { paginaSqlite(e, adelante); });
+    }
+    RegistrarPar("NumeroDeRegistro", numeroDeRegistroPrelvo, numeroDeRegistroSqlite);
+    for (const bool adelante : {true, false}) {
+        RegistrarPar(
+            adelante ? "Siguiente100" : "Anterior100",
+            [adelante](State& e) { moverPrelvo(e, adelante); },
+            [adelante](State& e) { moverSqlite(e, adelante); });
+    }
 }

@@ -24,7 +24,7 @@ QString clave()
 void rangoPrelvo(benchmark::State& estado)
 {
     const auto& fechas = Contexto().fechasConTurnos;
-    TTabla t(*Contexto().base, QStringLiteral("Turnos.db"));
+    TTabla t(Contexto().Base(), QStringLiteral("Turnos.db"));
     t.Abrir();
     size_t i = 0;
     for (auto _ : estado) {
@@ -40,7 +40,7 @@ void rangoPrelvo(benchmark::State& estado)
 void rangoSqlite(benchmark::State& estado)
 {
     const auto& fechas = Contexto().fechasConTurnos;
-    TSentenciaCruda q(*Contexto().crudo,
+    TSentenciaCruda q(Contexto().Crudo(),
                       QStringLiteral("SELECT %1 FROM \"Turnos\" t WHERE %2 >= ? AND %2 < ? "
                                      "ORDER BY %2, t.\"IdFila\" LIMIT %3")
                           .arg(ColumnasDe(Turnos), clave())
@@ -72,7 +72,7 @@ QDate fechaNueva()
 void borrarFechasNuevas()
 {
     TSentenciaCruda baja(
-        *Contexto().crudo,
+        Contexto().Crudo(),
         QStringLiteral("DELETE FROM \"Turnos\" WHERE \"%1\" >= ?").arg(ColumnaClaveDe(Turnos)));
     baja.Texto(1, ClaveDe(Turnos, {QDate(2100, 1, 1)}));
     baja.Paso();
@@ -80,11 +80,11 @@ void borrarFechasNuevas()
 
 void armarDiaPrelvo(benchmark::State& estado)
 {
-    TTabla t(*Contexto().base, QStringLiteral("Turnos.db"));
+    TTabla t(Contexto().Base(), QStringLiteral("Turnos.db"));
     t.Abrir();
     for (auto _ : estado) {
         const QDate fecha = fechaNueva();
-        TTransaccion transaccion(*Contexto().base);
+        TTransaccion transaccion(Contexto().Base());
         for (int s = 0; s < GeneradorDePractica::TurnosPorDia; ++s)
             t.AgregarConValores(
                 {fecha, QTime(0, 0).addSecs(s * 600), 0, QVariant(), QVariant(), QVariant(), 0});
@@ -96,7 +96,7 @@ void armarDiaPrelvo(benchmark::State& estado)
 
 void armarDiaSqlite(benchmark::State& estado)
 {
-    TSqliteCrudo& crudo = *Contexto().crudo;
+    TMotorCrudo& crudo = Contexto().Crudo();
     TSentenciaCruda alta(crudo,
                          QStringLiteral("INSERT INTO \"Turnos\" (\"Fecha\", \"Hora\", "
                                         "\"ControlPaciente1\", \"ControlPaciente2\", \"%1\") "
@@ -139,7 +139,7 @@ void historialPrelvo(benchmark::State& estado)
         const DefTabla& def = Definiciones::Tabla(Turnos);
         campos << def.campos[def.indiceCampo(QString::fromLatin1(n))];
     }
-    TConsulta q(*Contexto().base, QStringLiteral("qTurnos"), HistorialSql, campos);
+    TConsulta q(Contexto().Base(), QStringLiteral("qTurnos"), HistorialSql, campos);
     size_t i = 0;
     for (auto _ : estado) {
         q.EstablecerParametro(QStringLiteral("Control"), pacienteAlAzar(i++));
@@ -153,7 +153,7 @@ void historialSqlite(benchmark::State& estado)
 {
     QString sql = HistorialSql;
     sql.replace(QStringLiteral(":Control"), QStringLiteral("?1"));
-    TSentenciaCruda q(*Contexto().crudo, sql);
+    TSentenciaCruda q(Contexto().Crudo(), sql);
     std::uint64_t suma = 0;
     size_t i = 0;
     for (auto _ : estado) {
@@ -169,10 +169,7 @@ void historialSqlite(benchmark::State& estado)
 
 void RegistrarPruebasDeTurnos()
 {
-    benchmark::RegisterBenchmark("RangoDeUnDia/Prelvo", rangoPrelvo);
-    benchmark::RegisterBenchmark("RangoDeUnDia/SQLite", rangoSqlite);
-    benchmark::RegisterBenchmark("ArmarTurnosDelDia/Prelvo", armarDiaPrelvo);
-    benchmark::RegisterBenchmark("ArmarTurnosDelDia/SQLite", armarDiaSqlite);
-    benchmark::RegisterBenchmark("HistorialDeTurnos/Prelvo", historialPrelvo);
-    benchmark::RegisterBenchmark("HistorialDeTurnos/SQLite", historialSqlite);
+    RegistrarPar("RangoDeUnDia", rangoPrelvo, rangoSqlite);
+    RegistrarPar("ArmarTurnosDelDia", armarDiaPrelvo, armarDiaSqlite);
+    RegistrarPar("HistorialDeTurnos", historialPrelvo, historialSqlite);
 }

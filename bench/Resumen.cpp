@@ -42,6 +42,14 @@ std::string alDerecha(const std::string& s, size_t ancho)
     return std::string(ancho > visibles ? ancho - visibles : 0, ' ') + s;
 }
 
+std::string alIzquierda(const std::string& s, size_t ancho)
+{
+    size_t visibles = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++visibles;
+    return s + std::string(ancho > visibles ? ancho - visibles : 0, ' ');
+}
+
 } // namespace
 
 void TResumen::ReportRuns(const std::vector<Run>& corridas)
@@ -63,28 +71,54 @@ void TResumen::ReportRuns(const std::vector<Run>& corridas)
     ConsoleReporter::ReportRuns(corridas);
 }
 
+namespace {
+
+bool empiezaCon(const std::string& s, const char* prefijo)
+{
+    return s.rfind(prefijo, 0) == 0;
+}
+
+bool esDelMotor(const std::string& lado)
+{
+    return empiezaCon(lado, "SQLite") || empiezaCon(lado, "PostgreSQL");
+}
+
+// Our side on the server is set beside the server's own client.
+const char* gemelaDe(const std::string& lado)
+{
+    return empiezaCon(lado, "PrelvoPG") ? "PostgreSQL" : "SQLite";
+}
+
+} // namespace
+
 void TResumen::ImprimirRazones() const
 {
     std::printf(
-        "\nRazones: Prelvo ÷ SQLite, la misma operación sobre el mismo archivo, en el mismo "
-        "orden y con el mismo índice\n(tiempo real por iteración; la razón también en tiempo "
-        "de CPU, que no cuenta las esperas del disco ni las de otros procesos)\n");
-    std::printf("%-20s %-22s %12s %12s %8s %8s\n", "Operación", "Lado", "Prelvo", "SQLite", "Razón",
-                "CPU");
+        "\nRazones: Prelvo ÷ motor, la misma operación sobre los mismos datos, en el mismo "
+        "orden y con el mismo índice\n(Prelvo frente a SQLite sobre el archivo; PrelvoPG "
+        "frente a libpq sobre la misma base del servidor;\ntiempo real por iteración; la razón "
+        "también en tiempo de CPU de este proceso, que no cuenta las esperas del disco, del "
+        "servidor ni de otros procesos)\n");
+    std::printf("%s %s %s %s %s %s\n", alIzquierda("Operación", 20).c_str(),
+                alIzquierda("Lado", 30).c_str(), alDerecha("Prelvo", 12).c_str(),
+                alDerecha("Motor", 12).c_str(), alDerecha("Razón", 8).c_str(),
+                alDerecha("CPU", 8).c_str());
     auto razon = [](double a, double b) {
         char texto[32];
         std::snprintf(texto, sizeof texto, "%.2f", a / b);
         return std::string(texto);
     };
     for (const TMedida& m : medidas_) {
-        if (m.lado.rfind("SQLite", 0) == 0) continue;
+        if (esDelMotor(m.lado)) continue;
         const TMedida* gemela = nullptr;
         for (const TMedida& g : medidas_)
-            if (g.operacion == m.operacion && g.lado == "SQLite") gemela = &g;
+            if (g.operacion == m.operacion && g.lado == gemelaDe(m.lado)) gemela = &g;
         const bool comparable =
             gemela && !gemela->error && !m.error && gemela->nanosegundos > 0 && gemela->cpu > 0;
+        const std::string lado = m.lado + " ÷ " + (gemela ? gemela->lado : "-");
         std::printf(
-            "%-20s %-22s %s %s %s %s\n", m.operacion.c_str(), m.lado.c_str(),
+            "%s %s %s %s %s %s\n", alIzquierda(m.operacion, 20).c_str(),
+            alIzquierda(lado, 30).c_str(),
             alDerecha(m.error ? "error" : legible(m.nanosegundos), 12).c_str(),
             alDerecha(!gemela         ? "-"
                       : gemela->error ? "error"
@@ -96,7 +130,8 @@ void TResumen::ImprimirRazones() const
     }
     // The engine's side written another way (the same query on another column).
     for (const TMedida& m : medidas_)
-        if (m.lado != "SQLite" && m.lado.rfind("SQLite", 0) == 0)
-            std::printf("%-20s %-22s %12s %s\n", m.operacion.c_str(), m.lado.c_str(), "",
+        if (esDelMotor(m.lado) && m.lado != "SQLite" && m.lado != "PostgreSQL")
+            std::printf("%s %s %12s %s\n", alIzquierda(m.operacion, 20).c_str(),
+                        alIzquierda(m.lado, 30).c_str(), "",
                         alDerecha(legible(m.nanosegundos), 12).c_str());
 }

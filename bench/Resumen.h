@@ -6,7 +6,8 @@
 
 // The console report as usual, keeping each measure's time per iteration so
 // that the end of the run can set every "<operación>/<lado>" beside its
-// "<operación>/SQLite" twin: ours divided by the engine's.
+// engine's twin ("<operación>/SQLite", or "<operación>/PostgreSQL" for
+// "<operación>/PrelvoPG"): ours divided by the engine's.
 class TResumen : public benchmark::ConsoleReporter
 {
 public:

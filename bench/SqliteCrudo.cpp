@@ -11,7 +11,34 @@ namespace {
     throw std::runtime_error(std::string(donde) + ": " + sqlite3_errmsg(db));
 }
 
+class TSentenciaSqlite : public TSentenciaDelMotor
+{
+public:
+    TSentenciaSqlite(sqlite3* db, const QString& sql);
+    ~TSentenciaSqlite() override;
+    TSentenciaSqlite(const TSentenciaSqlite&) = delete;
+    TSentenciaSqlite& operator=(const TSentenciaSqlite&) = delete;
+
+    void Texto(int i, const QByteArray& utf8) override;
+    void Entero(int i, std::int64_t valor) override;
+    bool Paso() override;
+    void Reiniciar() override;
+    std::int64_t ColumnaEntera(int i) const override { return sqlite3_column_int64(st_, i); }
+    double ColumnaReal(int i) const override { return sqlite3_column_double(st_, i); }
+    QByteArray ColumnaTexto(int i) const override;
+    std::uint64_t Tocar() const override;
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+    sqlite3* db_ = nullptr;
+};
+
 } // namespace
+
+std::unique_ptr<TSentenciaDelMotor> TSqliteCrudo::Preparar(const QString& sql)
+{
+    return std::make_unique<TSentenciaSqlite>(db_, sql);
+}
 
 TSqliteCrudo::TSqliteCrudo(const QString& archivo)
 {
@@ -50,7 +77,7 @@ std::int64_t TSqliteCrudo::Entero(const char* sql)
     return valor;
 }
 
-TSentenciaCruda::TSentenciaCruda(TSqliteCrudo& base, const QString& sql) : db_(base.Db())
+TSentenciaSqlite::TSentenciaSqlite(sqlite3* db, const QString& sql) : db_(db)
 {
     const QByteArray texto = sql.toUtf8();
     if (sqlite3_prepare_v3(db_, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT,
@@ -58,24 +85,24 @@ TSentenciaCruda::TSentenciaCruda(TSqliteCrudo& base, const QString& sql) : db_(b
         fallar(db_, texto.constData());
 }
 
-TSentenciaCruda::~TSentenciaCruda()
+TSentenciaSqlite::~TSentenciaSqlite()
 {
     sqlite3_finalize(st_);
 }
 
-void TSentenciaCruda::Texto(int i, const QByteArray& utf8)
+void TSentenciaSqlite::Texto(int i, const QByteArray& utf8)
 {
     if (sqlite3_bind_text(st_, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) !=
         SQLITE_OK)
         fallar(db_, "bind");
 }
 
-void TSentenciaCruda::Entero(int i, std::int64_t valor)
+void TSentenciaSqlite::Entero(int i, std::int64_t valor)
 {
     if (sqlite3_bind_int64(st_, i, valor) != SQLITE_OK) fallar(db_, "bind");
 }
 
-bool TSentenciaCruda::Paso()
+bool TSentenciaSqlite::Paso()
 {
     const int r = sqlite3_step(st_);
     if (r == SQLITE_ROW) return true;
@@ -83,19 +110,19 @@ bool TSentenciaCruda::Paso()
     fallar(db_, sqlite3_sql(st_));
 }
 
-void TSentenciaCruda::Reiniciar()
+void TSentenciaSqlite::Reiniciar()
 {
     sqlite3_reset(st_);
     sqlite3_clear_bindings(st_);
 }
 
-QByteArray TSentenciaCruda::ColumnaTexto(int i) const
+QByteArray TSentenciaSqlite::ColumnaTexto(int i) const
 {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
     return t ? QByteArray(t, sqlite3_column_bytes(st_, i)) : QByteArray();
 }
 
-std::uint64_t TSentenciaCruda::Tocar() const
+std::uint64_t TSentenciaSqlite::Tocar() const
 {
     std::uint64_t suma = 0;
     const int n = sqlite3_column_count(st_);

@@ -4,15 +4,18 @@
 //   prelvo_bench [--benchmark_filter=...] [other Google Benchmark options]
 //
 // The practice lives in /tmp/prelvo-bench (PRELVO_BENCH_CARPETA elsewhere)
-// and is generated on the first run.
+// and is generated on the first run. With PRELVO_BENCH_PG holding a libpq
+// connection string whose dbname the run may fill, the same practice is
+// copied there once and every pair is measured again on the server.
 
 #include "Contexto.h"
 #include "GeneradorDePractica.h"
 #include "Memoria.h"
+#include "PracticaPostgres.h"
 #include "Pruebas.h"
 #include "Resumen.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <unistd.h>
@@ -24,7 +27,9 @@ int main(int argc, char** argv)
     std::vector<char*> original(argv, argv + argc);
     original.push_back(nullptr);
 
-    QCoreApplication aplicacion(argc, argv);
+    // The day book's screens are measured without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicacion(argc, argv);
     const QString carpeta = qEnvironmentVariableIsSet("PRELVO_BENCH_CARPETA")
                                 ? qEnvironmentVariable("PRELVO_BENCH_CARPETA")
                                 : QStringLiteral("/tmp/prelvo-bench");
@@ -50,6 +55,24 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("Totales del día: la tabla, la consulta y el cierre coinciden.\n\n");
+        if (qEnvironmentVariableIsSet("PRELVO_BENCH_PG")) {
+            const QString conexion = qEnvironmentVariable("PRELVO_BENCH_PG");
+            contexto.informePg =
+                PracticaPostgres::Preparar(conexion, *contexto.base, *contexto.crudo);
+            std::printf("%s\n", qPrintable(contexto.informePg));
+            contexto.basePg = std::make_unique<TBasePostgres>(conexion);
+            contexto.crudoPg = std::make_unique<TPostgresCrudo>(conexion);
+            contexto.enPostgres = true;
+            const QString error = VerificarTotalesDeCaja();
+            contexto.enPostgres = false;
+            if (!error.isEmpty()) {
+                std::fprintf(stderr, "En el servidor: %s\n", qPrintable(error));
+                return 1;
+            }
+            std::printf("En el servidor también coinciden.\n\n");
+        } else {
+            std::printf("Sin PRELVO_BENCH_PG: solo SQLite.\n\n");
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "No se pudo preparar la práctica de prueba: %s\n", e.what());
         return 1;
@@ -61,6 +84,7 @@ int main(int argc, char** argv)
     RegistrarPruebasDePacientes();
     RegistrarPruebasDeTurnos();
     RegistrarPruebasDeCaja();
+    RegistrarPruebasDelLibro();
     TResumen resumen;
     benchmark::RunSpecifiedBenchmarks(&resumen);
     resumen.ImprimirRazones();
@@ -70,7 +94,15 @@ int main(int argc, char** argv)
     else
         std::printf("\nPráctica de prueba tomada de %s (ya generada).\n",
                     qPrintable(contexto.practica.archivo));
+    if (!contexto.informePg.isEmpty()) std::printf("%s\n", qPrintable(contexto.informePg));
     benchmark::Shutdown();
+    std::printf(
+        "Memoria al final, con el libro de turnos y el buscador aún abiertos: VmRSS %ld kB, "
+        "pico VmHWM %ld kB\n",
+        Memoria::Residente(), Memoria::Pico());
+    TerminarPruebasDelLibro();
+    contexto.crudoPg.reset();
+    contexto.basePg.reset();
     contexto.crudo.reset();
     contexto.base.reset();
     return 0;
