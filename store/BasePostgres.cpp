@@ -129,17 +129,135 @@ TBasePostgres::TBasePostgres(const QString& conexion)
     EstablecerBloqueos(std::move(bloqueos));
 }
 
+PGconn* TBasePostgres::conexionNativa() const
+{
+    if (!Conexion().isOpen()) return nullptr;
+    const QVariant manejador = Conexion().driver()->handle();
+    if (!manejador.isValid() || qstrcmp(manejador.typeName(), "PGconn*") != 0) return nullptr;
+    return *static_cast<PGconn* const*>(manejador.data());
+}
+
 bool TBasePostgres::SesionViva() const
 {
     if (!Conexion().isOpen()) return false;
-    const QVariant manejador = Conexion().driver()->handle();
-    if (!manejador.isValid() || qstrcmp(manejador.typeName(), "PGconn*") != 0) return true;
-    PGconn* conexion = *static_cast<PGconn* const*>(manejador.data());
-    return conexion && PQstatus(conexion) == CONNECTION_OK;
+    PGconn* conexion = conexionNativa();
+    return !conexion || PQstatus(conexion) == CONNECTION_OK;
+}
+
+namespace {
+
+class TFilaPostgres : public TLectorDeFilas
+{
+public:
+    TFilaPostgres(const PGresult* r, int fila) : r_(r), fila_(fila) {}
+    QVariant Valor(int columna) const override
+    {
+        if (PQgetisnull(r_, fila_, columna)) return QVariant();
+        return QString::fromUtf8(PQgetvalue(r_, fila_, columna), PQgetlength(r_, fila_, columna));
+    }
+
+private:
+    const PGresult* r_;
+    int fila_;
+};
+
+// '?' placeholders become $1, $2... outside quoted text.
+QByteArray numerarParametros(const QString& sql)
+{
+    QString salida;
+    int n = 0;
+    QChar comilla;
+    for (QChar c : sql) {
+        if (!comilla.isNull()) {
+            if (c == comilla) comilla = QChar();
+            salida += c;
+        } else if (c == u'\'' || c == u'"') {
+            comilla = c;
+            salida += c;
+        } else if (c == u'?') {
+            salida += u'$' + QString::number(++n);
+        } else {
+            salida += c;
+        }
+    }
+    return salida.toUtf8();
+}
+
+QByteArray textoDeParametro(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+        return QByteArray::number(v.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::Bool:
+        return v.toBool() ? "true" : "false";
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+} // namespace
+
+void TBasePostgres::Leer(const QString& sql, const QVariantList& parametros,
+                         const std::function<void(const TLectorDeFilas&)>& porFila)
+{
+    AsegurarConexion();
+    PGconn* conexion = conexionNativa();
+    if (!conexion) {
+        TBaseDeDatos::Leer(sql, parametros, porFila);
+        return;
+    }
+    auto falla = [&](const PGresult* r) {
+        const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        return Fallo(QSqlError(QStringLiteral("PostgreSQL"), QString::fromUtf8(PQerrorMessage(conexion)),
+                               PQstatus(conexion) == CONNECTION_OK ? QSqlError::StatementError
+                                                                   : QSqlError::ConnectionError,
+                               QString::fromLatin1(estado ? estado : "")),
+                     sql);
+    };
+    auto it = preparadas_.constFind(sql);
+    if (it == preparadas_.constEnd()) {
+        const QByteArray nombre = "prelvo_lectura_" + QByteArray::number(preparadas_.size() + 1);
+        PGresult* r = PQprepare(conexion, nombre.constData(), numerarParametros(sql).constData(), 0, nullptr);
+        const bool bien = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!bien) {
+            const ErrorDeBaseDeDatos e = falla(r);
+            PQclear(r);
+            throw e;
+        }
+        PQclear(r);
+        it = preparadas_.insert(sql, nombre);
+    }
+    std::vector<QByteArray> textos;
+    std::vector<const char*> valores;
+    textos.reserve(size_t(parametros.size()));
+    for (const QVariant& p : parametros) {
+        const bool nulo = p.isNull() || !p.isValid();
+        textos.push_back(nulo ? QByteArray() : textoDeParametro(p));
+        valores.push_back(nulo ? nullptr : textos.back().constData());
+    }
+    PGresult* r = PQexecPrepared(conexion, it.value().constData(), int(valores.size()), valores.data(), nullptr,
+                                 nullptr, 0);
+    if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const ErrorDeBaseDeDatos e = falla(r);
+        PQclear(r);
+        throw e;
+    }
+    try {
+        const int filas = PQntuples(r);
+        for (int i = 0; i < filas; ++i) porFila(TFilaPostgres(r, i));
+    } catch (...) {
+        PQclear(r);
+        throw;
+    }
+    PQclear(r);
 }
 
 void TBasePostgres::AlConectar()
 {
+    // A new session has none of the old one's prepared statements.
+    preparadas_.clear();
     EjecutarDirecto(QStringLiteral("SET client_min_messages = warning"));
     // The server lets go of a workstation it cannot reach, and of its locks:
     // its side of the connection is probed (idle 10 s, then 3 probes 5 s

@@ -2,6 +2,8 @@
 
 #include "BaseDeDatos.h"
 
+#include <QHash>
+
 class TBloqueosPostgres;
 
 // The engine for practices whose workstations share their data over the
@@ -16,6 +18,8 @@ public:
     explicit TBasePostgres(const QString& conexion);
 
     QString VerificarIntegridad() override;
+    void Leer(const QString& sql, const QVariantList& parametros,
+              const std::function<void(const TLectorDeFilas&)>& porFila) override;
     void AjustarNumeracionDeFilas(const DefTabla& tabla) override;
 
     // Why a connection string cannot be used (it carries a password), or empty.
@@ -40,6 +44,10 @@ protected:
 private:
     // Whether the server session still stands (libpq knows when it broke).
     bool SesionViva() const;
+    struct pg_conn* conexionNativa() const;
+
+    // Statements this session prepared for the fast read path, by text.
+    QHash<QString, QByteArray> preparadas_;
 
     TBloqueosPostgres* bloqueos_ = nullptr;
 };

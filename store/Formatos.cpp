@@ -136,8 +136,13 @@ QTime HoraIso(QStringView t)
 {
     if (t.size() < 8 || t[2] != u':' || t[5] != u':') return {};
     const int h = numero(t, 0, 2), mi = numero(t, 3, 2), s = numero(t, 6, 2);
+    // Some engines write fewer than three digits of the fraction ("00.5").
     int ms = 0;
-    if (t.size() >= 12 && t[8] == u'.') ms = numero(t, 9, 3);
+    if (t.size() > 9 && t[8] == u'.') {
+        const qsizetype cifras = std::min<qsizetype>(3, t.size() - 9);
+        ms = numero(t, 9, cifras);
+        for (qsizetype i = cifras; i < 3 && ms >= 0; ++i) ms *= 10;
+    }
     if (h < 0 || mi < 0 || s < 0 || ms < 0) return {};
     return QTime(h, mi, s, ms);
 }
