@@ -80,6 +80,7 @@ void TDataSet::AsignarValorDeCampo(int indice, const QVariant& valor)
     if (Campo(indice).EsCalculado()) return;
     fila_.valores[indice] = valor;
     modificado_ = true;
+    fila_.busquedasLeidas = false; // the key of a lookup may be what changed
     calcular(fila_);
     if (deshabilitado_ == 0)
         emit CampoCambiado(indice);
@@ -91,7 +92,7 @@ void TDataSet::calcular(Fila& fila)
 {
     for (const auto& c : campos_) {
         const DefCampo& d = c->Definicion();
-        if (d.clase != ClaseCampo::Busqueda) continue;
+        if (d.clase != ClaseCampo::Busqueda || fila.busquedasLeidas) continue;
         const TCampo* local = BuscarCampo(d.busqueda.campoLocal);
         const QVariant clave = local ? fila.valores.value(local->Indice()) : QVariant();
         QVariant resultado;

@@ -28,6 +28,8 @@ struct Fila
     qint64 id = 0;
     QString clave;
     QVector<QVariant> valores;
+    // The lookup fields came with the row from storage, as they stand now.
+    bool busquedasLeidas = false;
 };
 
 // The dataset contract shared by table and query objects: declared fields, a

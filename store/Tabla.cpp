@@ -29,6 +29,18 @@ void TTabla::prepararTextos()
     columnaClave_ = TBaseDeDatos::Id(orden_->columnaClave());
     columnas_ = IdFila + QStringLiteral(", ") + columnaClave_;
     for (const DefCampo* c : almacenados_) columnas_ += QStringLiteral(", ") + TBaseDeDatos::Id(c->nombre);
+    // Lookup fields come with the row in the same read: one query per page or
+    // move, not one more per row (a round trip each on a server).
+    busquedas_.clear();
+    for (int i = 0; i < def_.campos.size(); ++i) {
+        const DefCampo& c = def_.campos[i];
+        if (c.clase != ClaseCampo::Busqueda) continue;
+        columnas_ += QStringLiteral(", (SELECT b.%1 FROM %2 b WHERE b.%3 = %4.%5 LIMIT 1)")
+                         .arg(TBaseDeDatos::Id(c.busqueda.campoResultado), TBaseDeDatos::Id(c.busqueda.tabla),
+                              TBaseDeDatos::Id(c.busqueda.campoClave), tabla_,
+                              TBaseDeDatos::Id(c.busqueda.campoLocal));
+        busquedas_ << i;
+    }
 }
 
 TTabla::~TTabla()
@@ -111,6 +123,12 @@ void TTabla::leerFila(const TLectorDeFilas& q, Fila& fila) const
     fila.valores.resize(CantidadDeCampos());
     for (int i = 0; i < almacenados_.size(); ++i)
         fila.valores[i] = Base().DeValorSql(almacenados_[i]->tipo, q.Valor(i + 2));
+    int columna = int(almacenados_.size()) + 2;
+    for (int i : busquedas_) {
+        const QVariant v = q.Valor(columna++);
+        fila.valores[i] = v.isNull() ? QVariant() : Campo(i).Normalizar(v.toString());
+    }
+    fila.busquedasLeidas = true;
 }
 
 QVector<Fila> TTabla::leer(const Limites& l, const Fila* despues, bool descendente, int cantidad,

@@ -110,6 +110,7 @@ private:
     QString columnas_;     // select list, in the table's order
     QString columnaClave_; // the current order's key column
     QString tabla_;        // quoted table name
+    QList<int> busquedas_; // lookup fields, read with the row after the stored ones
 
     // Rows read past the current one, in the direction of a run of moves.
     QVector<Fila> leidas_;
