@@ -96,17 +96,13 @@ void TDataSet::calcular(Fila& fila)
         const TCampo* local = BuscarCampo(d.busqueda.campoLocal);
         const QVariant clave = local ? fila.valores.value(local->Indice()) : QVariant();
         QVariant resultado;
-        const auto llave = qMakePair(c->Indice(), clave.toString());
-        if (auto it = busquedas_.constFind(llave); recordarBusquedas_ && it != busquedas_.constEnd()) {
-            resultado = it.value();
-        } else if (!clave.isNull()) {
+        if (!clave.isNull()) {
             base_.Leer(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                            .arg(TBaseDeDatos::Id(d.busqueda.campoResultado), TBaseDeDatos::Id(d.busqueda.tabla),
                                 TBaseDeDatos::Id(d.busqueda.campoClave)),
                        {clave}, [&resultado](const TLectorDeFilas& q) {
                            if (resultado.isNull()) resultado = q.Valor(0);
                        });
-            if (recordarBusquedas_) busquedas_.insert(llave, resultado);
         }
         fila.valores[c->Indice()] = resultado.isNull() ? QVariant() : c->Normalizar(resultado);
     }
@@ -612,19 +608,4 @@ void TDataSet::HabilitarControles()
     emit EstadoCambiado();
     emit ConjuntoCambiado();
     emit FilaCambiada();
-}
-
-void TDataSet::calcularFilas(QVector<Fila>& filas)
-{
-    recordarBusquedas_ = true;
-    busquedas_.clear();
-    try {
-        for (Fila& f : filas) calcular(f);
-    } catch (...) {
-        recordarBusquedas_ = false;
-        busquedas_.clear();
-        throw;
-    }
-    recordarBusquedas_ = false;
-    busquedas_.clear();
 }

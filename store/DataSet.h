@@ -185,8 +185,6 @@ protected:
     void avisarEstado();
     // Calculated and lookup fields of a row read.
     void calcular(Fila& fila);
-    // The same for a page of rows read together.
-    void calcularFilas(QVector<Fila>& filas);
     Fila filaVacia() const;
     void exigirActivo() const;
     void exigirTablaBase() const;
@@ -223,11 +221,6 @@ private:
     qint64 posicion_ = -1;
     int deshabilitado_ = 0;
     bool conjuntoCambiado_ = false;
-    // Lookup results by field and key while one page of rows is worked out: a
-    // grid page of patients asks for a handful of health insurers, not one per
-    // row. Forgotten after the page, so a renamed insurer shows at once.
-    QHash<QPair<int, QString>, QVariant> busquedas_;
-    bool recordarBusquedas_ = false;
     int operaciones_ = 0;
     bool filaPendiente_ = false;
     bool estadoPendiente_ = false;

@@ -313,7 +313,7 @@ QVector<Fila> TTabla::LeerFilas(const Fila* desde, bool haciaAdelante, int canti
     QVector<Fila> filas;
     if (!Activo() || cantidad <= 0) return filas;
     filas = leer(limites(), desde, !haciaAdelante, cantidad);
-    calcularFilas(filas);
+    for (Fila& f : filas) calcular(f);
     return filas;
 }
 
