@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <functional>
+
 TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Prelvo"));
@@ -39,8 +41,29 @@ bool TAplicacion::notify(QObject* receptor, QEvent* evento)
     return false;
 }
 
+namespace {
+
+// For the developers' screenshots and the start check of CI: the first window
+// shown (the first-start dialog on a new practice, the main window
+// otherwise) is saved as a picture 2 seconds after it shows, and the program
+// ends without asking anything. The exit code tells whether the picture was
+// saved.
+void ProgramarCaptura(QWidget& ventana, const QString& archivo, std::function<void(bool)> terminar)
+{
+    QTimer::singleShot(2000, &ventana, [&ventana, archivo, terminar = std::move(terminar)] {
+        const bool guardada = ventana.grab().save(archivo);
+        ventana.hide();
+        terminar(guardada);
+    });
+}
+
+constexpr int CapturaFallida = 3;
+
+} // namespace
+
 int EjecutarPrelvo(TAplicacion& aplicacion)
 {
+    const QString captura = qEnvironmentVariable("PRELVO_CAPTURA");
     static TCajaDeMensajes cajas;
     TOperador::Instalar(&cajas);
     const QString carpeta = QDir(QCoreApplication::applicationDirPath()).absolutePath() + u'/';
@@ -50,7 +73,14 @@ int EjecutarPrelvo(TAplicacion& aplicacion)
         base = Practica::AbrirBase(carpeta);
         if (base->PracticaVacia()) {
             TPrimerInicio dialogo;
-            if (dialogo.exec() != QDialog::Accepted) return 0;
+            bool guardada = false;
+            if (!captura.isEmpty())
+                ProgramarCaptura(dialogo, captura, [&dialogo, &guardada](bool ok) {
+                    guardada = ok;
+                    dialogo.reject();
+                });
+            if (dialogo.exec() != QDialog::Accepted)
+                return captura.isEmpty() || guardada ? 0 : CapturaFallida;
             base->CrearPracticaVacia(dialogo.Profesional(), dialogo.Matricula());
         }
     } catch (const ErrorDeBaseDeDatos& e) {
@@ -64,15 +94,9 @@ int EjecutarPrelvo(TAplicacion& aplicacion)
     TFormaPrincipal& forma = *programa.FormaPrincipal;
     forma.show();
 
-    // For the developers' screenshots: the window as shown, saved, then the
-    // program ends without the closing question.
-    const QString captura = qEnvironmentVariable("PRELVO_CAPTURA");
-    if (!captura.isEmpty()) {
-        QTimer::singleShot(2000, &forma, [&forma, &aplicacion, captura] {
-            forma.grab().save(captura);
-            forma.hide();
-            aplicacion.quit();
+    if (!captura.isEmpty())
+        ProgramarCaptura(forma, captura, [&aplicacion](bool guardada) {
+            aplicacion.exit(guardada ? 0 : CapturaFallida);
         });
-    }
     return aplicacion.exec();
 }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds Prelvo (Release), installs it into the program folder and starts it.
 # The program folder defaults to ~/Prelvo; PRELVO_CARPETA chooses another.
-# Installing only puts the executable there: Datos/, Imagenes/, Videos/ and the
-# INI files beside it are never touched by a rebuild.
+# Installing only puts the program and the move tool there: Datos/, Imagenes/,
+# Videos/ and the INI files beside them are never touched by a rebuild.
+# PRELVO_CAPTURA=/path/file.png ends the program after its first window has
+# shown and been saved as that picture (what CI checks).
 set -euo pipefail
 
 raiz=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,8 +14,19 @@ export PRELVO_CARPETA="${PRELVO_CARPETA:-$HOME/Prelvo}"
 
 bash scripts/instalar-dependencias.sh
 
+# A tree left by another generator or another copy of the sources cannot be
+# configured again in place: start it afresh.
+if [[ -f build-release/CMakeCache.txt ]] &&
+    ! grep -qx "CMAKE_GENERATOR:INTERNAL=Ninja" build-release/CMakeCache.txt; then
+    rm -rf build-release
+fi
+if [[ -f build-release/CMakeCache.txt ]] &&
+    ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$raiz" build-release/CMakeCache.txt; then
+    rm -rf build-release
+fi
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRELVO_BENCH=OFF
-cmake --build build-release --target Prelvo --parallel 2
+# Everything the install step puts in the program folder.
+cmake --build build-release --target Prelvo PrelvoMover --parallel 2
 
 mkdir -p "$PRELVO_CARPETA"
 cmake --install build-release --prefix "$PRELVO_CARPETA"
