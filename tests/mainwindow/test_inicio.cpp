@@ -129,6 +129,19 @@ private slots:
             QVERIFY2(QFileInfo::exists(carpeta.filePath(ruta)), ruta);
     }
 
+    // A folder without a practice: the program makes the database and shows
+    // the first-start dialog (what the README's start command and CI see).
+    void unaCarpetaNuevaMuestraElPrimerInicio()
+    {
+        QTemporaryDir carpeta;
+        const QImage captura = Capturar(carpeta);
+        QVERIFY(!captura.isNull());
+        QVERIFY(captura.width() < 790);
+        QVERIFY(QFileInfo(carpeta.filePath("Datos/Prelvo.db")).size() > 0);
+        TBaseSqlite base(carpeta.filePath("Datos/Prelvo.db"), carpeta.path());
+        QVERIFY(base.PracticaVacia());
+    }
+
     // The practice the developers look at: it is made, and the program shows
     // it, with the caption bars in their grey.
     void laPracticaDeMuestra()
