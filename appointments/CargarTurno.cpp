@@ -171,7 +171,7 @@ void TCargarTurno::cargarEstados()
         estados = CargarLista(carpetaDelSistema_ +
                               QString::fromUtf8(ListasDeOpciones[ListaEstadoDeTurnos].archivo));
     } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Error(e.Mensaje());
+        TOperador::Actual().Error(e.mensaje());
         return;
     }
     for (QComboBox* c : {EstadoPaciente, EstadoSobreturno}) {
@@ -188,17 +188,17 @@ void TCargarTurno::FormShow()
         return t.Campo(QString::fromLatin1(campo)).ComoTexto();
     };
     setWindowTitle(QStringLiteral("Turno del día: ") +
-                   Formatos::TextoDeFecha(t.Campo(QStringLiteral("Fecha")).ComoFecha()) +
+                   Formatos::TextoDeFecha(t.Campo(Campos::Turnos::Fecha).ComoFecha()) +
                    QStringLiteral(" - ") + texto("fHora") + QStringLiteral(" horas"));
     Paciente->setText(texto("Paciente1"));
     TelefonoPaciente->setText(texto("TelefonoPaciente1"));
     ControlPaciente->setText(
-        QString::number(t.Campo(QStringLiteral("ControlPaciente1")).ComoEntero()));
+        QString::number(t.Campo(Campos::Turnos::ControlPaciente1).ComoEntero()));
     EstadoPaciente->setCurrentText(texto("EstadoPaciente1"));
     SobreTurno->setText(texto("Paciente2"));
     TelefonoSobreTurno->setText(texto("TelefonoPaciente2"));
     ControlSobreturno->setText(
-        QString::number(t.Campo(QStringLiteral("ControlPaciente2")).ComoEntero()));
+        QString::number(t.Campo(Campos::Turnos::ControlPaciente2).ComoEntero()));
     EstadoSobreturno->setCurrentText(texto("EstadoPaciente2"));
     if (!Paciente->text().trimmed().isEmpty())
         SobreTurno->setFocus();
@@ -212,9 +212,9 @@ void TCargarTurno::PacienteButtonClick(QLineEdit* emisor)
     TDataSet::Marca marca = pacientes.TomarMarca();
     try {
         if (selector_.exec() == QDialog::Accepted) {
-            emisor->setText(pacientes.Campo(QStringLiteral("Paciente")).ComoTexto());
+            emisor->setText(pacientes.Campo(Campos::Pacientes::Paciente).ComoTexto());
             const QString telefono = TelefonoPredeterminado(modulo_);
-            const QString control = pacientes.Campo(QStringLiteral("Control")).ComoTexto();
+            const QString control = pacientes.Campo(Campos::Pacientes::Control).ComoTexto();
             const bool turno = emisor->property("Tag").toInt() == 1;
             (turno ? ControlPaciente : ControlSobreturno)->setText(control);
             (turno ? TelefonoPaciente : TelefonoSobreTurno)->setText(telefono);
@@ -240,15 +240,14 @@ void TCargarTurno::AceptarClick()
 {
     TTabla& t = *modulo_.tTurnos;
     try {
-        t.Campo(QStringLiteral("Paciente1")).AsignarTexto(Paciente->text());
-        t.Campo(QStringLiteral("TelefonoPaciente1")).AsignarTexto(TelefonoPaciente->text());
-        t.Campo(QStringLiteral("ControlPaciente1")).AsignarEntero(numeroDeControl(ControlPaciente));
-        t.Campo(QStringLiteral("EstadoPaciente1")).AsignarTexto(EstadoPaciente->currentText());
-        t.Campo(QStringLiteral("Paciente2")).AsignarTexto(SobreTurno->text());
-        t.Campo(QStringLiteral("TelefonoPaciente2")).AsignarTexto(TelefonoSobreTurno->text());
-        t.Campo(QStringLiteral("ControlPaciente2"))
-            .AsignarEntero(numeroDeControl(ControlSobreturno));
-        t.Campo(QStringLiteral("EstadoPaciente2")).AsignarTexto(EstadoSobreturno->currentText());
+        t.Campo(Campos::Turnos::Paciente1).AsignarTexto(Paciente->text());
+        t.Campo(Campos::Turnos::TelefonoPaciente1).AsignarTexto(TelefonoPaciente->text());
+        t.Campo(Campos::Turnos::ControlPaciente1).AsignarEntero(numeroDeControl(ControlPaciente));
+        t.Campo(Campos::Turnos::EstadoPaciente1).AsignarTexto(EstadoPaciente->currentText());
+        t.Campo(Campos::Turnos::Paciente2).AsignarTexto(SobreTurno->text());
+        t.Campo(Campos::Turnos::TelefonoPaciente2).AsignarTexto(TelefonoSobreTurno->text());
+        t.Campo(Campos::Turnos::ControlPaciente2).AsignarEntero(numeroDeControl(ControlSobreturno));
+        t.Campo(Campos::Turnos::EstadoPaciente2).AsignarTexto(EstadoSobreturno->currentText());
     } catch (const ErrorDeBaseDeDatos& e) {
         // Not a row in edit state: nothing can be stored.
         TOperador::Actual().Error(e.mensaje());

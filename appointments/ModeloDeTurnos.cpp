@@ -7,11 +7,11 @@ TModeloDeTurnos::TModeloDeTurnos(TDataSet* turnos, QObject* padre)
           turnos,
           {QStringLiteral("fHora"), QStringLiteral("Paciente1"), QStringLiteral("Paciente2")},
           padre),
-      control1_(turnos->Campo(QStringLiteral("ControlPaciente1")).Indice()),
-      control2_(turnos->Campo(QStringLiteral("ControlPaciente2")).Indice()),
-      estado1_(turnos->Campo(QStringLiteral("EstadoPaciente1")).Indice()),
-      estado2_(turnos->Campo(QStringLiteral("EstadoPaciente2")).Indice()),
-      hora_(turnos->Campo(QStringLiteral("fHora")).Indice())
+      control1_(turnos->Campo(Campos::Turnos::ControlPaciente1).Indice()),
+      control2_(turnos->Campo(Campos::Turnos::ControlPaciente2).Indice()),
+      estado1_(turnos->Campo(Campos::Turnos::EstadoPaciente1).Indice()),
+      estado2_(turnos->Campo(Campos::Turnos::EstadoPaciente2).Indice()),
+      hora_(turnos->Campo(Campos::Turnos::fHora).Indice())
 {
     EstablecerTitulos(
         {QStringLiteral("Hora"), QStringLiteral("Paciente"), QStringLiteral("Sobreturno")});

@@ -154,7 +154,7 @@ void TPanelTurnos::protegido(const std::function<void()>& accion)
     } catch (const ErrorDeBaseDeDatos& e) {
         TOperador::Actual().Error(e.mensaje());
     } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Error(e.Mensaje());
+        TOperador::Actual().Error(e.mensaje());
     } catch (const std::exception& e) {
         TOperador::Actual().Error(QString::fromLocal8Bit(e.what()));
     }
@@ -243,7 +243,7 @@ void TPanelTurnos::armarTurnos()
         TTransaccion transaccion(t.Base());
         t.Refrescar();
         t.BuscarCercano({fecha});
-        const bool armada = t.TieneFila() && t.Campo(QStringLiteral("Fecha")).ComoFecha() == fecha;
+        const bool armada = t.TieneFila() && t.Campo(Campos::Turnos::Fecha).ComoFecha() == fecha;
         if (!armada) {
             for (int hora = 0; hora < 24; ++hora)
                 for (int minuto : minutos)
@@ -333,13 +333,13 @@ void TPanelTurnos::EditarTurno()
         // A date without slots (an unknown length code) has nothing to edit.
         if (!t.Activo() || !t.TieneFila()) return;
         TDataSet::Marca marca = t.TomarMarca();
-        const QString paciente1 = t.Campo(QStringLiteral("Paciente1")).ComoTexto();
-        const QString paciente2 = t.Campo(QStringLiteral("Paciente2")).ComoTexto();
+        const QString paciente1 = t.Campo(Campos::Turnos::Paciente1).ComoTexto();
+        const QString paciente2 = t.Campo(Campos::Turnos::Paciente2).ComoTexto();
         armarTurnos();
         t.IrAMarca(marca);
         t.LiberarMarca(marca);
-        if (t.Campo(QStringLiteral("Paciente1")).ComoTexto() != paciente1 ||
-            t.Campo(QStringLiteral("Paciente2")).ComoTexto() != paciente2)
+        if (t.Campo(Campos::Turnos::Paciente1).ComoTexto() != paciente1 ||
+            t.Campo(Campos::Turnos::Paciente2).ComoTexto() != paciente2)
             TOperador::Actual().Aviso(MensajeTurnoActualizado);
         try {
             t.Editar();
@@ -361,8 +361,8 @@ void TPanelTurnos::EditarTurno()
 void TPanelTurnos::Eliminar()
 {
     const TTabla& t = *modulo_.tTurnos;
-    if (t.Campo(QStringLiteral("Paciente1")).ComoTexto().trimmed().isEmpty() &&
-        t.Campo(QStringLiteral("Paciente2")).ComoTexto().trimmed().isEmpty()) {
+    if (t.Campo(Campos::Turnos::Paciente1).ComoTexto().trimmed().isEmpty() &&
+        t.Campo(Campos::Turnos::Paciente2).ComoTexto().trimmed().isEmpty()) {
         TOperador::Actual().Aviso(MensajeTurnoVacio);
         return;
     }

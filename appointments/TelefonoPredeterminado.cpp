@@ -4,14 +4,14 @@
 
 QString TelefonoPredeterminado(TModulo& modulo)
 {
-    const int telefono = modulo.tPacientes->Campo(QStringLiteral("Telefono")).ComoEntero();
+    const int telefono = modulo.tPacientes->Campo(Campos::Pacientes::Telefono).ComoEntero();
     if (telefono == 0) return QString();
     TTabla& comunicar = *modulo.tComunicar;
     auto esElPredeterminado = [&] {
         return comunicar.TieneFila() &&
-               comunicar.Campo(QStringLiteral("ControlComunicar")).ComoEntero() == telefono;
+               comunicar.Campo(Campos::Comunicar::ControlComunicar).ComoEntero() == telefono;
     };
-    if (esElPredeterminado()) return comunicar.Campo(QStringLiteral("Detalle")).ComoTexto();
+    if (esElPredeterminado()) return comunicar.Campo(Campos::Comunicar::Detalle).ComoTexto();
 
     QString detalle;
     TDataSet::Marca marca = comunicar.TomarMarca();
@@ -19,7 +19,7 @@ QString TelefonoPredeterminado(TModulo& modulo)
     try {
         for (comunicar.Primero(); !comunicar.FinDeDatos(); comunicar.Siguiente()) {
             if (esElPredeterminado()) {
-                detalle = comunicar.Campo(QStringLiteral("Detalle")).ComoTexto();
+                detalle = comunicar.Campo(Campos::Comunicar::Detalle).ComoTexto();
                 break;
             }
         }

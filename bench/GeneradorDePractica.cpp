@@ -348,7 +348,7 @@ void generar(const QString& archivo, const QString& carpetaDeControl)
     TTabla contador(base, QStringLiteral("Control.DB"));
     contador.Abrir();
     contador.Editar();
-    contador.Campo(QStringLiteral("Control")).AsignarEntero(control);
+    contador.Campo(Campos::Control::Control).AsignarEntero(control);
     contador.Grabar();
     contador.Cerrar();
 }

@@ -70,7 +70,7 @@ void totalesPrelvo(benchmark::State& estado)
     const auto& fechas = Contexto().fechasConMovimientos;
     TTabla t(Contexto().Base(), QStringLiteral("MovimientosDeCaja.db"));
     t.Abrir();
-    TCampo& importe = t.Campo(QStringLiteral("Importe"));
+    TCampo& importe = t.Campo(Campos::MovimientosDeCaja::Importe);
     size_t i = 0;
     for (auto _ : estado)
         benchmark::DoNotOptimize(recorrer(t, importe, fechas[i++ % fechas.size()]));
@@ -158,7 +158,7 @@ QString VerificarTotalesDeCaja()
 {
     TTabla t(Contexto().Base(), QStringLiteral("MovimientosDeCaja.db"));
     t.Abrir();
-    TCampo& importe = t.Campo(QStringLiteral("Importe"));
+    TCampo& importe = t.Campo(Campos::MovimientosDeCaja::Importe);
     TSentenciaCruda q(Contexto().Crudo(), sumasPorClave());
     TSentenciaCruda cierre(
         Contexto().Crudo(),

@@ -35,7 +35,7 @@ TDataSet::Marca marcaDe(const TContexto::TLugar& lugar)
 void abrirPrelvo(benchmark::State& estado)
 {
     TTabla t(Contexto().Base(), QStringLiteral("Pacientes.DB"));
-    TCampo& apellido = t.Campo(QStringLiteral("Apellido"));
+    TCampo& apellido = t.Campo(Campos::Pacientes::Apellido);
     for (auto _ : estado) {
         t.Abrir();
         benchmark::DoNotOptimize(apellido.Valor());
@@ -61,7 +61,7 @@ void buscarCercanoPrelvo(benchmark::State& estado)
     const auto& nombres = Contexto().nombresBuscados;
     TTabla t(Contexto().Base(), QStringLiteral("Pacientes.DB"));
     t.Abrir();
-    TCampo& apellido = t.Campo(QStringLiteral("Apellido"));
+    TCampo& apellido = t.Campo(Campos::Pacientes::Apellido);
     size_t i = 0;
     for (auto _ : estado) {
         const auto& [ap, nom] = nombres[i++ % nombres.size()];
@@ -176,7 +176,7 @@ void moverPrelvo(benchmark::State& estado, bool haciaAdelante)
         haciaAdelante ? Contexto().lugaresParaAvanzar : Contexto().lugaresParaRetroceder;
     TTabla t(Contexto().Base(), QStringLiteral("Pacientes.DB"));
     t.Abrir();
-    TCampo& apellido = t.Campo(QStringLiteral("Apellido"));
+    TCampo& apellido = t.Campo(Campos::Pacientes::Apellido);
     size_t i = 0;
     for (auto _ : estado) {
         estado.PauseTiming();

@@ -23,7 +23,8 @@ void TCajaDeMensajes::Aviso(const QString& texto)
 
 bool TCajaDeMensajes::Pregunta(const QString& texto, bool aceptarPorDefecto)
 {
-    return mostrar(padre_, QMessageBox::NoIcon, Titulo, texto, QMessageBox::Ok | QMessageBox::Cancel,
+    return mostrar(padre_, QMessageBox::NoIcon, Titulo, texto,
+                   QMessageBox::Ok | QMessageBox::Cancel,
                    aceptarPorDefecto ? QMessageBox::Ok : QMessageBox::Cancel) == QMessageBox::Ok;
 }
 

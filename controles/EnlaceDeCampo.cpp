@@ -11,7 +11,8 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
-TEnlaceDeCampo::TEnlaceDeCampo(QWidget* control, TDataSource* fuente, const QString& campo, QObject* padre)
+TEnlaceDeCampo::TEnlaceDeCampo(QWidget* control, TDataSource* fuente, const QString& campo,
+                               QObject* padre)
     : QObject(padre ? padre : control), control_(control), fuente_(fuente), campo_(campo)
 {
     const TCampo& c = fuente_->DataSet()->Campo(campo_);
@@ -22,7 +23,8 @@ TEnlaceDeCampo::TEnlaceDeCampo(QWidget* control, TDataSource* fuente, const QStr
         connect(m, &QPlainTextEdit::textChanged, this, &TEnlaceDeCampo::alEditar);
     } else if (auto* cb = qobject_cast<QComboBox*>(control)) {
         cb->setEditable(true);
-        if (c.Tipo() == TipoCampo::Texto && c.Tamano() > 0 && cb->lineEdit()) cb->lineEdit()->setMaxLength(c.Tamano());
+        if (c.Tipo() == TipoCampo::Texto && c.Tamano() > 0 && cb->lineEdit())
+            cb->lineEdit()->setMaxLength(c.Tamano());
         connect(cb, &QComboBox::currentTextChanged, this, &TEnlaceDeCampo::alEditar);
     } else if (auto* f = qobject_cast<QDateEdit*>(control)) {
         connect(f, &QDateEdit::dateChanged, this, &TEnlaceDeCampo::alEditar);

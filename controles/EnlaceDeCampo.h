@@ -18,7 +18,8 @@ class TEnlaceDeCampo : public QObject
     Q_OBJECT
 
 public:
-    TEnlaceDeCampo(QWidget* control, TDataSource* fuente, const QString& campo, QObject* padre = nullptr);
+    TEnlaceDeCampo(QWidget* control, TDataSource* fuente, const QString& campo,
+                   QObject* padre = nullptr);
 
     // Shows the field's value in the control.
     void Mostrar();

@@ -13,7 +13,8 @@ constexpr int MaximoEnMemoria = 4096;
 TModeloDeDataSet::TModeloDeDataSet(TDataSet* dataSet, const QStringList& campos, QObject* padre)
     : QAbstractTableModel(padre), ds_(dataSet), campos_(campos)
 {
-    for (const QString& c : campos_) indices_ << ds_->Campo(c).Indice();
+    for (const QString& c : campos_)
+        indices_ << ds_->Campo(c).Indice();
     connect(ds_, &TDataSet::ConjuntoCambiado, this, &TModeloDeDataSet::releer);
     connect(ds_, &TDataSet::FilaCambiada, this, &TModeloDeDataSet::alCambiarFila);
     connect(ds_, &TDataSet::CampoCambiado, this, &TModeloDeDataSet::alCambiarFila);
@@ -42,7 +43,10 @@ void TModeloDeDataSet::alCambiarFila()
     if (anterior != actual_) emit FilaActualCambiada(actual_);
 }
 
-int TModeloDeDataSet::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : cantidad_; }
+int TModeloDeDataSet::rowCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : cantidad_;
+}
 
 int TModeloDeDataSet::columnCount(const QModelIndex& padre) const
 {
@@ -105,7 +109,10 @@ const Fila* TModeloDeDataSet::obtener(int fila) const
     return it == filas_.constEnd() ? nullptr : &it.value();
 }
 
-const Fila* TModeloDeDataSet::FilaEn(int fila) const { return obtener(fila); }
+const Fila* TModeloDeDataSet::FilaEn(int fila) const
+{
+    return obtener(fila);
+}
 
 QVariant TModeloDeDataSet::data(const QModelIndex& indice, int rol) const
 {
@@ -123,7 +130,8 @@ QVariant TModeloDeDataSet::data(const QModelIndex& indice, int rol) const
 
 QVariant TModeloDeDataSet::headerData(int seccion, Qt::Orientation orientacion, int rol) const
 {
-    if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole) return QAbstractTableModel::headerData(seccion, orientacion, rol);
+    if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(seccion, orientacion, rol);
     return seccion < titulos_.size() ? titulos_[seccion] : campos_.value(seccion);
 }
 

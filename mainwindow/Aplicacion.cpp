@@ -2,8 +2,7 @@
 
 #include "CajaDeMensajes.h"
 #include "Configuracion.h"
-#include "ErrorDeArchivo.h"
-#include "ErrorDeBaseDeDatos.h"
+#include "ErrorDePrelvo.h"
 #include "FormaPrincipal.h"
 #include "Iconos.h"
 #include "Letras.h"
@@ -33,7 +32,7 @@ bool TAplicacion::notify(QObject* receptor, QEvent* evento)
 {
     try {
         return QApplication::notify(receptor, evento);
-    } catch (const ErrorDeBaseDeDatos& e) {
+    } catch (const ErrorDePrelvo& e) {
         TOperador::Actual().Error(e.mensaje());
     } catch (const std::exception& e) {
         TOperador::Actual().Error(QString::fromLocal8Bit(e.what()));
@@ -83,7 +82,7 @@ int EjecutarPrelvo(TAplicacion& aplicacion)
                 return captura.isEmpty() || guardada ? 0 : CapturaFallida;
             base->CrearPracticaVacia(dialogo.Profesional(), dialogo.Matricula());
         }
-    } catch (const ErrorDeBaseDeDatos& e) {
+    } catch (const ErrorDePrelvo& e) {
         TOperador::Actual().Error(e.mensaje());
         return 1;
     }

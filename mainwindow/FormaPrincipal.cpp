@@ -258,7 +258,7 @@ void TFormaPrincipal::FormShow()
 
     TTabla* profesional = modulo_->tProfesional;
     const QString nombre = profesional->Activo() && !profesional->Vacio()
-                               ? profesional->Campo(QStringLiteral("Profesional")).ComoTexto()
+                               ? profesional->Campo(Campos::Profesional::Profesional).ComoTexto()
                                : QString();
     setWindowTitle(QStringLiteral("Consultorio Odontológico ") + nombre);
 
@@ -295,7 +295,7 @@ void TFormaPrincipal::Outlook1TabChange(const QString& cabecera)
         Outlook1ItemClick(QStringLiteral("Datos"));
         if (modulo_ && modulo_->tPacientes->Activo())
             SeleccionActiva->setText(
-                u' ' + modulo_->tPacientes->Campo(QStringLiteral("Paciente")).ComoTexto());
+                u' ' + modulo_->tPacientes->Campo(Campos::Pacientes::Paciente).ComoTexto());
         // The patient card opens on its first page once it exists.
     } else if (abierta == Caja) {
         Outlook1ItemClick(QStringLiteral("Movimientos"));
@@ -304,7 +304,8 @@ void TFormaPrincipal::Outlook1TabChange(const QString& cabecera)
         QString ultimo = QStringLiteral("No existen registros");
         if (cierres->Activo() && !cierres->Vacio()) {
             cierres->Ultimo();
-            ultimo = Formatos::TextoDeFecha(cierres->Campo(QStringLiteral("Fecha")).ComoFecha());
+            ultimo =
+                Formatos::TextoDeFecha(cierres->Campo(Campos::CierresDeCaja::Fecha).ComoFecha());
         }
         SeleccionActiva->setText(QStringLiteral(" Fecha del último cierre: ") + ultimo);
         TTabla* caja = modulo_->tCaja;

@@ -10,8 +10,9 @@
 TPrimerInicio::TPrimerInicio(QWidget* padre) : QDialog(padre)
 {
     setWindowTitle(QStringLiteral("Prelvo - Nueva práctica"));
-    auto* explicacion = new QLabel(QStringLiteral("Es la primera vez que se inicia el sistema en esta carpeta.\n"
-                                                  "Ingrese los datos del profesional:"));
+    auto* explicacion =
+        new QLabel(QStringLiteral("Es la primera vez que se inicia el sistema en esta carpeta.\n"
+                                  "Ingrese los datos del profesional:"));
     eProfesional = new QLineEdit;
     eProfesional->setMaxLength(50);
     eMatricula = new QLineEdit;
@@ -37,8 +38,17 @@ TPrimerInicio::TPrimerInicio(QWidget* padre) : QDialog(padre)
     actualizar();
 }
 
-QString TPrimerInicio::Profesional() const { return eProfesional->text().trimmed(); }
+QString TPrimerInicio::Profesional() const
+{
+    return eProfesional->text().trimmed();
+}
 
-QString TPrimerInicio::Matricula() const { return eMatricula->text().trimmed(); }
+QString TPrimerInicio::Matricula() const
+{
+    return eMatricula->text().trimmed();
+}
 
-void TPrimerInicio::actualizar() { bAceptar_->setEnabled(!Profesional().isEmpty() && !Matricula().isEmpty()); }
+void TPrimerInicio::actualizar()
+{
+    bAceptar_->setEnabled(!Profesional().isEmpty() && !Matricula().isEmpty());
+}

@@ -292,7 +292,7 @@ private slots:
             try {
                 TArchivoIni(ruta).EscribirEntero("Turnos", "Duracion", 3);
             } catch (const ErrorDeArchivo& e) {
-                error = e.Mensaje();
+                error = e.mensaje();
             }
         }
 
@@ -318,7 +318,7 @@ private slots:
         try {
             TArchivoIni(ruta).EscribirEntero("A", "B", 1);
         } catch (const ErrorDeArchivo& e) {
-            QCOMPARE(e.Mensaje(), "No se puede escribir el archivo " + ruta + ": la carpeta " +
+            QCOMPARE(e.mensaje(), "No se puede escribir el archivo " + ruta + ": la carpeta " +
                                       Ruta("NoExiste") + " no existe");
         }
     }

@@ -87,7 +87,7 @@ private slots:
         try {
             CargarLista(ruta);
         } catch (const ErrorDeArchivo& error) {
-            QCOMPARE(error.Mensaje(), "No se puede abrir el archivo " + ruta);
+            QCOMPARE(error.mensaje(), "No se puede abrir el archivo " + ruta);
         }
         QCOMPARE(CargarListaSinError(ruta), QStringList());
 
@@ -122,7 +122,7 @@ private slots:
             GuardarLista(ruta, {"Uno"});
             QFAIL("se esperaba ErrorDeArchivo");
         } catch (const ErrorDeArchivo& error) {
-            QVERIFY(error.Mensaje().startsWith("No se puede escribir el archivo " + ruta + ": "));
+            QVERIFY(error.mensaje().startsWith("No se puede escribir el archivo " + ruta + ": "));
         }
     }
 

@@ -10,8 +10,8 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <sqlite3.h>
 #include <QThread>
+#include <sqlite3.h>
 #include <sys/vfs.h>
 
 namespace {
@@ -26,9 +26,9 @@ struct SistemaDeRed
     const char* nombre;
 };
 constexpr SistemaDeRed sistemasDeRed[] = {
-    {0x6969, "NFS"},       {0x517B, "SMB"},        {0xFF534D42, "CIFS"}, {0xFE534D42, "SMB2"},
-    {0x65735546, "FUSE"},  {0x564c, "NCP"},        {0x5346414F, "AFS"},  {0x47504653, "GPFS"},
-    {0x6B414653, "AFS"},   {0x0BD00BD0, "Lustre"}, {0x01021997, "9P"},
+    {0x6969, "NFS"},      {0x517B, "SMB"},        {0xFF534D42, "CIFS"}, {0xFE534D42, "SMB2"},
+    {0x65735546, "FUSE"}, {0x564c, "NCP"},        {0x5346414F, "AFS"},  {0x47504653, "GPFS"},
+    {0x6B414653, "AFS"},  {0x0BD00BD0, "Lustre"}, {0x01021997, "9P"},
 };
 
 } // namespace
@@ -134,7 +134,8 @@ QString TBaseSqlite::VerificarIntegridad()
     QSqlQuery& q = Preparar(QStringLiteral("PRAGMA integrity_check"));
     Ejecutar(q);
     QStringList lineas;
-    while (q.next()) lineas << q.value(0).toString();
+    while (q.next())
+        lineas << q.value(0).toString();
     q.finish();
     return lineas.join(u'\n');
 }
@@ -162,16 +163,25 @@ QString TBaseSqlite::TipoSql(const DefCampo& campo) const
     return QStringLiteral("TEXT");
 }
 
-QString TBaseSqlite::ColumnaIdSql() const { return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); }
+QString TBaseSqlite::ColumnaIdSql() const
+{
+    return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+}
 
-QString TBaseSqlite::ColumnaClaveSql() const { return QStringLiteral("TEXT NOT NULL DEFAULT ''"); }
+QString TBaseSqlite::ColumnaClaveSql() const
+{
+    return QStringLiteral("TEXT NOT NULL DEFAULT ''");
+}
 
-QString TBaseSqlite::SentenciaInicioEscritura() const { return QStringLiteral("BEGIN IMMEDIATE"); }
+QString TBaseSqlite::SentenciaInicioEscritura() const
+{
+    return QStringLiteral("BEGIN IMMEDIATE");
+}
 
 bool TBaseSqlite::ExisteTabla(const QString& nombre)
 {
-    QSqlQuery& q = Preparar(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    QSqlQuery& q =
+        Preparar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
     q.bindValue(0, nombre);
     Ejecutar(q);
     const bool existe = q.next();

@@ -109,7 +109,10 @@ protected:
     // Settings of a new session, at the first connection and after a reconnection.
     virtual void AlConectar() {}
     // An engine error made into the store's, noting a lost session.
-    ErrorDeBaseDeDatos Fallo(const QSqlError& error, const QString& contexto) { return fallo(error, contexto); }
+    ErrorDeBaseDeDatos Fallo(const QSqlError& error, const QString& contexto)
+    {
+        return fallo(error, contexto);
+    }
     // Connects again if the session was lost; for engines that read on their own.
     void AsegurarConexion() { reconectarSiHaceFalta(); }
     // Inside a write transaction: keeps every other copy from making tables

@@ -13,32 +13,34 @@ namespace {
 
 QList<DefCampo> camposDeQTurnos()
 {
-    DefCampo hora{QStringLiteral("Hora"), TipoCampo::Hora};
+    using namespace Campos::Turnos;
+    DefCampo hora{Hora, TipoCampo::Hora};
     hora.formato = QStringLiteral("hh:mm");
-    auto texto = [](const char* n, int t, ClaseCampo c = ClaseCampo::Almacenado) {
-        return DefCampo{QString::fromLatin1(n), TipoCampo::Texto, t, c};
+    auto texto = [](QLatin1StringView n, int t, ClaseCampo c = ClaseCampo::Almacenado) {
+        return DefCampo{n, TipoCampo::Texto, t, c};
     };
-    return {DefCampo{QStringLiteral("Fecha"), TipoCampo::Fecha},
+    return {DefCampo{Fecha, TipoCampo::Fecha},
             hora,
-            DefCampo{QStringLiteral("ControlPaciente1"), TipoCampo::Entero},
-            texto("Paciente1", 50),
-            texto("EstadoPaciente1", 20),
-            DefCampo{QStringLiteral("ControlPaciente2"), TipoCampo::Entero},
-            texto("Paciente2", 50),
-            texto("EstadoPaciente2", 20),
-            texto("Turno", 20, ClaseCampo::Calculado),
-            texto("Estado", 20, ClaseCampo::Calculado)};
+            DefCampo{ControlPaciente1, TipoCampo::Entero},
+            texto(Paciente1, 50),
+            texto(EstadoPaciente1, 20),
+            DefCampo{ControlPaciente2, TipoCampo::Entero},
+            texto(Paciente2, 50),
+            texto(EstadoPaciente2, 20),
+            texto(Turno, 20, ClaseCampo::Calculado),
+            texto(Estado, 20, ClaseCampo::Calculado)};
 }
 
-QString recortado(const TDataSet& d, const char* campo)
+QString recortado(const TDataSet& d, QLatin1StringView campo)
 {
-    return d.Campo(QString::fromLatin1(campo)).ComoTexto().trimmed();
+    return d.Campo(campo).ComoTexto().trimmed();
 }
 
 } // namespace
 
-QString ReglasDeDatos::DireccionEnUnaLinea(const QString& calle, const QString& nro, const QString& piso,
-                                           const QString& dpto, const QString& cp, const QString& localidad)
+QString ReglasDeDatos::DireccionEnUnaLinea(const QString& calle, const QString& nro,
+                                           const QString& piso, const QString& dpto,
+                                           const QString& cp, const QString& localidad)
 {
     QString s;
     auto agregar = [&s](const QString& antes, const QString& valor, const QString& despues = {}) {
@@ -91,8 +93,8 @@ TModulo::TModulo(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelPr
     dProveedores = fuente(tProveedores, QStringLiteral("dProveedores"));
     dTarjetas = fuente(tTarjetas, QStringLiteral("dTarjetas"));
 
-    const DefTabla& direcciones = Definiciones::Tabla(QStringLiteral("Direcciones"));
-    const DefTabla& comunicar = Definiciones::Tabla(QStringLiteral("Comunicar"));
+    const DefTabla& direcciones = Definiciones::Tabla(Tablas::Direcciones);
+    const DefTabla& comunicar = Definiciones::Tabla(Tablas::Comunicar);
     // Identifiers are quoted so every engine keeps their capitals.
     qTurnos = new TConsulta(*base_, QStringLiteral("qTurnos"),
                             QStringLiteral("Select * from \"Turnos\" Where "
@@ -100,24 +102,26 @@ TModulo::TModulo(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelPr
                                            "\"ControlPaciente2\" = :Control "
                                            "Order by \"Fecha\", \"Hora\""),
                             camposDeQTurnos(), nullptr, this);
-    qDirecciones = new TConsulta(*base_, QStringLiteral("qDirecciones"),
-                                 QStringLiteral("Select * from \"Direcciones\" where \"Control\" = :Control"),
-                                 direcciones.campos, &direcciones, this);
-    qComunicar = new TConsulta(*base_, QStringLiteral("qComunicar"),
-                               QStringLiteral("Select * from \"Comunicar\" where \"Control\" = :Control"),
-                               comunicar.campos, &comunicar, this);
+    qDirecciones =
+        new TConsulta(*base_, QStringLiteral("qDirecciones"),
+                      QStringLiteral("Select * from \"Direcciones\" where \"Control\" = :Control"),
+                      direcciones.campos, &direcciones, this);
+    qComunicar =
+        new TConsulta(*base_, QStringLiteral("qComunicar"),
+                      QStringLiteral("Select * from \"Comunicar\" where \"Control\" = :Control"),
+                      comunicar.campos, &comunicar, this);
     dqTurnos = fuente(qTurnos, QStringLiteral("dqTurnos"));
     dqDirecciones = fuente(qDirecciones, QStringLiteral("dqDirecciones"));
     dqComunicar = fuente(qComunicar, QStringLiteral("dqComunicar"));
     qTurnos->EstablecerFuenteDeParametros(dPacientes);
 
     // Details follow the current patient.
-    tDirecciones->EstablecerMaestro(dPacientes, QStringLiteral("Control"));
-    tComunicar->EstablecerMaestro(dPacientes, QStringLiteral("Control"));
-    tHC->EstablecerMaestro(dPacientes, QStringLiteral("Control"));
-    tImagenes->EstablecerMaestro(dPacientes, QStringLiteral("Control"));
+    tDirecciones->EstablecerMaestro(dPacientes, Campos::Pacientes::Control);
+    tComunicar->EstablecerMaestro(dPacientes, Campos::Pacientes::Control);
+    tHC->EstablecerMaestro(dPacientes, Campos::Pacientes::Control);
+    tImagenes->EstablecerMaestro(dPacientes, Campos::Pacientes::Control);
 
-    tTurnos->DefinirFiltroCampoEnBlanco(QStringLiteral("Paciente1"));
+    tTurnos->DefinirFiltroCampoEnBlanco(Campos::Turnos::Paciente1);
 
     using namespace std::placeholders;
     tTurnos->AlCalcularCampos = std::bind(&TModulo::tTurnosCalcFields, this, _1);
@@ -153,7 +157,10 @@ TTabla* TModulo::tabla(const QString& nombre, const QString& objeto)
     return t;
 }
 
-TDataSource* TModulo::fuente(TDataSet* d, const QString& nombre) { return new TDataSource(d, nombre, this); }
+TDataSource* TModulo::fuente(TDataSet* d, const QString& nombre)
+{
+    return new TDataSource(d, nombre, this);
+}
 
 void TModulo::DataModuleCreate()
 {
@@ -163,9 +170,11 @@ void TModulo::DataModuleCreate()
     carpetaPrivada_ = QDir(carpetaWindows_).filePath(QStringLiteral("Temp/Kovrel"));
     try {
         if (!QDir().mkpath(carpetaPrivada_))
-            throw ErrorDeBaseDeDatos(QStringLiteral("No se puede crear la carpeta privada %1").arg(carpetaPrivada_));
-        for (TTabla* t : {tTurnos, tNotas, tPacientes, tObrasSociales, tDirecciones, tProfesional, tComunicar,
-                          tHC, tImagenes, tCaja, tCierreDeCaja, tLaboratorios, tProveedores, tTarjetas})
+            throw ErrorDeBaseDeDatos(
+                QStringLiteral("No se puede crear la carpeta privada %1").arg(carpetaPrivada_));
+        for (TTabla* t :
+             {tTurnos, tNotas, tPacientes, tObrasSociales, tDirecciones, tProfesional, tComunicar,
+              tHC, tImagenes, tCaja, tCierreDeCaja, tLaboratorios, tProveedores, tTarjetas})
             t->Abrir();
     } catch (const ErrorDeBaseDeDatos& e) {
         // The tables after the failing one stay closed; the program goes on.
@@ -192,14 +201,16 @@ void TModulo::DataModuleDestroy()
         paso([&] { grabarSiEdita(t); });
         paso([&] { t->Cerrar(); });
     };
-    for (TTabla* t : {tTarjetas, tProveedores, tLaboratorios}) grabarYCerrar(t);
+    for (TTabla* t : {tTarjetas, tProveedores, tLaboratorios})
+        grabarYCerrar(t);
     paso([&] { tCierreDeCaja->Cerrar(); });
     paso([&] { tCaja->Cerrar(); });
     paso([&] { qTurnos->Cerrar(); });
     paso([&] { tComunicar->Cerrar(); });
     paso([&] { tProfesional->Cerrar(); });
     paso([&] { tDirecciones->Cerrar(); });
-    for (TTabla* t : {tObrasSociales, tHC, tImagenes, tPacientes, tNotas}) grabarYCerrar(t);
+    for (TTabla* t : {tObrasSociales, tHC, tImagenes, tPacientes, tNotas})
+        grabarYCerrar(t);
     paso([&] { tTurnos->Cerrar(); });
     paso([&] { qDirecciones->Cerrar(); });
     paso([&] { qComunicar->Cerrar(); });
@@ -208,90 +219,108 @@ void TModulo::DataModuleDestroy()
 
 void TModulo::tTurnosCalcFields(TDataSet& d)
 {
-    const QTime hora = d.Campo(QStringLiteral("Hora")).ComoHora();
-    d.Campo(QStringLiteral("fHora")).AsignarValor(hora.isValid() ? hora.toString(QStringLiteral("HH:mm")) : QString());
+    const QTime hora = d.Campo(Campos::Turnos::Hora).ComoHora();
+    d.Campo(Campos::Turnos::fHora)
+        .AsignarValor(hora.isValid() ? hora.toString(QStringLiteral("HH:mm")) : QString());
 }
 
 void TModulo::tPacientesCalcFields(TDataSet& d)
 {
-    d.Campo(QStringLiteral("Paciente")).AsignarValor(recortado(d, "Apellido") + QStringLiteral(", ") + recortado(d, "Nombre"));
+    d.Campo(Campos::Pacientes::Paciente)
+        .AsignarValor(recortado(d, Campos::Pacientes::Apellido) + QStringLiteral(", ") +
+                      recortado(d, Campos::Pacientes::Nombre));
 }
 
 void TModulo::tDireccionesCalcFields(TDataSet& d)
 {
-    d.Campo(QStringLiteral("Direccion"))
-        .AsignarValor(ReglasDeDatos::DireccionEnUnaLinea(recortado(d, "Calle"), recortado(d, "Nro"), recortado(d, "Piso"),
-                                                         recortado(d, "Dpto"), recortado(d, "CP"),
-                                                         recortado(d, "Localidad")));
+    d.Campo(Campos::Direcciones::Direccion)
+        .AsignarValor(ReglasDeDatos::DireccionEnUnaLinea(
+            recortado(d, Campos::Direcciones::Calle), recortado(d, Campos::Direcciones::Nro),
+            recortado(d, Campos::Direcciones::Piso), recortado(d, Campos::Direcciones::Dpto),
+            recortado(d, Campos::Direcciones::CP), recortado(d, Campos::Direcciones::Localidad)));
 }
 
 void TModulo::qTurnosCalcFields(TDataSet& d)
 {
-    const bool esTurno = tPacientes->TieneFila() &&
-                         d.Campo(QStringLiteral("ControlPaciente1")).Valor() ==
-                             tPacientes->Campo(QStringLiteral("Control")).Valor();
-    d.Campo(QStringLiteral("Turno")).AsignarValor(esTurno ? QStringLiteral("Turno") : QStringLiteral("Sobreturno"));
-    d.Campo(QStringLiteral("Estado"))
-        .AsignarValor(d.Campo(esTurno ? QStringLiteral("EstadoPaciente1") : QStringLiteral("EstadoPaciente2")).Valor());
+    const bool esTurno =
+        tPacientes->TieneFila() && d.Campo(Campos::Turnos::ControlPaciente1).Valor() ==
+                                       tPacientes->Campo(Campos::Pacientes::Control).Valor();
+    d.Campo(Campos::Turnos::Turno)
+        .AsignarValor(esTurno ? QStringLiteral("Turno") : QStringLiteral("Sobreturno"));
+    d.Campo(Campos::Turnos::Estado)
+        .AsignarValor(
+            d.Campo(esTurno ? Campos::Turnos::EstadoPaciente1 : Campos::Turnos::EstadoPaciente2)
+                .Valor());
 }
 
 void TModulo::tHCCalcFields(TDataSet& d)
 {
-    d.Campo(QStringLiteral("FechaHora")).AsignarValor(d.Campo(QStringLiteral("Fecha")).Valor());
+    d.Campo(Campos::HistoriasClinicas::FechaHora)
+        .AsignarValor(d.Campo(Campos::HistoriasClinicas::Fecha).Valor());
 }
 
 void TModulo::tCajaCalcFields(TDataSet& d)
 {
-    const TCampo& importe = d.Campo(QStringLiteral("Importe"));
+    const TCampo& importe = d.Campo(Campos::MovimientosDeCaja::Importe);
     const double v = importe.ComoFlotante();
     const bool entrada = v >= 0;
-    d.Campo(QStringLiteral("Entradas")).AsignarValor(entrada ? Formatos::TextoDeImporte(v) : QString());
-    d.Campo(QStringLiteral("Salidas")).AsignarValor(entrada ? QString() : Formatos::TextoDeImporte(-v));
+    d.Campo(Campos::MovimientosDeCaja::Entradas)
+        .AsignarValor(entrada ? Formatos::TextoDeImporte(v) : QString());
+    d.Campo(Campos::MovimientosDeCaja::Salidas)
+        .AsignarValor(entrada ? QString() : Formatos::TextoDeImporte(-v));
 }
 
 void TModulo::tPacientesNewRecord(TDataSet& d)
 {
-    d.Campo(QStringLiteral("Control")).AsignarEntero(SiguienteControl(*tControl, 1));
+    d.Campo(Campos::Pacientes::Control).AsignarEntero(SiguienteControl(*tControl, 1));
     const QDate hoy = QDate::currentDate();
-    for (const char* c : {"Apellido", "Nombre", "NroAfiliado", "Observaciones", "Contraindicaciones",
-                          "TipoDeDocumento", "NroDeDocumento"})
-        d.Campo(QString::fromLatin1(c)).AsignarTexto(QString());
-    d.Campo(QStringLiteral("FechaDeNacimiento")).AsignarFecha(hoy);
-    d.Campo(QStringLiteral("FechaDeAlta")).AsignarFecha(hoy);
-    d.Campo(QStringLiteral("ObraSocial")).AsignarEntero(-1);
-    d.Campo(QStringLiteral("Direccion")).AsignarEntero(0);
-    d.Campo(QStringLiteral("Telefono")).AsignarEntero(0);
+    using namespace Campos::Pacientes;
+    for (QLatin1StringView c : {Apellido, Nombre, NroAfiliado, Observaciones, Contraindicaciones,
+                                TipoDeDocumento, NroDeDocumento})
+        d.Campo(c).AsignarTexto(QString());
+    d.Campo(Campos::Pacientes::FechaDeNacimiento).AsignarFecha(hoy);
+    d.Campo(Campos::Pacientes::FechaDeAlta).AsignarFecha(hoy);
+    d.Campo(Campos::Pacientes::ObraSocial).AsignarEntero(-1);
+    d.Campo(Campos::Pacientes::Direccion).AsignarEntero(0);
+    d.Campo(Campos::Pacientes::Telefono).AsignarEntero(0);
 }
 
-void TModulo::directorioNuevo(TDataSet& d, const QString& campoNombre)
+// The four directory tables name their record number and defaults alike.
+void TModulo::directorioNuevo(TDataSet& d, QLatin1StringView campoNombre)
 {
-    d.Campo(QStringLiteral("Control")).AsignarEntero(SiguienteControl(*tControl, 1));
+    d.Campo(Campos::Laboratorios::Control).AsignarEntero(SiguienteControl(*tControl, 1));
     d.Campo(campoNombre).AsignarTexto(QString());
-    d.Campo(QStringLiteral("Direccion")).AsignarEntero(0);
-    d.Campo(QStringLiteral("Telefono")).AsignarEntero(0);
+    d.Campo(Campos::Laboratorios::Direccion).AsignarEntero(0);
+    d.Campo(Campos::Laboratorios::Telefono).AsignarEntero(0);
 }
 
 void TModulo::tObrasSocialesNewRecord(TDataSet& d)
 {
-    directorioNuevo(d, QStringLiteral("ObraSocial"));
-    d.Campo(QStringLiteral("CUIT")).AsignarTexto(QString());
+    directorioNuevo(d, Campos::ObrasSociales::ObraSocial);
+    d.Campo(Campos::ObrasSociales::CUIT).AsignarTexto(QString());
 }
 
-void TModulo::tLaboratoriosNewRecord(TDataSet& d) { directorioNuevo(d, QStringLiteral("Laboratorio")); }
+void TModulo::tLaboratoriosNewRecord(TDataSet& d)
+{
+    directorioNuevo(d, Campos::Laboratorios::Laboratorio);
+}
 
-void TModulo::tProveedoresNewRecord(TDataSet& d) { directorioNuevo(d, QStringLiteral("Proveedor")); }
+void TModulo::tProveedoresNewRecord(TDataSet& d)
+{
+    directorioNuevo(d, Campos::Proveedores::Proveedor);
+}
 
 void TModulo::tTarjetasNewRecord(TDataSet& d)
 {
-    directorioNuevo(d, QStringLiteral("Tarjeta"));
-    d.Campo(QStringLiteral("NroDeComercio")).AsignarTexto(QString());
+    directorioNuevo(d, Campos::Tarjetas::Tarjeta);
+    d.Campo(Campos::Tarjetas::NroDeComercio).AsignarTexto(QString());
 }
 
 void TModulo::tPacientesBeforeScroll(TDataSet& d)
 {
     if (!d.EnEdicion() || !d.Modificado()) return;
-    if (TOperador::Actual().Pregunta(
-            QStringLiteral("La ficha del paciente ha sido modificada, ¿desea guardar los cambios?")))
+    if (TOperador::Actual().Pregunta(QStringLiteral(
+            "La ficha del paciente ha sido modificada, ¿desea guardar los cambios?")))
         d.Grabar();
     else
         d.Cancelar();
@@ -300,5 +329,5 @@ void TModulo::tPacientesBeforeScroll(TDataSet& d)
 void TModulo::dPacientesDataChange(TCampo*)
 {
     if (cabeceraActiva_ != QLatin1String("Pacientes")) return;
-    emit SeleccionActivaCambiada(u' ' + tPacientes->Campo(QStringLiteral("Paciente")).ComoTexto());
+    emit SeleccionActivaCambiada(u' ' + tPacientes->Campo(Campos::Pacientes::Paciente).ComoTexto());
 }

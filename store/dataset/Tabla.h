@@ -78,7 +78,7 @@ private:
         bool vacio = false;
         QString desde;
         QString hasta;
-        QString otras;        // " AND ..." joined
+        QString otras;           // " AND ..." joined
         QVariantList parametros; // of `otras`, in order
     };
     Limites limites() const;

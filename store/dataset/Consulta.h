@@ -45,8 +45,8 @@ private:
     int indiceDe(qint64 id) const;
     void alCambiarFuente(TCampo* campo);
 
-    QString sql_;               // with '?' in place of each named parameter
-    QStringList nombresEnSql_;  // the parameter of each '?', in order
+    QString sql_;              // with '?' in place of each named parameter
+    QStringList nombresEnSql_; // the parameter of each '?', in order
     QMap<QString, QVariant> parametros_;
     TDataSource* fuente_ = nullptr;
     QMetaObject::Connection conexionFuente_;

@@ -28,17 +28,19 @@ void TTabla::prepararTextos()
     tabla_ = TBaseDeDatos::Id(def_.nombre);
     columnaClave_ = TBaseDeDatos::Id(orden_->columnaClave());
     columnas_ = IdFila + QStringLiteral(", ") + columnaClave_;
-    for (const DefCampo* c : almacenados_) columnas_ += QStringLiteral(", ") + TBaseDeDatos::Id(c->nombre);
+    for (const DefCampo* c : almacenados_)
+        columnas_ += QStringLiteral(", ") + TBaseDeDatos::Id(c->nombre);
     // Lookup fields come with the row in the same read: one query per page or
     // move, not one more per row (a round trip each on a server).
     busquedas_.clear();
     for (int i = 0; i < def_.campos.size(); ++i) {
         const DefCampo& c = def_.campos[i];
         if (c.clase != ClaseCampo::Busqueda) continue;
-        columnas_ += QStringLiteral(", (SELECT b.%1 FROM %2 b WHERE b.%3 = %4.%5 LIMIT 1)")
-                         .arg(TBaseDeDatos::Id(c.busqueda.campoResultado), TBaseDeDatos::Id(c.busqueda.tabla),
-                              TBaseDeDatos::Id(c.busqueda.campoClave), tabla_,
-                              TBaseDeDatos::Id(c.busqueda.campoLocal));
+        columnas_ +=
+            QStringLiteral(", (SELECT b.%1 FROM %2 b WHERE b.%3 = %4.%5 LIMIT 1)")
+                .arg(TBaseDeDatos::Id(c.busqueda.campoResultado),
+                     TBaseDeDatos::Id(c.busqueda.tabla), TBaseDeDatos::Id(c.busqueda.campoClave),
+                     tabla_, TBaseDeDatos::Id(c.busqueda.campoLocal));
         busquedas_ << i;
     }
 }
@@ -57,7 +59,8 @@ TTabla::~TTabla()
 QString TTabla::prefijo(const QVariantList& valores) const
 {
     if (valores.size() > orden_->campos.size())
-        throw ErrorDeBaseDeDatos(QStringLiteral("%1: se dieron más valores que campos del orden").arg(Nombre()));
+        throw ErrorDeBaseDeDatos(
+            QStringLiteral("%1: se dieron más valores que campos del orden").arg(Nombre()));
     QList<TipoCampo> tipos;
     QVariantList normalizados;
     for (int i = 0; i < valores.size(); ++i) {
@@ -161,9 +164,10 @@ QVector<Fila> TTabla::leer(const Limites& l, const Fila* despues, bool descenden
         parametros << hasta;
     }
     const QString sentido = descendente ? QStringLiteral(" DESC") : QString();
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1%3%4 ORDER BY %5%6, %7%6 LIMIT %8")
-                            .arg(columnas_, tabla_, donde, l.otras, columnaClave_, sentido, IdFila)
-                            .arg(cantidad);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 1%3%4 ORDER BY %5%6, %7%6 LIMIT %8")
+            .arg(columnas_, tabla_, donde, l.otras, columnaClave_, sentido, IdFila)
+            .arg(cantidad);
     filas.reserve(cantidad);
     Base().Leer(sql, parametros + l.parametros, [&](const TLectorDeFilas& q) {
         Fila f;
@@ -178,9 +182,10 @@ void TTabla::registrarApertura(bool exclusiva)
     if (!Base().Bloqueos().AbrirTabla(def_.numero, exclusiva, this))
         throw ErrorDeBaseDeDatos(
             ErrorDeBaseDeDatos::Tipo::TablaOcupada,
-            exclusiva ? QStringLiteral("La tabla %1 está siendo usada por otro usuario").arg(def_.archivo)
-                      : QStringLiteral("La tabla %1 está abierta en forma exclusiva por otro usuario")
-                            .arg(def_.archivo));
+            exclusiva
+                ? QStringLiteral("La tabla %1 está siendo usada por otro usuario").arg(def_.archivo)
+                : QStringLiteral("La tabla %1 está abierta en forma exclusiva por otro usuario")
+                      .arg(def_.archivo));
     abiertaExclusiva_ = exclusiva;
 }
 
@@ -251,8 +256,8 @@ bool TTabla::leerVecino(const Fila& desde, bool siguiente, Fila& fila)
 bool TTabla::releer(qint64 id, Fila& fila)
 {
     bool hay = false;
-    Base().Leer(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnas_, tabla_, IdFila), {id},
-                [&](const TLectorDeFilas& q) {
+    Base().Leer(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(columnas_, tabla_, IdFila),
+                {id}, [&](const TLectorDeFilas& q) {
                     leerFila(q, fila);
                     hay = true;
                 });
@@ -262,7 +267,8 @@ bool TTabla::releer(qint64 id, Fila& fila)
 bool TTabla::visible(const Fila& fila)
 {
     const Limites l = limites();
-    if (l.vacio || fila.clave < l.desde || (!l.hasta.isEmpty() && fila.clave >= l.hasta)) return false;
+    if (l.vacio || fila.clave < l.desde || (!l.hasta.isEmpty() && fila.clave >= l.hasta))
+        return false;
     if (l.otras.isEmpty()) return true;
     bool hay = false;
     Base().Leer(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?%3").arg(tabla_, IdFila, l.otras),
@@ -290,7 +296,8 @@ static qint64 contarFilas(TBaseDeDatos& base, const QString& tabla, const QStrin
     }
     qint64 total = 0;
     base.Leer(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 1 = 1%2%3").arg(tabla, donde, otras),
-              parametros + parametrosOtras, [&](const TLectorDeFilas& q) { total = q.Valor(0).toLongLong(); });
+              parametros + parametrosOtras,
+              [&](const TLectorDeFilas& q) { total = q.Valor(0).toLongLong(); });
     return total;
 }
 
@@ -298,14 +305,17 @@ qint64 TTabla::contar()
 {
     const Limites l = limites();
     if (l.vacio) return 0;
-    return contarFilas(Base(), tabla_, columnaClave_, l.desde, l.hasta, l.otras, l.parametros, nullptr);
+    return contarFilas(Base(), tabla_, columnaClave_, l.desde, l.hasta, l.otras, l.parametros,
+                       nullptr);
 }
 
 qint64 TTabla::posicionDe(const Fila& fila)
 {
     const Limites l = limites();
     if (l.vacio) return 0;
-    return contarFilas(Base(), tabla_, columnaClave_, l.desde, l.hasta, l.otras, l.parametros, &fila) + 1;
+    return contarFilas(Base(), tabla_, columnaClave_, l.desde, l.hasta, l.otras, l.parametros,
+                       &fila) +
+           1;
 }
 
 QVector<Fila> TTabla::LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad)
@@ -313,7 +323,8 @@ QVector<Fila> TTabla::LeerFilas(const Fila* desde, bool haciaAdelante, int canti
     QVector<Fila> filas;
     if (!Activo() || cantidad <= 0) return filas;
     filas = leer(limites(), desde, !haciaAdelante, cantidad);
-    for (Fila& f : filas) calcular(f);
+    for (Fila& f : filas)
+        calcular(f);
     return filas;
 }
 
@@ -393,7 +404,10 @@ void TTabla::EstablecerFiltrado(bool filtrado)
     if (Activo()) reubicarAlPrincipio();
 }
 
-QStringList TTabla::Orden() const { return orden_->campos; }
+QStringList TTabla::Orden() const
+{
+    return orden_->campos;
+}
 
 void TTabla::EstablecerOrden(const QString& campos)
 {
@@ -401,7 +415,8 @@ void TTabla::EstablecerOrden(const QString& campos)
     const QStringList lista = campos.split(u';', Qt::SkipEmptyParts);
     const DefOrden* nuevo = def_.orden(lista);
     if (!nuevo)
-        throw ErrorDeBaseDeDatos(QStringLiteral("%1: la tabla no tiene el orden %2").arg(Nombre(), campos));
+        throw ErrorDeBaseDeDatos(
+            QStringLiteral("%1: la tabla no tiene el orden %2").arg(Nombre(), campos));
     if (nuevo == orden_) return;
     if (Activo()) salirDeFila(false);
     orden_ = nuevo;
@@ -419,7 +434,8 @@ void TTabla::EstablecerOrden(const QString& campos)
     }
 }
 
-void TTabla::EstablecerMaestro(TDataSource* maestro, const QString& campoMaestro, const QString& campoDetalle)
+void TTabla::EstablecerMaestro(TDataSource* maestro, const QString& campoMaestro,
+                               const QString& campoDetalle)
 {
     AvisoDiferido aviso(*this);
     if (Activo()) salirDeFila(false);
@@ -428,7 +444,8 @@ void TTabla::EstablecerMaestro(TDataSource* maestro, const QString& campoMaestro
     campoMaestro_ = campoMaestro;
     campoDetalle_ = campoDetalle.isEmpty() ? orden_->campos.value(0) : campoDetalle;
     Campo(campoDetalle_);
-    conexionMaestro_ = connect(maestro_, &TDataSource::DatosCambiados, this, &TTabla::alCambiarMaestro);
+    conexionMaestro_ =
+        connect(maestro_, &TDataSource::DatosCambiados, this, &TTabla::alCambiarMaestro);
     if (Activo()) reubicarAlPrincipio();
 }
 

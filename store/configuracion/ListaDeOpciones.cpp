@@ -131,7 +131,7 @@ QStringList CrearListasFaltantes(const QString& carpetaDelSistema)
                                                        .arg(QDir::toNativeSeparators(carpeta))));
             CrearArchivoNuevo(ruta, BytesDeLista(OpcionesIniciales(lista.indice)));
         } catch (const ErrorDeArchivo& error) {
-            errores.append(error.Mensaje());
+            errores.append(error.mensaje());
         }
     }
     return errores;

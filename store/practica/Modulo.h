@@ -94,7 +94,7 @@ signals:
 private:
     TTabla* tabla(const QString& nombre, const QString& objeto);
     TDataSource* fuente(TDataSet* d, const QString& nombre);
-    void directorioNuevo(TDataSet& d, const QString& campoNombre);
+    void directorioNuevo(TDataSet& d, QLatin1StringView campoNombre);
 
     std::unique_ptr<TBaseDeDatos> base_;
     QString carpetaDelPrograma_;

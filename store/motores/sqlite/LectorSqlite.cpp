@@ -67,11 +67,15 @@ struct Reinicio
 
 } // namespace
 
-TLectorSqlite::~TLectorSqlite() { Liberar(); }
+TLectorSqlite::~TLectorSqlite()
+{
+    Liberar();
+}
 
 void TLectorSqlite::Liberar()
 {
-    for (auto& [sql, s] : sentencias_) sqlite3_finalize(s);
+    for (auto& [sql, s] : sentencias_)
+        sqlite3_finalize(s);
     sentencias_.clear();
 }
 

@@ -9,14 +9,18 @@ namespace Formatos {
 QString FormatoFechaCorta()
 {
     QString f = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!f.contains(QStringLiteral("yyyy"))) f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    if (!f.contains(QStringLiteral("yyyy")))
+        f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     // Two-digit days and months keep the columns of a grid aligned.
     if (!f.contains(QStringLiteral("dd"))) f.replace(u'd', QStringLiteral("dd"));
     if (!f.contains(QStringLiteral("MM"))) f.replace(u'M', QStringLiteral("MM"));
     return f;
 }
 
-QString FormatoHora() { return QStringLiteral("HH:mm:ss"); }
+QString FormatoHora()
+{
+    return QStringLiteral("HH:mm:ss");
+}
 
 QString TextoDeFecha(const QDate& fecha)
 {
@@ -56,7 +60,7 @@ QDate FechaDeTexto(const QString& texto, bool* ok)
 {
     const QString t = texto.trimmed();
     const QLocale l;
-    QStringList formatos{FormatoFechaCorta(), l.dateFormat(QLocale::ShortFormat),
+    QStringList formatos{FormatoFechaCorta(),        l.dateFormat(QLocale::ShortFormat),
                          QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy"),
                          QStringLiteral("d-M-yyyy"), QStringLiteral("yyyy-MM-dd")};
     for (const QString& f : formatos) {
@@ -65,7 +69,8 @@ QDate FechaDeTexto(const QString& texto, bool* ok)
             // Two-digit years fall in the hundred years ending twenty years ahead.
             if (!f.contains(QStringLiteral("yyyy"))) {
                 const int limite = QDate::currentDate().year() + 20;
-                while (d.year() + 100 <= limite) d = d.addYears(100);
+                while (d.year() + 100 <= limite)
+                    d = d.addYears(100);
             }
             if (ok) *ok = true;
             return d;
@@ -141,7 +146,8 @@ QTime HoraIso(QStringView t)
     if (t.size() > 9 && t[8] == u'.') {
         const qsizetype cifras = std::min<qsizetype>(3, t.size() - 9);
         ms = numero(t, 9, cifras);
-        for (qsizetype i = cifras; i < 3 && ms >= 0; ++i) ms *= 10;
+        for (qsizetype i = cifras; i < 3 && ms >= 0; ++i)
+            ms *= 10;
     }
     if (h < 0 || mi < 0 || s < 0 || ms < 0) return {};
     return QTime(h, mi, s, ms);

@@ -36,8 +36,14 @@ namespace {
 
 // Each table owns a span of 2^40 bytes: its first byte stands for the table
 // itself, the rest for its rows by row id.
-off_t desplazamiento(int tabla, qint64 fila) { return (off_t(tabla) << 40) + 1 + fila; }
-off_t desplazamientoTabla(int tabla) { return off_t(tabla) << 40; }
+off_t desplazamiento(int tabla, qint64 fila)
+{
+    return (off_t(tabla) << 40) + 1 + fila;
+}
+off_t desplazamientoTabla(int tabla)
+{
+    return off_t(tabla) << 40;
+}
 
 bool bloquear(int fd, short tipo, off_t desde)
 {
@@ -82,7 +88,8 @@ bool TBloqueosDeArchivo::TomarFila(int tabla, qint64 fila, const void* duenio)
 {
     QMutexLocker candado(&estado_->mutex);
     const auto clave = qMakePair(tabla, fila);
-    if (auto it = estado_->filas.find(clave); it != estado_->filas.end()) return it.value() == duenio;
+    if (auto it = estado_->filas.find(clave); it != estado_->filas.end())
+        return it.value() == duenio;
     if (!bloquear(estado_->fd, F_WRLCK, desplazamiento(tabla, fila))) return false;
     estado_->filas.insert(clave, duenio);
     return true;

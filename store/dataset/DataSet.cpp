@@ -28,11 +28,24 @@ TDataSet::~TDataSet()
     liberarBloqueo();
 }
 
+TCampo* TDataSet::BuscarCampo(QLatin1StringView nombre) const
+{
+    for (const auto& c : campos_)
+        if (c->Nombre().compare(nombre, Qt::CaseInsensitive) == 0) return c.get();
+    return nullptr;
+}
+
 TCampo* TDataSet::BuscarCampo(const QString& nombre) const
 {
     for (const auto& c : campos_)
         if (c->Nombre().compare(nombre, Qt::CaseInsensitive) == 0) return c.get();
     return nullptr;
+}
+
+TCampo& TDataSet::Campo(QLatin1StringView nombre) const
+{
+    if (TCampo* c = BuscarCampo(nombre)) return *c;
+    throw ErrorDeBaseDeDatos(QStringLiteral("%1: no existe el campo '%2'").arg(nombre_, nombre));
 }
 
 TCampo& TDataSet::Campo(const QString& nombre) const
@@ -58,8 +71,9 @@ void TDataSet::exigirActivo() const
 void TDataSet::exigirTablaBase() const
 {
     if (!tablaBase_)
-        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::EstadoInvalido,
-                                 QStringLiteral("%1: los datos no se pueden modificar").arg(nombre_));
+        throw ErrorDeBaseDeDatos(
+            ErrorDeBaseDeDatos::Tipo::EstadoInvalido,
+            QStringLiteral("%1: los datos no se pueden modificar").arg(nombre_));
 }
 
 QVariant TDataSet::ValorDeCampo(int indice) const
@@ -75,8 +89,9 @@ void TDataSet::AsignarValorDeCampo(int indice, const QVariant& valor)
         return;
     }
     if (!EnEdicion())
-        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::EstadoInvalido,
-                                 QStringLiteral("%1: el registro no está en modo de edición").arg(nombre_));
+        throw ErrorDeBaseDeDatos(
+            ErrorDeBaseDeDatos::Tipo::EstadoInvalido,
+            QStringLiteral("%1: el registro no está en modo de edición").arg(nombre_));
     if (Campo(indice).EsCalculado()) return;
     fila_.valores[indice] = valor;
     modificado_ = true;
@@ -98,7 +113,8 @@ void TDataSet::calcular(Fila& fila)
         QVariant resultado;
         if (!clave.isNull()) {
             base_.Leer(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                           .arg(TBaseDeDatos::Id(d.busqueda.campoResultado), TBaseDeDatos::Id(d.busqueda.tabla),
+                           .arg(TBaseDeDatos::Id(d.busqueda.campoResultado),
+                                TBaseDeDatos::Id(d.busqueda.tabla),
                                 TBaseDeDatos::Id(d.busqueda.campoClave)),
                        {clave}, [&resultado](const TLectorDeFilas& q) {
                            if (resultado.isNull()) resultado = q.Valor(0);
@@ -309,7 +325,8 @@ int TDataSet::NumeroDeRegistro()
 
 void TDataSet::liberarBloqueo()
 {
-    if (filaBloqueada_ != 0 && tablaBase_) base_.Bloqueos().LiberarFila(tablaBase_->numero, filaBloqueada_, this);
+    if (filaBloqueada_ != 0 && tablaBase_)
+        base_.Bloqueos().LiberarFila(tablaBase_->numero, filaBloqueada_, this);
     filaBloqueada_ = 0;
 }
 
@@ -412,21 +429,25 @@ void TDataSet::Grabar()
     exigirActivo();
     if (!EnEdicion()) return;
     exigirTablaBase();
-    if (estado_ == EstadoDataSet::Edicion && !base_.Bloqueos().Tiene(tablaBase_->numero, fila_.id, this)) {
+    if (estado_ == EstadoDataSet::Edicion &&
+        !base_.Bloqueos().Tiene(tablaBase_->numero, fila_.id, this)) {
         // The lock went with a lost connection: take it again before writing,
         // unless another copy took the row meanwhile.
         if (!base_.Bloqueos().TomarFila(tablaBase_->numero, fila_.id, this))
-            throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
-                                     QStringLiteral("El registro está siendo usado por otro usuario"));
+            throw ErrorDeBaseDeDatos(
+                ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
+                QStringLiteral("El registro está siendo usado por otro usuario"));
         filaBloqueada_ = fila_.id;
         // Another copy may have changed the row while this one had no lock on it.
         Fila actual;
-        if (!releer(fila_.id, actual) || valoresAlmacenados(actual) != valoresAlmacenados(filaGuardada_)) {
+        if (!releer(fila_.id, actual) ||
+            valoresAlmacenados(actual) != valoresAlmacenados(filaGuardada_)) {
             liberarBloqueo();
-            throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
-                                     QStringLiteral("El registro fue modificado por otro usuario mientras no había "
-                                                    "conexión con el servidor: sus cambios no se grabaron. Cancele y "
-                                                    "vuelva a editarlo."));
+            throw ErrorDeBaseDeDatos(
+                ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
+                QStringLiteral("El registro fue modificado por otro usuario mientras no había "
+                               "conexión con el servidor: sus cambios no se grabaron. Cancele y "
+                               "vuelva a editarlo."));
         }
     }
     const QVector<QVariant> valores = valoresAlmacenados(fila_);
@@ -436,13 +457,15 @@ void TDataSet::Grabar()
     } else {
         // Datasets that declare only some of the columns keep the others as stored.
         QVector<QVariant> completos;
-        if (int(std::count_if(almacenados_.begin(), almacenados_.end(), [](int i) { return i >= 0; })) <
-            tablaBase_->almacenados().size()) {
+        if (int(std::count_if(almacenados_.begin(), almacenados_.end(),
+                              [](int i) { return i >= 0; })) < tablaBase_->almacenados().size()) {
             if (!base_.LeerFila(*tablaBase_, id, completos))
-                throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroInexistente,
-                                         QStringLiteral("El registro fue eliminado por otro usuario"));
+                throw ErrorDeBaseDeDatos(
+                    ErrorDeBaseDeDatos::Tipo::RegistroInexistente,
+                    QStringLiteral("El registro fue eliminado por otro usuario"));
             for (int i = 0; i < CantidadDeCampos(); ++i)
-                if (almacenados_[size_t(i)] >= 0) completos[almacenados_[size_t(i)]] = fila_.valores[i];
+                if (almacenados_[size_t(i)] >= 0)
+                    completos[almacenados_[size_t(i)]] = fila_.valores[i];
         } else {
             completos = valores;
         }
@@ -508,7 +531,8 @@ void TDataSet::Eliminar()
     if (AntesDeDesplazar) AntesDeDesplazar(*this);
     exigirTablaBase();
     // After a lost connection the lock this dataset took is gone with it.
-    const bool propio = filaBloqueada_ == fila_.id && base_.Bloqueos().Tiene(tablaBase_->numero, fila_.id, this);
+    const bool propio =
+        filaBloqueada_ == fila_.id && base_.Bloqueos().Tiene(tablaBase_->numero, fila_.id, this);
     if (!propio && !base_.Bloqueos().TomarFila(tablaBase_->numero, fila_.id, this))
         throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
                                  QStringLiteral("El registro está siendo usado por otro usuario"));
@@ -596,7 +620,10 @@ void TDataSet::IrAMarca(const Marca& marca)
     posicionar(false, false);
 }
 
-void TDataSet::DeshabilitarControles() { ++deshabilitado_; }
+void TDataSet::DeshabilitarControles()
+{
+    ++deshabilitado_;
+}
 
 void TDataSet::HabilitarControles()
 {

@@ -104,11 +104,13 @@ void TBaseDeDatos::Leer(const QString& sql, const QVariantList& parametros,
                         const std::function<void(const TLectorDeFilas&)>& porFila)
 {
     QSqlQuery& q = Preparar(sql);
-    for (int i = 0; i < parametros.size(); ++i) q.bindValue(i, parametros[i]);
+    for (int i = 0; i < parametros.size(); ++i)
+        q.bindValue(i, parametros[i]);
     Ejecutar(q);
     const TLectorDeConsulta lector(q);
     try {
-        while (q.next()) porFila(lector);
+        while (q.next())
+            porFila(lector);
     } catch (...) {
         q.finish();
         throw;
@@ -230,8 +232,9 @@ void TBaseDeDatos::crearTabla(const DefTabla& def)
 void TBaseDeDatos::crearIndicesDeBusqueda(const DefTabla& def)
 {
     for (const QString& campo : def.buscadosPor)
-        EjecutarDirecto(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                            .arg(Id(def.nombre + QStringLiteral("_Por_") + campo), Id(def.nombre), Id(campo)));
+        EjecutarDirecto(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                .arg(Id(def.nombre + QStringLiteral("_Por_") + campo), Id(def.nombre), Id(campo)));
 }
 
 void TBaseDeDatos::agregarCamposFaltantes(const DefTabla& def)

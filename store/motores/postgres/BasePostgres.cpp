@@ -210,7 +210,8 @@ void TBasePostgres::Leer(const QString& sql, const QVariantList& parametros,
     }
     auto falla = [&](const PGresult* r) {
         const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-        return Fallo(QSqlError(QStringLiteral("PostgreSQL"), QString::fromUtf8(PQerrorMessage(conexion)),
+        return Fallo(QSqlError(QStringLiteral("PostgreSQL"),
+                               QString::fromUtf8(PQerrorMessage(conexion)),
                                PQstatus(conexion) == CONNECTION_OK ? QSqlError::StatementError
                                                                    : QSqlError::ConnectionError,
                                QString::fromLatin1(estado ? estado : "")),
@@ -219,7 +220,8 @@ void TBasePostgres::Leer(const QString& sql, const QVariantList& parametros,
     auto it = preparadas_.constFind(sql);
     if (it == preparadas_.constEnd()) {
         const QByteArray nombre = "prelvo_lectura_" + QByteArray::number(preparadas_.size() + 1);
-        PGresult* r = PQprepare(conexion, nombre.constData(), numerarParametros(sql).constData(), 0, nullptr);
+        PGresult* r =
+            PQprepare(conexion, nombre.constData(), numerarParametros(sql).constData(), 0, nullptr);
         const bool bien = r && PQresultStatus(r) == PGRES_COMMAND_OK;
         if (!bien) {
             const ErrorDeBaseDeDatos e = falla(r);
@@ -237,8 +239,8 @@ void TBasePostgres::Leer(const QString& sql, const QVariantList& parametros,
         textos.push_back(nulo ? QByteArray() : textoDeParametro(p));
         valores.push_back(nulo ? nullptr : textos.back().constData());
     }
-    PGresult* r = PQexecPrepared(conexion, it.value().constData(), int(valores.size()), valores.data(), nullptr,
-                                 nullptr, 0);
+    PGresult* r = PQexecPrepared(conexion, it.value().constData(), int(valores.size()),
+                                 valores.data(), nullptr, nullptr, 0);
     if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
         const ErrorDeBaseDeDatos e = falla(r);
         PQclear(r);
@@ -246,7 +248,8 @@ void TBasePostgres::Leer(const QString& sql, const QVariantList& parametros,
     }
     try {
         const int filas = PQntuples(r);
-        for (int i = 0; i < filas; ++i) porFila(TFilaPostgres(r, i));
+        for (int i = 0; i < filas; ++i)
+            porFila(TFilaPostgres(r, i));
     } catch (...) {
         PQclear(r);
         throw;

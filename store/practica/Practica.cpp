@@ -32,9 +32,10 @@ std::unique_ptr<TBaseDeDatos> AbrirBase(const MapeoDeBase& m, const QString& car
         base = std::make_unique<TBaseSqlite>(m.archivo, carpetaDeControl);
     } else if (m.motor.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
         if (m.conexion.isEmpty())
-            throw ErrorDeBaseDeDatos(QStringLiteral("Falta la conexión con el servidor (clave Conexion de la "
-                                                    "sección [Prelvo] de %1).")
-                                         .arg(QString::fromLatin1(ArchivoDeMapeo)));
+            throw ErrorDeBaseDeDatos(
+                QStringLiteral("Falta la conexión con el servidor (clave Conexion de la "
+                               "sección [Prelvo] de %1).")
+                    .arg(QString::fromLatin1(ArchivoDeMapeo)));
         base = std::make_unique<TBasePostgres>(m.conexion);
     } else {
         throw ErrorDeBaseDeDatos(

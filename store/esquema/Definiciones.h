@@ -7,7 +7,8 @@
 // The fifteen tables of the practice: fields in declared order, kinds and
 // widths, and the orders by which the table objects read them.
 
-enum class TipoCampo {
+enum class TipoCampo
+{
     Entero,      // 32-bit signed
     EnteroCorto, // 16-bit signed
     Flotante,
@@ -19,7 +20,8 @@ enum class TipoCampo {
     Memo,
 };
 
-enum class ClaseCampo {
+enum class ClaseCampo
+{
     Almacenado,
     Calculado,
     Busqueda, // shows a field of another table's row whose key equals this row's field
@@ -53,9 +55,9 @@ struct DefOrden
 
 struct DefTabla
 {
-    int numero = 0;        // stable number of the table, used for row locks
-    QString nombre;        // SQL name: "Turnos"
-    QString archivo;       // name the table objects open it by: "Turnos.db"
+    int numero = 0;  // stable number of the table, used for row locks
+    QString nombre;  // SQL name: "Turnos"
+    QString archivo; // name the table objects open it by: "Turnos.db"
     QList<DefCampo> campos;
     QList<DefOrden> ordenes; // the first is the table's order; empty when the table has none
     // Fields the program selects rows by outside any order (a patient's

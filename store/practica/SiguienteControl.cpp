@@ -15,13 +15,20 @@ namespace {
 const char* campoDelTipo(int tipo)
 {
     switch (tipo) {
-    case 1: return "Control";
-    case 2: return "ControlComunicar";
-    case 3: return "ControlDirecciones";
-    case 4: return "ControlBonos";
-    case 5: return "ControlCierres";
-    case 500: return "ControlComparables";
-    default: return nullptr;
+    case 1:
+        return "Control";
+    case 2:
+        return "ControlComunicar";
+    case 3:
+        return "ControlDirecciones";
+    case 4:
+        return "ControlBonos";
+    case 5:
+        return "ControlCierres";
+    case 500:
+        return "ControlComparables";
+    default:
+        return nullptr;
     }
 }
 
@@ -44,8 +51,9 @@ void abrirExclusiva(TTabla& tControl)
             if (reloj.elapsed() > EsperaMaximaMs)
                 throw ErrorDeBaseDeDatos(
                     ErrorDeBaseDeDatos::Tipo::TablaOcupada,
-                    QStringLiteral("No se pudo obtener un número de registro: la tabla de contadores "
-                                   "sigue ocupada por otra copia del programa. Vuelva a intentarlo."));
+                    QStringLiteral(
+                        "No se pudo obtener un número de registro: la tabla de contadores "
+                        "sigue ocupada por otra copia del programa. Vuelva a intentarlo."));
             QThread::usleep(200 + QRandomGenerator::global()->bounded(1800));
         }
     }
@@ -66,7 +74,8 @@ int SiguienteControl(TTabla& tControl, int tipo, const QDate& hoy)
         TTransaccion transaccion(tControl.Base());
         tControl.Primero();
         if (tControl.Vacio())
-            throw ErrorDeBaseDeDatos(QStringLiteral("La tabla de contadores Control.DB está vacía"));
+            throw ErrorDeBaseDeDatos(
+                QStringLiteral("La tabla de contadores Control.DB está vacía"));
         tControl.Editar();
         if (campo) {
             TCampo& contador = tControl.Campo(QString::fromLatin1(campo));
@@ -78,8 +87,8 @@ int SiguienteControl(TTabla& tControl, int tipo, const QDate& hoy)
                 contador.AsignarEntero(int(suma));
             }
         } else {
-            TCampo& anio = tControl.Campo(QStringLiteral("SolicitudAnio"));
-            TCampo& nro = tControl.Campo(QStringLiteral("SolicitudNro"));
+            TCampo& anio = tControl.Campo(Campos::Control::SolicitudAnio);
+            TCampo& nro = tControl.Campo(Campos::Control::SolicitudNro);
             const int numero = anio.ComoEntero() == hoy.year() ? nro.ComoEntero() + 1 : 1;
             anio.AsignarEntero(hoy.year());
             nro.AsignarEntero(numero);
@@ -88,9 +97,11 @@ int SiguienteControl(TTabla& tControl, int tipo, const QDate& hoy)
         if (campo) {
             resultado = tControl.Campo(QString::fromLatin1(campo)).ComoEntero();
         } else {
-            const QString texto = QString::number(hoy.year()) +
-                                  RellenarIzquierda(QString::number(tControl.Campo(QStringLiteral("SolicitudNro")).ComoEntero()),
-                                                    QStringLiteral("0"), 6);
+            const QString texto =
+                QString::number(hoy.year()) +
+                RellenarIzquierda(
+                    QString::number(tControl.Campo(Campos::Control::SolicitudNro).ComoEntero()),
+                    QStringLiteral("0"), 6);
             resultado = texto.toInt();
         }
         transaccion.Confirmar();

@@ -5,9 +5,15 @@ TOperadorAutomatico automatico;
 TOperador* actual = nullptr;
 } // namespace
 
-TOperador& TOperador::Actual() { return actual ? *actual : automatico; }
+TOperador& TOperador::Actual()
+{
+    return actual ? *actual : automatico;
+}
 
-void TOperador::Instalar(TOperador* operador) { actual = operador; }
+void TOperador::Instalar(TOperador* operador)
+{
+    actual = operador;
+}
 
 bool TOperadorAutomatico::Pregunta(const QString& texto, bool aceptarPorDefecto)
 {

@@ -11,7 +11,10 @@ TCampo::TCampo(TDataSet& dataSet, int indice, const DefCampo& definicion)
 {
 }
 
-QVariant TCampo::Valor() const { return ds_.ValorDeCampo(indice_); }
+QVariant TCampo::Valor() const
+{
+    return ds_.ValorDeCampo(indice_);
+}
 
 bool TCampo::EsNulo() const
 {
@@ -19,7 +22,10 @@ bool TCampo::EsNulo() const
     return v.isNull() || !v.isValid();
 }
 
-QString TCampo::ComoTexto() const { return TextoDe(Valor()); }
+QString TCampo::ComoTexto() const
+{
+    return TextoDe(Valor());
+}
 
 int TCampo::ComoEntero() const
 {
@@ -29,7 +35,8 @@ int TCampo::ComoEntero() const
         bool ok = false;
         const int n = v.toString().trimmed().toInt(&ok);
         if (!ok && !v.toString().trimmed().isEmpty())
-            throw ErrorDeBaseDeDatos(QStringLiteral("'%1' no es un número entero válido").arg(v.toString()));
+            throw ErrorDeBaseDeDatos(
+                QStringLiteral("'%1' no es un número entero válido").arg(v.toString()));
         return n;
     }
     return v.toInt();
@@ -128,8 +135,8 @@ QVariant TCampo::ValorDeTexto(const QString& texto) const
         return texto.isEmpty() ? QVariant() : Normalizar(texto);
     }
     if (!ok)
-        throw ErrorDeBaseDeDatos(QStringLiteral("'%1' no es un valor válido para el campo %2")
-                                     .arg(texto, def_.nombre));
+        throw ErrorDeBaseDeDatos(
+            QStringLiteral("'%1' no es un valor válido para el campo %2").arg(texto, def_.nombre));
     return v;
 }
 
@@ -170,6 +177,12 @@ QVariant TCampo::Normalizar(const QVariant& valor) const
     return valor;
 }
 
-void TCampo::AsignarValor(const QVariant& valor) { ds_.AsignarValorDeCampo(indice_, Normalizar(valor)); }
+void TCampo::AsignarValor(const QVariant& valor)
+{
+    ds_.AsignarValorDeCampo(indice_, Normalizar(valor));
+}
 
-void TCampo::AsignarTexto(const QString& texto) { AsignarValor(ValorDeTexto(texto)); }
+void TCampo::AsignarTexto(const QString& texto)
+{
+    AsignarValor(ValorDeTexto(texto));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Campo.h"
+#include "Campos.h"
 #include "Definiciones.h"
 
 #include <QHash>
@@ -14,7 +15,8 @@
 
 class TBaseDeDatos;
 
-enum class EstadoDataSet {
+enum class EstadoDataSet
+{
     Cerrado,
     Consulta, // browse
     Edicion,
@@ -55,8 +57,12 @@ public:
     // Fields
     int CantidadDeCampos() const { return int(campos_.size()); }
     TCampo& Campo(int indice) const { return *campos_[size_t(indice)]; }
+    // By name: the constants of Campos.h, or any text (case is ignored).
+    TCampo& Campo(QLatin1StringView nombre) const;
     TCampo& Campo(const QString& nombre) const;
+    TCampo* BuscarCampo(QLatin1StringView nombre) const;
     TCampo* BuscarCampo(const QString& nombre) const;
+    TCampo& operator[](QLatin1StringView nombre) const { return Campo(nombre); }
     TCampo& operator[](const QString& nombre) const { return Campo(nombre); }
 
     // Open, close
@@ -65,7 +71,10 @@ public:
     bool Activo() const { return estado_ != EstadoDataSet::Cerrado; }
     EstadoDataSet Estado() const { return estado_; }
     bool Modificado() const { return modificado_; }
-    bool EnEdicion() const { return estado_ == EstadoDataSet::Edicion || estado_ == EstadoDataSet::Insercion; }
+    bool EnEdicion() const
+    {
+        return estado_ == EstadoDataSet::Edicion || estado_ == EstadoDataSet::Insercion;
+    }
 
     // Moving
     void Primero();

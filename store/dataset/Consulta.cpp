@@ -23,9 +23,11 @@ TConsulta::TConsulta(TBaseDeDatos& base, const QString& nombre, const QString& s
         } else if (c == u'\'' || c == u'"') {
             comilla = c;
             sql_ += c;
-        } else if (c == u':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
+        } else if (c == u':' && i + 1 < sql.size() &&
+                   (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
             int j = i + 1;
-            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_')) ++j;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
+                ++j;
             nombresEnSql_ << sql.mid(i + 1, j - i - 1);
             sql_ += u'?';
             i = j - 1;
@@ -40,14 +42,19 @@ void TConsulta::EstablecerParametro(const QString& nombre, const QVariant& valor
     parametros_.insert(nombre.toLower(), valor);
 }
 
-QVariant TConsulta::Parametro(const QString& nombre) const { return parametros_.value(nombre.toLower()); }
+QVariant TConsulta::Parametro(const QString& nombre) const
+{
+    return parametros_.value(nombre.toLower());
+}
 
 void TConsulta::EstablecerFuenteDeParametros(TDataSource* fuente)
 {
     AvisoDiferido aviso(*this);
     if (conexionFuente_) disconnect(conexionFuente_);
     fuente_ = fuente;
-    if (fuente_) conexionFuente_ = connect(fuente_, &TDataSource::DatosCambiados, this, &TConsulta::alCambiarFuente);
+    if (fuente_)
+        conexionFuente_ =
+            connect(fuente_, &TDataSource::DatosCambiados, this, &TConsulta::alCambiarFuente);
     alCambiarFuente(nullptr);
 }
 
@@ -69,7 +76,8 @@ void TConsulta::ejecutar()
         QVariant valor = parametros_.value(nombresEnSql_[i].toLower());
         if (fuente_ && fuente_->DataSet() && fuente_->DataSet()->Activo()) {
             if (TCampo* c = fuente_->DataSet()->BuscarCampo(nombresEnSql_[i]))
-                valor = fuente_->DataSet()->TieneFila() ? Base().AValorSql(c->Tipo(), c->Valor()) : QVariant();
+                valor = fuente_->DataSet()->TieneFila() ? Base().AValorSql(c->Tipo(), c->Valor())
+                                                        : QVariant();
         } else if (valor.typeId() == QMetaType::QDate) {
             valor = Base().AValorSql(TipoCampo::Fecha, valor);
         }
@@ -87,17 +95,25 @@ void TConsulta::ejecutar()
         f.id = columnaId >= 0 ? q.value(columnaId).toLongLong() : ++orden;
         f.valores.resize(CantidadDeCampos());
         for (int i = 0; i < CantidadDeCampos(); ++i)
-            if (columna[i] >= 0) f.valores[i] = Base().DeValorSql(Campo(i).Tipo(), q.value(columna[i]));
+            if (columna[i] >= 0)
+                f.valores[i] = Base().DeValorSql(Campo(i).Tipo(), q.value(columna[i]));
         f.clave = QString::number(f.id);
         filas_ << std::move(f);
     }
     q.finish();
-    for (Fila& f : filas_) calcular(f);
+    for (Fila& f : filas_)
+        calcular(f);
 }
 
-void TConsulta::abrirDatos() { ejecutar(); }
+void TConsulta::abrirDatos()
+{
+    ejecutar();
+}
 
-void TConsulta::cerrarDatos() { filas_.clear(); }
+void TConsulta::cerrarDatos()
+{
+    filas_.clear();
+}
 
 int TConsulta::indiceDe(qint64 id) const
 {
@@ -164,15 +180,22 @@ bool TConsulta::releer(qint64 id, Fila& fila)
     return true;
 }
 
-bool TConsulta::visible(const Fila& fila) { return indiceDe(fila.id) >= 0; }
+bool TConsulta::visible(const Fila& fila)
+{
+    return indiceDe(fila.id) >= 0;
+}
 
-qint64 TConsulta::posicionDe(const Fila& fila) { return indiceDe(fila.id) + 1; }
+qint64 TConsulta::posicionDe(const Fila& fila)
+{
+    return indiceDe(fila.id) + 1;
+}
 
 QVector<Fila> TConsulta::LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad)
 {
     QVector<Fila> r;
     if (!Activo()) return r;
-    int i = desde ? indiceDe(desde->id) + (haciaAdelante ? 1 : -1) : (haciaAdelante ? 0 : int(filas_.size()) - 1);
+    int i = desde ? indiceDe(desde->id) + (haciaAdelante ? 1 : -1)
+                  : (haciaAdelante ? 0 : int(filas_.size()) - 1);
     if (desde && indiceDe(desde->id) < 0) return r;
     while (i >= 0 && i < filas_.size() && r.size() < cantidad) {
         r << filas_[i];
