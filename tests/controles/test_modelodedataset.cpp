@@ -23,7 +23,8 @@ class PruebaModelo : public QObject
     void sembrar(int cantidad)
     {
         TTransaccion t(*base_);
-        const QStringList apellidos{"Pérez", "perez", "Núñez", "Nuñez", "Gómez", "Ñandú", "Ortiz", "Álvarez"};
+        const QStringList apellidos{"Pérez", "perez", "Núñez", "Nuñez",
+                                    "Gómez", "Ñandú", "Ortiz", "Álvarez"};
         const DefTabla& def = Definiciones::Tabla("Pacientes");
         for (int i = 0; i < cantidad; ++i) {
             QVector<QVariant> v(def.almacenados().size());
@@ -40,7 +41,8 @@ private slots:
     void initTestCase()
     {
         TOperador::Instalar(&operador_);
-        base_ = std::make_unique<TBaseSqlite>(carpeta_.filePath("Datos/Prelvo.db"), carpeta_.path());
+        base_ =
+            std::make_unique<TBaseSqlite>(carpeta_.filePath("Datos/Prelvo.db"), carpeta_.path());
         base_->CrearPracticaVacia("Dra. Prueba", "MP 1");
         sembrar(1500);
     }
@@ -52,12 +54,14 @@ private slots:
         TTabla t(*base_, "Pacientes.DB");
         t.Abrir();
         QVector<qint64> recorrido;
-        for (t.Primero(); !t.FinDeDatos(); t.Siguiente()) recorrido << t.FilaActual().id;
+        for (t.Primero(); !t.FinDeDatos(); t.Siguiente())
+            recorrido << t.FilaActual().id;
         t.Primero();
         TModeloDeDataSet modelo(&t, {"Paciente", "Apellido"});
         QCOMPARE(modelo.rowCount(), recorrido.size());
         QList<int> filas{1499, 0, 750, 749, 751, 10, 1400, 3};
-        for (int i = 0; i < 40; ++i) filas << QRandomGenerator::global()->bounded(1500);
+        for (int i = 0; i < 40; ++i)
+            filas << QRandomGenerator::global()->bounded(1500);
         for (int f : filas) {
             const Fila* leida = modelo.FilaEn(f);
             QVERIFY2(leida, qPrintable(QString::number(f)));
