@@ -2,7 +2,8 @@
 # Builds Prelvo and runs every test twice: once in build/ (RelWithDebInfo, with
 # the benchmarks compiled) and once in build-san/ under AddressSanitizer and
 # UndefinedBehaviorSanitizer, with a private PostgreSQL server running for the
-# engine tests. Exits non-zero when any step fails.
+# engine tests. Sources must be formatted by the root .clang-format and build
+# without warnings. Exits non-zero when any step fails.
 # Extra arguments go to both ctest runs (for example: -R store).
 set -uo pipefail
 
@@ -48,17 +49,30 @@ compilar_y_probar() {
 
 argumentos_ctest=("$@")
 
+# Every source as the root .clang-format writes it.
+echo "=== formato (clang-format)"
+fuentes_del_proyecto() {
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -z '*.cpp' '*.h'
+    else
+        find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
+    fi
+}
+if ! fuentes_del_proyecto | xargs -0 clang-format --dry-run -Werror; then
+    fallas+=("formato: clang-format -i con el .clang-format de la raíz")
+fi
+
 if ! iniciar_servidor_postgresql; then
     fallas+=("servidor PostgreSQL")
 fi
 
 compilar_y_probar build -- \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRELVO_BENCH=ON -DPRELVO_SANITIZERS=OFF
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRELVO_BENCH=ON -DPRELVO_SANITIZERS=OFF -DPRELVO_WERROR=ON
 
 compilar_y_probar build-san \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 -- \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRELVO_SANITIZERS=ON -DPRELVO_BENCH=OFF
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRELVO_SANITIZERS=ON -DPRELVO_BENCH=OFF -DPRELVO_WERROR=ON
 
 if ((${#fallas[@]} > 0)); then
     echo "=== FALLÓ:"

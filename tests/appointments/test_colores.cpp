@@ -4,6 +4,7 @@
 #include "Configuracion.h"
 #include "LibroDePrueba.h"
 #include "ModeloDeTurnos.h"
+#include "SinPrivilegios.h"
 
 #include <QBrush>
 #include <QCheckBox>
@@ -26,28 +27,6 @@ QColor colorEn(TLibroDePrueba& l, const QString& hora, int columna)
             return m->data(m->index(fila, columna), Qt::BackgroundRole).value<QBrush>().color();
     return {};
 }
-
-// Root ignores permission bits: the refused write is made as "nobody",
-// keeping root as the saved user id to come back.
-class SinPrivilegios
-{
-public:
-    SinPrivilegios()
-    {
-        if (geteuid() != 0) return;
-        const passwd* nadie = getpwnam("nobody");
-        if (nadie && setresuid(nadie->pw_uid, nadie->pw_uid, 0) == 0) activo_ = true;
-    }
-    ~SinPrivilegios()
-    {
-        if (activo_ && setresuid(0, 0, 0) != 0) qFatal("no se pudo volver al usuario original");
-    }
-    SinPrivilegios(const SinPrivilegios&) = delete;
-    SinPrivilegios& operator=(const SinPrivilegios&) = delete;
-
-private:
-    bool activo_ = false;
-};
 
 // Monday 08:00 to 12:00 and 14:00 to 20:00.
 void horarioDeLunes(TLibroDePrueba& l)

@@ -3,6 +3,7 @@
 #include "ArchivoIni.h"
 #include "Configuracion.h"
 #include "ErrorDeArchivo.h"
+#include "SinPrivilegios.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,29 +29,6 @@ void Escribir(const QString& ruta, const QByteArray& bytes)
     QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(archivo.write(bytes), bytes.size());
 }
-
-// Permission checks do not apply to root, so as root the refused writes are
-// made as "nobody", with the permission bits for others deciding. The saved
-// user id stays root so the test can come back.
-class SinPrivilegios
-{
-public:
-    SinPrivilegios()
-    {
-        if (geteuid() != 0) return;
-        const passwd* nadie = getpwnam("nobody");
-        if (nadie && setresuid(nadie->pw_uid, nadie->pw_uid, 0) == 0) activo_ = true;
-    }
-    ~SinPrivilegios()
-    {
-        if (activo_ && setresuid(0, 0, 0) != 0) qFatal("no se pudo volver al usuario original");
-    }
-    SinPrivilegios(const SinPrivilegios&) = delete;
-    SinPrivilegios& operator=(const SinPrivilegios&) = delete;
-
-private:
-    bool activo_ = false;
-};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "DataSource.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Operador.h"
+#include "OperadorDePrueba.h"
 #include "PracticaTemporal.h"
 #include "Tabla.h"
 
@@ -188,17 +189,11 @@ class PruebaDataSet : public QObject
 {
     Q_OBJECT
 
-    TOperadorAutomatico operador_;
+    TOperadorDePrueba operador_;
 
 private slots:
     void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
-    void init()
-    {
-        operador_ = TOperadorAutomatico();
-        TOperador::Instalar(&operador_);
-    }
-    void cleanup() { TOperador::Instalar(nullptr); }
+    void init() { operador_.Reiniciar(); }
 
     // Case and accents never separate names, ñ comes after n and before o,
     // blanks come first, and equal surnames follow the given names.

@@ -5,6 +5,7 @@
 // datasets.
 #include "ErrorDeBaseDeDatos.h"
 #include "Operador.h"
+#include "OperadorDePrueba.h"
 #include "PracticaTemporal.h"
 #include "SiguienteControl.h"
 
@@ -126,17 +127,11 @@ class PruebaModulo : public QObject
 {
     Q_OBJECT
 
-    TOperadorAutomatico operador_;
+    TOperadorDePrueba operador_;
 
 private slots:
     void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
-    void init()
-    {
-        operador_ = TOperadorAutomatico();
-        TOperador::Instalar(&operador_);
-    }
-    void cleanup() { TOperador::Instalar(nullptr); }
+    void init() { operador_.Reiniciar(); }
 
     // Creation opens the fourteen tables, leaves the counter table and the
     // queries closed, and creates the private folder.
