@@ -133,7 +133,10 @@ PGconn* TBasePostgres::conexionNativa() const
 {
     if (!Conexion().isOpen()) return nullptr;
     const QVariant manejador = Conexion().driver()->handle();
-    if (!manejador.isValid() || qstrcmp(manejador.typeName(), "PGconn*") != 0) return nullptr;
+    // The driver names libpq's type by its struct: "pg_conn*".
+    if (!manejador.isValid() || (qstrcmp(manejador.typeName(), "PGconn*") != 0 &&
+                                 qstrcmp(manejador.typeName(), "pg_conn*") != 0))
+        return nullptr;
     return *static_cast<PGconn* const*>(manejador.data());
 }
 
