@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bloqueos.h"
+#include "BloqueosRetenidos.h"
 #include "Definiciones.h"
 #include "ErrorDeBaseDeDatos.h"
 
@@ -10,6 +11,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class QSqlError;
@@ -48,9 +50,17 @@ public:
     // Runs a statement without parameters (schema, pragmas).
     void EjecutarDirecto(const QString& sql);
 
-    // Write transactions are taken up front so that a read followed by a write
-    // never fails halfway because another copy wrote meanwhile. They nest: only
-    // the outermost one commits.
+    // Write transactions are taken up front, one copy at a time on every
+    // engine, so that a read followed by a write never fails halfway and two
+    // copies never both act on what they read before the other wrote. They
+    // nest: an inner one is a savepoint, and undoing it keeps the outer one's
+    // work; only the outermost commits. An engine failure inside a
+    // transaction spoils the level it happened in: that level can only be
+    // undone, and confirming it throws, so success is never reported for rows
+    // that were not stored. A session lost inside a transaction loses all of
+    // it: every operation fails until the outermost one ends, and the next
+    // one after that connects again. Row locks and table opens released
+    // inside a transaction are held until the outermost one ends.
     void IniciarTransaccion();
     void Confirmar();
     void Deshacer();
@@ -94,13 +104,23 @@ protected:
     const QSqlDatabase& Conexion() const { return db_; }
     void EstablecerBloqueos(std::unique_ptr<TBloqueos> bloqueos)
     {
-        bloqueos_ = std::move(bloqueos);
+        bloqueos_ = std::make_unique<TBloqueosRetenidos>(std::move(bloqueos));
     }
 
     virtual QString TipoSql(const DefCampo& campo) const = 0;
     virtual QString ColumnaIdSql() const = 0;
     virtual QString ColumnaClaveSql() const = 0;
     virtual QString SentenciaInicioEscritura() const = 0;
+    // Starts the outermost write transaction. Where the engine's own start
+    // does not keep out the other copies' writes, it takes a lock that does.
+    virtual void EmpezarEscritura() { EjecutarDirecto(SentenciaInicioEscritura()); }
+    enum class EstadoDeTransaccion
+    {
+        Ninguna, // the engine has none open (it may have rolled one back on its own)
+        Activa,
+        Fallida, // open, but every statement is refused until it is rolled back
+    };
+    virtual EstadoDeTransaccion EstadoEnMotor() const { return EstadoDeTransaccion::Activa; }
     virtual bool ExisteTabla(const QString& nombre) = 0;
     virtual QString SufijoInsercion() const { return {}; }
     virtual qint64 IdInsertado(QSqlQuery& consulta) const;
@@ -113,15 +133,22 @@ protected:
     {
         return fallo(error, contexto);
     }
-    // Connects again if the session was lost; for engines that read on their own.
-    void AsegurarConexion() { reconectarSiHaceFalta(); }
-    // Inside a write transaction: keeps every other copy from making tables
-    // until it ends, where the transaction itself does not already.
-    virtual void ExcluirOtrasCreaciones() {}
+    // Connects again if the session was lost, and refuses to work inside a
+    // spoiled transaction; for engines that read on their own.
+    void AsegurarConexion()
+    {
+        reconectarSiHaceFalta();
+        exigirTransaccionSana();
+    }
 
 private:
     void reconectarSiHaceFalta();
     ErrorDeBaseDeDatos fallo(const QSqlError& error, const QString& contexto);
+    // Transaction control, run even on a spoiled transaction.
+    void sentenciaDeTransaccion(const QString& sql);
+    void estropear(int nivel, const ErrorDeBaseDeDatos& error);
+    void exigirTransaccionSana() const;
+    void terminarTransaccion();
     void crearTabla(const DefTabla& def);
     void agregarCamposFaltantes(const DefTabla& def);
     void crearIndicesDeBusqueda(const DefTabla& def);
@@ -134,8 +161,11 @@ private:
     int reconexiones_ = 0;
     QString descripcion_;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> sentencias_;
-    std::unique_ptr<TBloqueos> bloqueos_;
+    std::unique_ptr<TBloqueosRetenidos> bloqueos_;
     int profundidad_ = 0;
+    // The lowest level spoiled by a failure (0 when none), and its error.
+    int nivelEstropeado_ = 0;
+    std::optional<ErrorDeBaseDeDatos> errorDeTransaccion_;
     bool conexionPerdida_ = false;
 };
 

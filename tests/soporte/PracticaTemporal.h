@@ -101,6 +101,18 @@ public:
         return std::make_unique<TModulo>(AbrirBase(), CarpetaDelPrograma(), CarpetaWindows());
     }
 
+    // What a second program of the tests (tests/*/auxiliares) takes first to
+    // open this practice: the data file and the control folder, or
+    // "--postgres" and the connection string.
+    QStringList ArgumentosDeCopia() const
+    {
+        if (motor_ == QLatin1String("postgresql"))
+            return {QStringLiteral("--postgres"), PracticaTemporal::ServidorDePruebas() +
+                                                      QStringLiteral(" dbname=") + baseDeDatos_};
+        return {carpeta_.filePath(QStringLiteral("Datos/Prelvo.db")), CarpetaDelPrograma()};
+    }
+    const QString& Motor() const { return motor_; }
+
     QString CarpetaDelPrograma() const
     {
         return carpeta_.filePath(QStringLiteral("Programa")) + u'/';

@@ -270,23 +270,64 @@ void TBasePostgres::AlConectar()
     // apart, 20 s at most without an answer). Set here rather than in the
     // connection's options, which belong to the installation (a service may
     // set a search path there); a value the connection or the server's
-    // configuration gives stands.
-    EjecutarDirecto(QStringLiteral(
-        "SELECT set_config(p.nombre, p.valor, false) FROM (VALUES "
-        "('tcp_keepalives_idle', '10'), ('tcp_keepalives_interval', '5'), "
-        "('tcp_keepalives_count', '3'), ('tcp_user_timeout', '20000')) AS p(nombre, valor) "
-        "JOIN pg_settings s ON s.name = p.nombre WHERE s.source = 'default'"));
+    // configuration gives stands. Another copy's write transaction is
+    // waited for as long as on the embedded engine, 10 s.
+    EjecutarDirecto(
+        QStringLiteral("SELECT set_config(p.nombre, p.valor, false) FROM (VALUES "
+                       "('tcp_keepalives_idle', '10'), ('tcp_keepalives_interval', '5'), "
+                       "('tcp_keepalives_count', '3'), ('tcp_user_timeout', '20000'), "
+                       "('lock_timeout', '10000')) AS p(nombre, valor) "
+                       "JOIN pg_settings s ON s.name = p.nombre WHERE s.source = 'default'"));
     if (bloqueos_) bloqueos_->Reconectado();
 }
 
-void TBasePostgres::ExcluirOtrasCreaciones()
+void TBasePostgres::EmpezarEscritura()
 {
-    // A plain transaction does not keep two sessions from both creating a
-    // table; a lock held to its end does.
-    QSqlQuery& q = Preparar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
-    q.bindValue(0, TBloqueosPostgres::ClaveDeCreacion());
-    Ejecutar(q);
-    q.finish();
+    // A plain transaction lets two copies read the same rows and both write
+    // on what they read (two copies building one date would build it twice).
+    // One lock taken at the start and held to the end makes write
+    // transactions one at a time, as the embedded engine's are. Both go in
+    // one round trip, straight through libpq: the driver layer reports only
+    // the first statement's result. The key is the program's own number.
+    AsegurarConexion();
+    PGconn* conexion = conexionNativa();
+    if (!conexion)
+        throw ErrorDeBaseDeDatos(
+            QStringLiteral("El controlador de PostgreSQL no da acceso a la conexión."));
+    const QByteArray sql = QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1)")
+                               .arg(TBloqueosPostgres::ClaveDeEscritura())
+                               .toLatin1();
+    PGresult* r = PQexec(conexion, sql.constData());
+    if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
+        PQclear(r);
+        return;
+    }
+    const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const QSqlError error(QStringLiteral("PostgreSQL"), QString::fromUtf8(PQerrorMessage(conexion)),
+                          PQstatus(conexion) == CONNECTION_OK ? QSqlError::StatementError
+                                                              : QSqlError::ConnectionError,
+                          QString::fromLatin1(estado ? estado : ""));
+    PQclear(r);
+    // The lock was not taken (another copy held it too long): the
+    // transaction that began must not stay open.
+    if (PQstatus(conexion) == CONNECTION_OK && PQtransactionStatus(conexion) != PQTRANS_IDLE)
+        PQclear(PQexec(conexion, "ROLLBACK"));
+    throw Fallo(error, QString::fromLatin1(sql));
+}
+
+TBaseDeDatos::EstadoDeTransaccion TBasePostgres::EstadoEnMotor() const
+{
+    PGconn* c = conexionNativa();
+    if (!c) return EstadoDeTransaccion::Activa;
+    switch (PQtransactionStatus(c)) {
+    case PQTRANS_INTRANS:
+    case PQTRANS_ACTIVE:
+        return EstadoDeTransaccion::Activa;
+    case PQTRANS_INERROR:
+        return EstadoDeTransaccion::Fallida;
+    default:
+        return EstadoDeTransaccion::Ninguna;
+    }
 }
 
 QString TBasePostgres::VerificarIntegridad()
@@ -396,7 +437,12 @@ ErrorDeBaseDeDatos TBasePostgres::Traducir(const QSqlError& error, const QString
             ErrorDeBaseDeDatos::Tipo::DiscoLleno,
             QStringLiteral("El servidor no tiene espacio libre en el disco para grabar los "
                            "datos. No se grabó nada de esta operación."));
-    if (estado == QLatin1String("53200") || estado == QLatin1String("55P03"))
+    if (estado == QLatin1String("55P03"))
+        return ErrorDeBaseDeDatos(
+            ErrorDeBaseDeDatos::Tipo::TablaOcupada,
+            QStringLiteral("La base de datos está ocupada por otra copia del programa desde hace "
+                           "demasiado tiempo. Vuelva a intentarlo."));
+    if (estado == QLatin1String("53200"))
         return ErrorDeBaseDeDatos(
             ErrorDeBaseDeDatos::Tipo::TablaOcupada,
             QStringLiteral("El servidor no puede tomar más bloqueos en este momento."));

@@ -39,7 +39,8 @@ protected:
     ErrorDeBaseDeDatos Traducir(const QSqlError& error, const QString& contexto) const override;
     QVariant DeValorSql(TipoCampo tipo, const QVariant& valor) const override;
     void AlConectar() override;
-    void ExcluirOtrasCreaciones() override;
+    void EmpezarEscritura() override;
+    EstadoDeTransaccion EstadoEnMotor() const override;
 
 private:
     // Whether the server session still stands (libpq knows when it broke).

@@ -19,6 +19,19 @@ namespace {
 // How long another copy's write is waited for before "busy" is reported.
 constexpr int EsperaOcupadaMs = 10000;
 
+// The engine's own wait backs off to a tenth of a second between tries, so
+// that with several copies writing small transactions one of them can be
+// passed over until it gives up. Short tries at random keep every copy's
+// chance alike.
+int esperarOcupada(void* datos, int intentos)
+{
+    auto* reloj = static_cast<QElapsedTimer*>(datos);
+    if (intentos == 0) reloj->start();
+    if (reloj->elapsed() > EsperaOcupadaMs) return 0;
+    QThread::usleep(200 + QRandomGenerator::global()->bounded(1800));
+    return 1;
+}
+
 // File systems whose byte-range locks cannot be trusted by SQLite.
 struct SistemaDeRed
 {
@@ -84,8 +97,11 @@ TBaseSqlite::TBaseSqlite(const QString& archivo) : TBaseDeDatos(QStringLiteral("
     // The driver's own handle, for the rows the datasets read. The driver and
     // this program use the same engine library, so the handle is shared safely.
     const QVariant manejador = db.driver()->handle();
-    if (manejador.isValid() && qstrcmp(manejador.typeName(), "sqlite3*") == 0)
-        lector_.EstablecerConexion(*static_cast<sqlite3* const*>(manejador.data()));
+    if (manejador.isValid() && qstrcmp(manejador.typeName(), "sqlite3*") == 0) {
+        manejador_ = *static_cast<sqlite3* const*>(manejador.data());
+        lector_.EstablecerConexion(manejador_);
+        sqlite3_busy_handler(manejador_, esperarOcupada, &esperaOcupada_);
+    }
 }
 
 TBaseSqlite::~TBaseSqlite()
@@ -101,12 +117,22 @@ void TBaseSqlite::Leer(const QString& sql, const QVariantList& parametros,
         TBaseDeDatos::Leer(sql, parametros, porFila);
         return;
     }
+    AsegurarConexion();
     QString mensaje;
     const int codigo = lector_.Leer(sql, parametros, porFila, mensaje);
     if (codigo != 0)
-        throw Traducir(QSqlError(QStringLiteral("SQLite"), mensaje, QSqlError::StatementError,
-                                 QString::number(codigo)),
-                       sql);
+        throw Fallo(QSqlError(QStringLiteral("SQLite"), mensaje, QSqlError::StatementError,
+                              QString::number(codigo)),
+                    sql);
+}
+
+TBaseDeDatos::EstadoDeTransaccion TBaseSqlite::EstadoEnMotor() const
+{
+    // After a full disk or an I/O error the engine may have rolled the
+    // whole transaction back by itself.
+    if (!manejador_) return EstadoDeTransaccion::Activa;
+    return sqlite3_get_autocommit(manejador_) ? EstadoDeTransaccion::Ninguna
+                                              : EstadoDeTransaccion::Activa;
 }
 
 void TBaseSqlite::pasarAEscrituraAnticipada()
