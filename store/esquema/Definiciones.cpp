@@ -68,11 +68,13 @@ QList<DefTabla> construir()
               T(EstadoPaciente1, 20), E(ControlPaciente2), T(Paciente2, 50),
               T(TelefonoPaciente2, 20), T(EstadoPaciente2, 20), CalcT(fHora, 20)},
              {O({Fecha, Hora})},
-             {ControlPaciente1, ControlPaciente2}});
+             {ControlPaciente1, ControlPaciente2},
+             {{Fecha, Hora}}});
     }
     {
         using namespace Campos::Notas;
-        t.append({2, Tablas::Notas, "Notas.db", {D(Fecha), Memo(Notas)}, {O({Fecha})}});
+        t.append(
+            {2, Tablas::Notas, "Notas.db", {D(Fecha), Memo(Notas)}, {O({Fecha})}, {}, {{Fecha}}});
     }
     {
         using namespace Campos::Pacientes;

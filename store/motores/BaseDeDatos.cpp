@@ -328,19 +328,6 @@ void TBaseDeDatos::agregarCamposFaltantes(const DefTabla& def)
                                 .arg(Id(def.nombre), Id(c->nombre), TipoSql(*c)));
 }
 
-qint64 TBaseDeDatos::mayorEnUso(const QStringList& tablas, const QString& campo)
-{
-    qint64 mayor = 0;
-    for (const QString& tabla : tablas) {
-        QSqlQuery& q = Preparar(QStringLiteral("SELECT MAX(%1) FROM %2")
-                                    .arg(Id(campo), Id(Definiciones::Tabla(tabla).nombre)));
-        Ejecutar(q);
-        if (q.next()) mayor = qMax(mayor, q.value(0).toLongLong());
-        q.finish();
-    }
-    return mayor;
-}
-
 void TBaseDeDatos::CrearTablasFaltantes()
 {
     // One copy at a time: copies started together on a new practice would
@@ -349,77 +336,24 @@ void TBaseDeDatos::CrearTablasFaltantes()
     for (const DefTabla& def : Definiciones::Tablas()) {
         if (!ExisteTabla(def.nombre)) {
             crearTabla(def);
+            for (const QStringList& clave : def.unicos)
+                CrearIndiceUnico(def, clave);
         } else {
             agregarCamposFaltantes(def);
             crearIndicesDeBusqueda(def);
         }
     }
-    const DefTabla& control = Definiciones::TablaControl();
-    QSqlQuery& cuenta = Preparar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Id(control.nombre)));
-    Ejecutar(cuenta);
-    const qint64 filas = cuenta.next() ? cuenta.value(0).toLongLong() : 0;
-    cuenta.finish();
-    if (filas == 0) {
-        // A counter row that went missing among rows already numbered starts
-        // after the highest number in use, never back at 1.
-        const QHash<QString, qint64> enUso{
-            {QStringLiteral("Control"),
-             mayorEnUso({QStringLiteral("Pacientes"), QStringLiteral("ObrasSociales"),
-                         QStringLiteral("Laboratorios"), QStringLiteral("Proveedores"),
-                         QStringLiteral("Tarjetas"), QStringLiteral("MovimientosDeCaja")},
-                        QStringLiteral("Control"))},
-            {QStringLiteral("ControlComunicar"),
-             mayorEnUso({QStringLiteral("Comunicar")}, QStringLiteral("ControlComunicar"))},
-            {QStringLiteral("ControlDirecciones"),
-             mayorEnUso({QStringLiteral("Direcciones")}, QStringLiteral("ControlDirecciones"))},
-        };
-        QStringList nombres, marcas;
-        QVariantList valores;
-        for (const DefCampo& c : control.campos) {
-            nombres << Id(c.nombre);
-            marcas << QStringLiteral("?");
-            valores << enUso.value(c.nombre, 0);
-        }
-        nombres << Id(DefOrden{}.columnaClave());
-        marcas << QStringLiteral("''");
-        QSqlQuery& alta =
-            Preparar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(Id(control.nombre), nombres.join(u", "), marcas.join(u", ")));
-        for (int i = 0; i < valores.size(); ++i)
-            alta.bindValue(i, valores[i]);
-        Ejecutar(alta);
-        alta.finish();
-    }
     t.Confirmar();
 }
 
-bool TBaseDeDatos::PracticaVacia()
+void TBaseDeDatos::CrearIndiceUnico(const DefTabla& tabla, const QStringList& clave)
 {
-    const DefTabla& prof = Definiciones::Tabla(QStringLiteral("Profesional"));
-    if (!ExisteTabla(prof.nombre)) return true;
-    QSqlQuery& cuenta = Preparar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Id(prof.nombre)));
-    Ejecutar(cuenta);
-    const bool vacia = !cuenta.next() || cuenta.value(0).toLongLong() == 0;
-    cuenta.finish();
-    return vacia;
-}
-
-void TBaseDeDatos::CrearPracticaVacia(const QString& profesional, const QString& matricula)
-{
-    TTransaccion t(*this);
-    CrearTablasFaltantes();
-    if (PracticaVacia()) {
-        const DefTabla& prof = Definiciones::Tabla(QStringLiteral("Profesional"));
-        QSqlQuery& alta =
-            Preparar(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, '')")
-                         .arg(Id(prof.nombre), Id(QStringLiteral("Profesional")),
-                              Id(QStringLiteral("Matricula")), Id(DefOrden{}.columnaClave())));
-        alta.bindValue(0, profesional.trimmed().left(50));
-        alta.bindValue(1, matricula.trimmed().left(10));
-        Ejecutar(alta);
-        alta.finish();
-    }
-    t.Confirmar();
+    QStringList columnas;
+    for (const QString& campo : clave)
+        columnas << Id(campo);
+    EjecutarDirecto(
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+            .arg(Id(tabla.nombreDeUnico(clave)), Id(tabla.nombre), columnas.join(u", ")));
 }
 
 QList<DefOrden> TBaseDeDatos::OrdenesDe(const DefTabla& tabla)

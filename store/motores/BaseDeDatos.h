@@ -68,12 +68,16 @@ public:
 
     TBloqueos& Bloqueos() { return *bloqueos_; }
 
-    // Tables, indexes and the single counter row, created where missing.
+    // Tables, fields and indexes, created where missing, in one write
+    // transaction. A new table gets its "one row per key" rules at once; an
+    // existing table that lacks one is left to the practice layer, which
+    // first merges the rows an earlier version let in twice.
     void CrearTablasFaltantes();
-    // True until the single professional row exists.
-    bool PracticaVacia();
-    // Starts an empty practice: every table, the counter row at 0 and the professional row.
-    void CrearPracticaVacia(const QString& profesional, const QString& matricula);
+    virtual bool ExisteTabla(const QString& nombre) = 0;
+    virtual bool ExisteIndice(const QString& nombre) = 0;
+    // The unique index of a rule of the table's `unicos`; the engine refuses
+    // it while two rows share the key.
+    void CrearIndiceUnico(const DefTabla& tabla, const QStringList& clave);
     // The engine's own check of its files; "ok" when sound.
     virtual QString VerificarIntegridad() = 0;
 
@@ -121,7 +125,6 @@ protected:
         Fallida, // open, but every statement is refused until it is rolled back
     };
     virtual EstadoDeTransaccion EstadoEnMotor() const { return EstadoDeTransaccion::Activa; }
-    virtual bool ExisteTabla(const QString& nombre) = 0;
     virtual QString SufijoInsercion() const { return {}; }
     virtual qint64 IdInsertado(QSqlQuery& consulta) const;
     virtual ErrorDeBaseDeDatos Traducir(const QSqlError& error, const QString& contexto) const;
@@ -152,8 +155,6 @@ private:
     void crearTabla(const DefTabla& def);
     void agregarCamposFaltantes(const DefTabla& def);
     void crearIndicesDeBusqueda(const DefTabla& def);
-    // The highest value of `campo` over the given tables, 0 when they are empty.
-    qint64 mayorEnUso(const QStringList& tablas, const QString& campo);
 
     QSqlDatabase db_;
     QString nombreBase_; // of this store; a reconnection adds a number

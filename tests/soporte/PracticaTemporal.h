@@ -7,6 +7,7 @@
 #include "BasePostgres.h"
 #include "BaseSqlite.h"
 #include "Modulo.h"
+#include "Practica.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -58,7 +59,8 @@ public:
                 .EjecutarDirecto(QStringLiteral("CREATE DATABASE %1").arg(baseDeDatos_));
         }
         base_ = AbrirBase();
-        base_->CrearPracticaVacia(QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1234"));
+        Practica::CrearPracticaVacia(*base_, QStringLiteral("Dra. Prueba"),
+                                     QStringLiteral("MP 1234"));
     }
 
     // The store the test works on.

@@ -382,6 +382,17 @@ QString TBasePostgres::SentenciaInicioEscritura() const
     return QStringLiteral("BEGIN");
 }
 
+bool TBasePostgres::ExisteIndice(const QString& nombre)
+{
+    QSqlQuery& q = Preparar(QStringLiteral(
+        "SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"));
+    q.bindValue(0, nombre);
+    Ejecutar(q);
+    const bool existe = q.next();
+    q.finish();
+    return existe;
+}
+
 bool TBasePostgres::ExisteTabla(const QString& nombre)
 {
     QSqlQuery& q = Preparar(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "

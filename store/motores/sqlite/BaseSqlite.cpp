@@ -204,6 +204,17 @@ QString TBaseSqlite::SentenciaInicioEscritura() const
     return QStringLiteral("BEGIN IMMEDIATE");
 }
 
+bool TBaseSqlite::ExisteIndice(const QString& nombre)
+{
+    QSqlQuery& q =
+        Preparar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+    q.bindValue(0, nombre);
+    Ejecutar(q);
+    const bool existe = q.next();
+    q.finish();
+    return existe;
+}
+
 bool TBaseSqlite::ExisteTabla(const QString& nombre)
 {
     QSqlQuery& q =

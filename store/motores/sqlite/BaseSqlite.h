@@ -26,6 +26,8 @@ public:
               const std::function<void(const TLectorDeFilas&)>& porFila) override;
 
     QString VerificarIntegridad() override;
+    bool ExisteTabla(const QString& nombre) override;
+    bool ExisteIndice(const QString& nombre) override;
 
     // Why a folder cannot hold a SQLite practice (a network file system), or empty.
     static QString MotivoDeRechazo(const QString& carpeta);
@@ -37,7 +39,6 @@ protected:
     QString ColumnaIdSql() const override;
     QString ColumnaClaveSql() const override;
     QString SentenciaInicioEscritura() const override;
-    bool ExisteTabla(const QString& nombre) override;
     EstadoDeTransaccion EstadoEnMotor() const override;
     ErrorDeBaseDeDatos Traducir(const QSqlError& error, const QString& contexto) const override;
 

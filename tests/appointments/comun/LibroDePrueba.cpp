@@ -4,6 +4,7 @@
 #include "Configuracion.h"
 #include "ListaDeOpciones.h"
 #include "ModeloDeTurnos.h"
+#include "Practica.h"
 #include "Tabla.h"
 
 #include <QCalendarWidget>
@@ -20,7 +21,7 @@ TLibroDePrueba::TLibroDePrueba() : ahora(QDate(2030, 1, 15), QTime(10, 17))
     if (!carpeta_.isValid()) qFatal("No se pudo crear la carpeta temporal");
     TOperador::Instalar(&operador);
     auto base = std::make_unique<TBaseSqlite>(ArchivoDeDatos(), CarpetaDeControl());
-    base->CrearPracticaVacia(QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
+    Practica::CrearPracticaVacia(*base, QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
     modulo = std::make_unique<TModulo>(std::move(base), Carpeta(),
                                        carpeta_.filePath(QStringLiteral("Windows")));
     GuardarEstados(

@@ -17,6 +17,7 @@
 #include "BasePostgres.h"
 #include "BaseSqlite.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "Practica.h"
 #include "SiguienteControl.h"
 #include "Tabla.h"
 
@@ -55,7 +56,8 @@ int main(int argc, char** argv)
                                                    QString::fromLocal8Bit(argv[2]));
         TBaseDeDatos& base = *propia;
         if (estrenar)
-            base.CrearPracticaVacia(QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
+            Practica::CrearPracticaVacia(base, QStringLiteral("Dra. Prueba"),
+                                         QStringLiteral("MP 1"));
         TTabla tControl(base, QStringLiteral("Control.DB"));
         TTabla tPacientes(base, QStringLiteral("Pacientes.DB"));
         TTabla tComunicar(base, QStringLiteral("Comunicar.DB"));
