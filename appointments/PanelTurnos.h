@@ -81,8 +81,10 @@ protected:
 
 private:
     // What ArmarTurnosDelDia and PrepararNotasDelDia do, letting errors through
-    // to the caller that has to stop on them.
-    void armarTurnos();
+    // to the caller that has to stop on them. The store builds what is
+    // missing (with the note row too when asked, in the same transaction);
+    // the panel shows the date.
+    void armarTurnos(int codigoDeDuracion, bool conNota = false);
     void prepararNotas();
     void irALaHoraActual();
     void protegido(const std::function<void()>& accion);

@@ -2,6 +2,7 @@
 
 #include "ArchivoIni.h"
 #include "Configuracion.h"
+#include "LibroDeTurnos.h"
 #include "Utilidades.h"
 
 namespace ReglasDeTurnos {
@@ -24,18 +25,7 @@ int CodigoDeDuracion(const QString& carpetaDelSistema)
 
 QList<int> MinutosDeCadaHora(int codigo)
 {
-    switch (codigo) {
-    case 0:
-        return {0, 10, 20, 30, 40, 50};
-    case 1:
-        return {0, 20, 40};
-    case 2:
-        return {0, 30};
-    case 3:
-        return {0};
-    default:
-        return {};
-    }
+    return LibroDeTurnos::MinutosDeCadaHora(codigo);
 }
 
 } // namespace ReglasDeTurnos

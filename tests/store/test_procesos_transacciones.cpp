@@ -83,6 +83,48 @@ private slots:
                  procesos * cantidad);
     }
 
+    // Two copies show the same new dates at the same moment: every date gets
+    // its slots and its note row once.
+    void fechasNuevasEnDosCopias()
+    {
+        const int procesos = 2, fechas = 10;
+        TPracticaTemporal practica;
+        std::vector<std::unique_ptr<TProcesoAuxiliar>> copias;
+        for (int i = 0; i < procesos; ++i) {
+            copias.push_back(std::make_unique<TProcesoAuxiliar>(
+                QStringLiteral("aux_libro"),
+                practica.ArgumentosDeCopia() << QStringLiteral("2030-03-01")
+                                             << QString::number(fechas) << QStringLiteral("2")));
+            QCOMPARE(copias.back()->Leer(), QStringLiteral("LISTO"));
+        }
+        for (auto& c : copias)
+            c->Escribir(QStringLiteral("ya"));
+        int armados = 0;
+        for (auto& c : copias) {
+            for (QString linea = c->Leer(60000); !linea.startsWith(u"FIN");
+                 linea = c->Leer(60000)) {
+                QVERIFY2(linea.startsWith(u"FECHA"), qPrintable(linea + u' ' + c->Errores()));
+                armados += linea.section(u' ', 2).toInt();
+            }
+        }
+        TBaseDeDatos& base = practica.Base();
+        const int turnos =
+            ProcesosValor(base, QStringLiteral("SELECT COUNT(*) FROM \"Turnos\"")).toInt();
+        const int notas =
+            ProcesosValor(base, QStringLiteral("SELECT COUNT(*) FROM \"Notas\"")).toInt();
+        const int repetidas =
+            ProcesosValor(base, QStringLiteral("SELECT COUNT(*) FROM (SELECT \"Fecha\" FROM "
+                                               "\"Turnos\" GROUP BY \"Fecha\" HAVING COUNT(*) > "
+                                               "48) r"))
+                .toInt();
+        qInfo("%d copias, %d fechas nuevas: %d turnos (%d armados), %d notas, %d fechas con "
+              "turnos de más",
+              procesos, fechas, turnos, armados, notas, repetidas);
+        QCOMPARE(turnos, fechas * 48);
+        QCOMPARE(armados, fechas * 48);
+        QCOMPARE(notas, fechas);
+    }
+
     // A row the other copy posted inside its open transaction cannot be
     // taken here until that transaction ends; then it reads as committed.
     void filaDeUnaTransaccionAjenaAbierta()
