@@ -195,8 +195,10 @@ void TPanelTurnos::TurnoActivoChange()
     fechaMostrada_ = FechaActiva();
     emit SeleccionActivaCambiada(TextoDeSeleccion());
     protegido([&] {
-        LeerHorarioDelDia(DiaDeHorario(fechaMostrada_));
-        armarTurnos(ReglasDeTurnos::CodigoDeDuracion(carpetaDelSistema_), true);
+        // Sistema.Ini once for the whole date: its working hours and length code.
+        const TConfiguracion configuracion = TConfiguracion(carpetaDelSistema_).Instantanea();
+        leerHorario(configuracion, DiaDeHorario(fechaMostrada_));
+        armarTurnos(configuracion.CodigoDeDuracion(), true);
         prepararNotas();
     });
     if (PaginasTurnos->currentIndex() == 0)
@@ -212,7 +214,11 @@ void TPanelTurnos::SetearActualClick()
 
 void TPanelTurnos::LeerHorarioDelDia(const QString& dia)
 {
-    const TConfiguracion configuracion(carpetaDelSistema_);
+    leerHorario(TConfiguracion(carpetaDelSistema_).Instantanea(), dia);
+}
+
+void TPanelTurnos::leerHorario(const TConfiguracion& configuracion, const QString& dia)
+{
     horario_.MananaDesde = configuracion.Horario(dia, LimiteDeHorario::MananaDesde);
     horario_.MananaHasta = configuracion.Horario(dia, LimiteDeHorario::MananaHasta);
     horario_.TardeDesde = configuracion.Horario(dia, LimiteDeHorario::TardeDesde);

@@ -10,6 +10,7 @@
 
 class TModulo;
 class TCargarTurno;
+class TConfiguracion;
 class TModeloDeTurnos;
 class TEnlaceDeCampo;
 class QCalendarWidget;
@@ -86,6 +87,7 @@ private:
     // the panel shows the date.
     void armarTurnos(int codigoDeDuracion, bool conNota = false);
     void prepararNotas();
+    void leerHorario(const TConfiguracion& configuracion, const QString& dia);
     void irALaHoraActual();
     void protegido(const std::function<void()>& accion);
 

@@ -1,6 +1,5 @@
 #include "ReglasDeTurnos.h"
 
-#include "ArchivoIni.h"
 #include "Configuracion.h"
 #include "LibroDeTurnos.h"
 #include "Utilidades.h"
@@ -17,10 +16,7 @@ QString EncabezadoDelDia(const QDate& fecha)
 
 int CodigoDeDuracion(const QString& carpetaDelSistema)
 {
-    // TConfiguracion::Duracion() folds unknown codes into the default, which
-    // is right for the settings dialog but not here.
-    return TArchivoIni(TConfiguracion(carpetaDelSistema).RutaSistemaIni())
-        .LeerEntero(QStringLiteral("Turnos"), QStringLiteral("Duracion"), 2);
+    return TConfiguracion(carpetaDelSistema).CodigoDeDuracion();
 }
 
 QList<int> MinutosDeCadaHora(int codigo)

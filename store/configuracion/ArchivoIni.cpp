@@ -72,23 +72,24 @@ QString FinDeLineaDelArchivo(const QList<Linea>& lineas)
     return QStringLiteral("\r\n");
 }
 
+// Views, not copies: a line may be megabytes long.
 bool EsSeccion(const QString& linea, const QString& seccion)
 {
-    const QString t = linea.trimmed();
+    const QStringView t = QStringView(linea).trimmed();
     if (!t.startsWith(QLatin1Char('['))) return false;
     const qsizetype cierre = t.indexOf(QLatin1Char(']'));
-    const QString nombre = (cierre < 0 ? t.mid(1) : t.mid(1, cierre - 1)).trimmed();
+    const QStringView nombre = (cierre < 0 ? t.mid(1) : t.mid(1, cierre - 1)).trimmed();
     return nombre.compare(seccion, Qt::CaseInsensitive) == 0;
 }
 
 bool EsCabeceraDeSeccion(const QString& linea)
 {
-    return linea.trimmed().startsWith(QLatin1Char('['));
+    return QStringView(linea).trimmed().startsWith(QLatin1Char('['));
 }
 
 bool EsComentario(const QString& linea)
 {
-    return linea.trimmed().startsWith(QLatin1Char(';'));
+    return QStringView(linea).trimmed().startsWith(QLatin1Char(';'));
 }
 
 // Position of the '=' of a key line, or -1 for a section header, a comment, a
@@ -102,7 +103,8 @@ qsizetype IgualDeClave(const QString& linea)
 bool EsClave(const QString& linea, const QString& clave)
 {
     const qsizetype igual = IgualDeClave(linea);
-    return igual >= 0 && linea.left(igual).trimmed().compare(clave, Qt::CaseInsensitive) == 0;
+    return igual >= 0 &&
+           QStringView(linea).left(igual).trimmed().compare(clave, Qt::CaseInsensitive) == 0;
 }
 
 // Where a key lies: the first section of that name (the lines after its header
@@ -266,12 +268,33 @@ void GrabarArchivo(const QString& ruta, const QByteArray& bytes)
         throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, archivo.errorString()));
 }
 
+struct TArchivoIni::Contenido
+{
+    QList<Linea> lineas;
+};
+
 TArchivoIni::TArchivoIni(const QString& ruta) : ruta_(ruta) {}
+
+TArchivoIni TArchivoIni::Leido(const QString& ruta)
+{
+    TArchivoIni ini(ruta);
+    ini.leido_ = std::make_shared<const Contenido>(
+        Contenido{PartirEnLineas(DecodificarArchivo(LeerBytes(ruta)).texto)});
+    return ini;
+}
+
+std::shared_ptr<const TArchivoIni::Contenido> TArchivoIni::contenido() const
+{
+    if (leido_) return leido_;
+    // Not kept: the next read opens the file again.
+    return Leido(ruta_).leido_;
+}
 
 QString TArchivoIni::LeerTexto(const QString& seccion, const QString& clave,
                                const QString& defecto) const
 {
-    const QList<Linea> lineas = PartirEnLineas(DecodificarArchivo(LeerBytes(ruta_)).texto);
+    const std::shared_ptr<const Contenido> leido = contenido();
+    const QList<Linea>& lineas = leido->lineas;
     const Ubicacion ubicacion = Ubicar(lineas, seccion, clave);
     if (ubicacion.clave < 0) return defecto;
     const QString& linea = lineas.at(ubicacion.clave).texto;
@@ -303,6 +326,7 @@ void TArchivoIni::EscribirTexto(const QString& seccion, const QString& clave, co
     ContenidoDeArchivo contenido = DecodificarArchivo(actual);
     contenido.texto = ConClave(contenido.texto, EnUnaLinea(seccion).trimmed(),
                                EnUnaLinea(clave).trimmed(), EnUnaLinea(texto).trimmed());
+    leido_.reset();
     GrabarArchivo(ruta_, CodificarArchivo(contenido));
 }
 

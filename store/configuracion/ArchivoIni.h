@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <memory>
 
 // The system's INI files (Sistema.Ini, Kovrel.Ini): Windows INI text in the
 // Windows-1252 code page. Every call opens the file, acts and closes it; no
@@ -23,6 +24,12 @@ class TArchivoIni
 public:
     explicit TArchivoIni(const QString& ruta);
 
+    // The file as it stands now, read once: every read of the object takes
+    // its values from that one reading (a reader that wants several values
+    // at one moment, such as a day's working hours). Writes still go to
+    // the file, and the object reads it afresh afterwards.
+    static TArchivoIni Leido(const QString& ruta);
+
     const QString& Ruta() const { return ruta_; }
 
     int LeerEntero(const QString& seccion, const QString& clave, int defecto) const;
@@ -39,8 +46,13 @@ public:
     // kept: the reader trims them.
     void EscribirTexto(const QString& seccion, const QString& clave, const QString& texto);
 
+    struct Contenido;
+
 private:
+    std::shared_ptr<const Contenido> contenido() const;
+
     QString ruta_;
+    std::shared_ptr<const Contenido> leido_;
 };
 
 // --- Text and writing shared by the INI files and the pick-list files ---
