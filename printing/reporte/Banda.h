@@ -75,8 +75,8 @@ public:
     double AltoMm;
     QColor Fondo; // none: transparent
 
-    // Before the band prints for a row: may set the background, the texts,
-    // or leave the row out (imprimir := false).
+    // Just before the band prints (the detail band: for each row): may set
+    // the background or the texts, or leave the band out (imprimir := false).
     std::function<void(TBanda& banda, bool& imprimir)> AntesDeImprimir;
 
     TEtiqueta& AgregarEtiqueta(const QString& nombre, const QRectF& marcoMm, const QString& texto,

@@ -57,9 +57,15 @@ bool TProduccion::PintarSiguientePagina(QPainter& p)
     const QRectF area = Unidades(r.Formato.AreaImprimibleMm());
     const double ancho = area.width();
     double y = area.top();
-    auto pintar = [&](const TBanda& banda) {
-        banda.Pintar(p, QPointF(area.left(), y), ancho);
-        y += Unidades(banda.AltoMm);
+    // Every band may change itself or stay out just before it prints.
+    auto pintarEn = [&](TBanda& banda, double arriba) {
+        bool imprimir = true;
+        if (banda.AntesDeImprimir) banda.AntesDeImprimir(banda, imprimir);
+        if (imprimir) banda.Pintar(p, QPointF(area.left(), arriba), ancho);
+        return imprimir;
+    };
+    auto pintar = [&](TBanda& banda) {
+        if (pintarEn(banda, y)) y += Unidades(banda.AltoMm);
     };
     if (r.EncabezadoDePagina.Habilitada) pintar(r.EncabezadoDePagina);
     if (numero == 1 && r.BandaDeTitulo.Habilitada) pintar(r.BandaDeTitulo);
@@ -83,9 +89,7 @@ bool TProduccion::PintarSiguientePagina(QPainter& p)
                 ++filasLeidas_;
             }
             if (!cabe(r.Detalle)) break;
-            bool imprimir = true;
-            if (r.Detalle.AntesDeImprimir) r.Detalle.AntesDeImprimir(r.Detalle, imprimir);
-            if (imprimir) pintar(r.Detalle);
+            pintar(r.Detalle);
             hayFilaPendiente_ = false;
         }
     } else {
@@ -101,7 +105,7 @@ bool TProduccion::PintarSiguientePagina(QPainter& p)
         }
     }
 
-    if (r.PieDePagina.Habilitada) r.PieDePagina.Pintar(p, QPointF(area.left(), limite), ancho);
+    if (r.PieDePagina.Habilitada) pintarEn(r.PieDePagina, limite);
     return true;
 }
 
