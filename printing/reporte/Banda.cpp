@@ -54,8 +54,10 @@ void pintarEtiqueta(QPainter& p, const TEtiqueta& e, const QPointF& origen)
     if (e.Fondo.isValid()) p.fillRect(marco, e.Fondo);
     const QString texto = e.TextoActual();
     if (texto.isEmpty()) return;
-    p.setFont(e.Letra);
-    p.setPen(e.Color);
+    // A recorded page keeps every change of letters in full: only real
+    // changes are made.
+    if (p.font() != e.Letra) p.setFont(e.Letra);
+    if (p.pen().color() != e.Color || p.pen().style() != Qt::SolidLine) p.setPen(e.Color);
     Qt::Alignment alineacion = e.Alineacion;
     if (!(alineacion & Qt::AlignVertical_Mask)) alineacion |= Qt::AlignTop;
     // Drawn into its box, a text that does not fit is clipped to it.
@@ -67,7 +69,9 @@ void pintarEtiqueta(QPainter& p, const TEtiqueta& e, const QPointF& origen)
 void TBanda::Pintar(QPainter& p, const QPointF& origen, double ancho) const
 {
     const double alto = Unidades(AltoMm);
-    if (Fondo.isValid()) p.fillRect(QRectF(origen, QSizeF(ancho, alto)), Fondo);
+    // The paper is white: a white band needs no painting.
+    if (Fondo.isValid() && Fondo != QColor(Qt::white))
+        p.fillRect(QRectF(origen, QSizeF(ancho, alto)), Fondo);
     for (const TRectangulo& r : rectangulos_) {
         const QRectF marco = Unidades(r.Mm).translated(origen);
         if (r.Relleno.isValid()) p.fillRect(marco, r.Relleno);
@@ -86,7 +90,10 @@ void TBanda::Pintar(QPainter& p, const QPointF& origen, double ancho) const
             linea = QLineF(0, grosor / 2, ancho, grosor / 2);
         else if (l.EnBorde == TLinea::Borde::Inferior)
             linea = QLineF(0, alto - grosor / 2, ancho, alto - grosor / 2);
-        p.setPen(QPen(QColor(Qt::black), grosor, Qt::SolidLine, Qt::FlatCap));
+        // Letters only look at the pen's colour: the rules' pen serves them
+        // too, and stays from one band to the next.
+        const QPen pluma(QColor(Qt::black), grosor, Qt::SolidLine, Qt::FlatCap);
+        if (p.pen() != pluma) p.setPen(pluma);
         p.drawLine(linea.translated(origen));
     }
 }
