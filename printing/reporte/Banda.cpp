@@ -2,6 +2,7 @@
 
 #include "Medidas.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 using Medidas::Unidades;
@@ -60,6 +61,10 @@ void pintarEtiqueta(QPainter& p, const TEtiqueta& e, const QPointF& origen)
     if (p.pen().color() != e.Color || p.pen().style() != Qt::SolidLine) p.setPen(e.Color);
     Qt::Alignment alineacion = e.Alineacion;
     if (!(alineacion & Qt::AlignVertical_Mask)) alineacion |= Qt::AlignTop;
+    // A centred or right-aligned text wider than its box shows its beginning.
+    if (!(alineacion & Qt::AlignLeft) &&
+        QFontMetricsF(e.Letra).horizontalAdvance(texto) > marco.width())
+        alineacion = (alineacion & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
     // Drawn into its box, a text that does not fit is clipped to it.
     p.drawText(marco, int(alineacion) | Qt::TextSingleLine, texto);
 }

@@ -11,7 +11,9 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPrinter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -54,6 +56,31 @@ private slots:
         QCOMPARE(f.SeleccionActiva->text(), QString(" Lunes 5 de Enero del 2004"));
         QVERIFY(p.Operador.mostrados.isEmpty());
         QVERIFY(p.Operador.errores.isEmpty());
+    }
+
+    // The preview does not keep the program alive: closing the main window
+    // while it shows ends the program's event loop.
+    void cerrarConLaVistaPreviaAbierta()
+    {
+        TProgramaDePrueba p;
+        TFormaPrincipal& f = p.Forma();
+        p.Mostrar();
+        QTest::mouseClick(f.sbImprimir, Qt::LeftButton);
+        QVERIFY(p.Programa->VistaPrevia->isVisible());
+        p.Operador.respuestas.push_back(true); // "¿Esta seguro que desea cerrar el sistema?"
+        QSignalSpy ultima(qApp, &QGuiApplication::lastWindowClosed);
+        bool aTiempo = true;
+        QTimer::singleShot(0, &f, [&f] { f.close(); });
+        QTimer limite; // gone with the test, fired or not
+        limite.setSingleShot(true);
+        connect(&limite, &QTimer::timeout, [&aTiempo] {
+            aTiempo = false;
+            QCoreApplication::quit();
+        });
+        limite.start(10000);
+        QApplication::exec();
+        QVERIFY(aTiempo);
+        QCOMPARE(ultima.size(), 1);
     }
 };
 

@@ -149,6 +149,40 @@ private slots:
         vista.CerrarClick();
     }
 
+    // Fields as long as the store takes them: each line is cut at the
+    // printable area's edges and shows its beginning.
+    void camposLargos()
+    {
+        TPracticaDeImpresion practica;
+        practica.GuardarProfesional({{"Profesional", QString("W").repeated(50)},
+                                     {"Telefono", QString("9").repeated(30)},
+                                     {"Fax", QString("8").repeated(20)},
+                                     {"Email", QString("m").repeated(50)}});
+        TVistaPrevia vista;
+        TReporteDeFilas r(*practica.modulo, vista, 1);
+        r.reporte.Previsualizar();
+        const QImage hoja = Imagen(*r.reporte.Produccion(), 1);
+        Guardar(hoja, "membrete-largo");
+        // Nothing reaches the margins beside the name (15.3 to 24 mm down)
+        // or the contact line (277 to 282 mm)...
+        for (const QRectF linea : {QRectF(0, 16, 0, 7), QRectF(0, 277.5, 0, 3)}) {
+            QVERIFY(!HayTinta(hoja, Pixeles({0, linea.top(), 9.9, linea.height()})));
+            QVERIFY(!HayTinta(hoja, Pixeles({200.1, linea.top(), 9.9, linea.height()})));
+        }
+        // ...and both show their beginning: they look as set flush left.
+        TReporte a_mano(QStringLiteral("A mano"));
+        Membrete::Armar(a_mano, *practica.modulo->tProfesional);
+        CargarMembrete(a_mano, *practica.modulo->tProfesional);
+        a_mano.BuscarEtiqueta("dbProfesional")->Alineacion = Qt::AlignLeft;
+        a_mano.BuscarEtiqueta("QRComunicar")->Alineacion = Qt::AlignLeft;
+        TProduccion paginas(a_mano);
+        paginas.Completar();
+        const QImage alineada = Imagen(paginas, 1);
+        QVERIFY(Iguales(hoja, alineada, Encabezado));
+        QVERIFY(Iguales(hoja, alineada, Pie));
+        vista.CerrarClick();
+    }
+
     // The letterhead is filled again on every preview: a change of the
     // professional's data shows on the next one.
     void seLlenaEnCadaPrevia()

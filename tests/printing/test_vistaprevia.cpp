@@ -481,6 +481,10 @@ private slots:
         QVERIFY(p.vista.isVisible());
         p.EsperarPaginas();
         QCOMPARE(p.Pagina(), QString("Página: 1 de 5"));
+        // Closed by the desktop (a key), it does what "Cerrar" does.
+        p.vista.close();
+        QVERIFY(!p.vista.isVisible());
+        QVERIFY(!p.reporte.reporte.Produccion());
     }
 };
 
