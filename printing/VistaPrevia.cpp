@@ -204,6 +204,12 @@ void TVistaPrevia::Conectar(TReporte& reporte)
     if (reporte_ && reporte_ != &reporte) reporte_->PreviaCerrada();
     reporte_ = &reporte;
     QRPreview1->Conectar(reporte.Produccion());
+    // Pages released by their report (a new preview, or the report gone)
+    // leave this window nothing to tell it.
+    if (TProduccion* paginas = reporte.Produccion())
+        connect(paginas, &QObject::destroyed, this, [this, &reporte] {
+            if (reporte_ == &reporte) reporte_ = nullptr;
+        });
 }
 
 void TVistaPrevia::Mostrar()

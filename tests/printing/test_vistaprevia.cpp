@@ -485,6 +485,17 @@ private slots:
         p.vista.close();
         QVERIFY(!p.vista.isVisible());
         QVERIFY(!p.reporte.reporte.Produccion());
+
+        // A report that goes while its preview shows leaves nothing behind.
+        {
+            TReporteDeFilas otro(*p.practica.modulo, p.vista, 3);
+            otro.reporte.Previsualizar();
+            QVERIFY(p.vista.isVisible());
+        }
+        QCOMPARE(p.vista.QRPreview1->CantidadDePaginas(), 0);
+        QVERIFY(!p.vista.Reporte());
+        pulsar(p.vista.Cerrar);
+        QVERIFY(!p.vista.isVisible());
     }
 };
 
