@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolButton>
@@ -240,8 +241,16 @@ void TVistaPrevia::showEvent(QShowEvent* evento)
 void TVistaPrevia::resizeEvent(QResizeEvent* evento)
 {
     QWidget::resizeEvent(evento);
-    // Not resizable: once maximised the window keeps that size.
-    if (isVisible() && (windowState() & Qt::WindowMaximized) && minimumSize() != size())
+    // Not resizable: once maximised the window keeps that size. A desktop
+    // may show it at another size first; only the size that fills the
+    // screen is held.
+    if (!isVisible() || !(windowState() & Qt::WindowMaximized) || minimumSize() == size()) return;
+    const QScreen* pantalla = screen();
+    if (!pantalla) return;
+    const QSize libre = pantalla->availableGeometry().size();
+    const QSize ocupa = frameGeometry().size();
+    constexpr int Holgura = 16;
+    if (ocupa.width() >= libre.width() - Holgura && ocupa.height() >= libre.height() - Holgura)
         setFixedSize(size());
 }
 
