@@ -70,10 +70,15 @@ TReporteTurnos::TReporteTurnos(TModulo& modulo, TVistaPrevia& vistaPrevia, QObje
 
 void TReporteTurnos::Previsualizar(const TPanelTurnos& libro)
 {
+    Preparar(libro);
+    QuickRep.Previsualizar();
+}
+
+void TReporteTurnos::Preparar(const TPanelTurnos& libro)
+{
     encabezado_ = libro.TextoDeSeleccion();
     horario_ = libro.Horario();
     leerTurnos();
-    QuickRep.Previsualizar();
 }
 
 void TReporteTurnos::leerTurnos()

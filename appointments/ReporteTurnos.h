@@ -24,6 +24,9 @@ public:
 
     // "Imprimir" under "Turnos": the preview of the day `libro` shows.
     void Previsualizar(const TPanelTurnos& libro);
+    // What the pages are produced from: the day `libro` shows, its working
+    // hours and its rows, as they are now. Previsualizar starts with it.
+    void Preparar(const TPanelTurnos& libro);
 
     TReporte QuickRep;
     TEtiqueta* lTitulo;

@@ -9,17 +9,20 @@
 //   an image of the size the preview shows it. Left out on that side: the
 //   window (its toolbar, status bar and showing), the data module, the
 //   recording and its replay.
-// - ReporteCompleto: the same up to the last page produced and the preview
-//   fitted to the page's width, against the three pages painted straight
-//   onto three images. Left out there as well: the window and the recording.
-// - ProducirPaginas: the page engine alone on rows already read, recording
-//   the three pages, against the same engine painting them straight onto
-//   images (no data, no window on either side).
+// - ReporteCompleto: producing the whole report (the day's rows read through
+//   the data module, the three pages recorded), against the rows read with
+//   the C interface and the three pages painted straight onto three images.
+//   Left out on both sides: the window.
+// - VistaPreviaCompleta: from "Imprimir" to the last page produced and the
+//   preview fitted to the page's width (the window shown, the first page
+//   painted at 100 % and again at the page's width), against the same as
+//   ReporteCompleto's engine side: what the window adds.
 
 #include "ArchivoIni.h"
 #include "CargarTurno.h"
 #include "Contexto.h"
 #include "LetrasDeReporte.h"
+#include "Membrete.h"
 #include "Modulo.h"
 #include "Operador.h"
 #include "PanelTurnos.h"
@@ -285,7 +288,7 @@ void primeraPaginaPrelvo(benchmark::State& estado)
     }
 }
 
-void reporteCompletoPrelvo(benchmark::State& estado)
+void vistaPreviaCompletaPrelvo(benchmark::State& estado)
 {
     TImpresion& i = Impresion();
     for (auto _ : estado) {
@@ -302,36 +305,16 @@ void reporteCompletoPrelvo(benchmark::State& estado)
     }
 }
 
-void producirPaginasPrelvo(benchmark::State& estado)
+void reporteCompletoPrelvo(benchmark::State& estado)
 {
     TImpresion& i = Impresion();
-    i.reporte->Previsualizar(*i.panel); // reads the day's rows once
-    i.vista->CerrarClick();
     for (auto _ : estado) {
+        i.reporte->Preparar(*i.panel);
+        CargarMembrete(i.reporte->QuickRep, *i.modulo->tProfesional);
         TProduccion paginas(i.reporte->QuickRep);
         paginas.Completar();
-        benchmark::DoNotOptimize(paginas.CantidadDePaginas());
+        if (paginas.CantidadDePaginas() != 3) estado.SkipWithError("no son tres páginas");
     }
-}
-
-void producirPaginasQImage(benchmark::State& estado)
-{
-    TImpresion& i = Impresion();
-    i.reporte->Previsualizar(*i.panel);
-    i.vista->CerrarClick();
-    std::uint64_t suma = 0;
-    for (auto _ : estado) {
-        TProduccion paginas(i.reporte->QuickRep);
-        for (;;) {
-            QImage imagen = hoja();
-            QPainter p(&imagen);
-            p.scale(PixelesPorMm / 100, PixelesPorMm / 100);
-            if (!paginas.PintarSiguientePagina(p)) break;
-            p.end();
-            suma += imagen.pixel(400, 200);
-        }
-    }
-    benchmark::DoNotOptimize(suma);
 }
 
 } // namespace
@@ -342,8 +325,9 @@ void RegistrarPruebasDeImpresion()
     RegistrarEnSqlite("PrimeraPagina/QImage", [](benchmark::State& e) { paginasDirectas(e, 1); });
     RegistrarEnSqlite("ReporteCompleto/Prelvo", reporteCompletoPrelvo);
     RegistrarEnSqlite("ReporteCompleto/QImage", [](benchmark::State& e) { paginasDirectas(e, 3); });
-    RegistrarEnSqlite("ProducirPaginas/Prelvo", producirPaginasPrelvo);
-    RegistrarEnSqlite("ProducirPaginas/QImage", producirPaginasQImage);
+    RegistrarEnSqlite("VistaPreviaCompleta/Prelvo", vistaPreviaCompletaPrelvo);
+    RegistrarEnSqlite("VistaPreviaCompleta/QImage",
+                      [](benchmark::State& e) { paginasDirectas(e, 3); });
 }
 
 void TerminarPruebasDeImpresion()
