@@ -14,6 +14,11 @@ void RegistrarPruebasDeCaja();
 void RegistrarPruebasDelLibro();
 // Closes the screens before the stores go.
 void TerminarPruebasDelLibro();
+// The daily appointments report of a 144-slot day, from "Imprimir" to its
+// first page on screen and to its last page produced, on SQLite only,
+// beside the same pages painted straight onto images ("<operación>/QImage").
+void RegistrarPruebasDeImpresion();
+void TerminarPruebasDeImpresion();
 
 // The day totals walked through the table, summed by the engine and kept by
 // the closing agree on a few dates (on the engine the measures are on then);

@@ -78,9 +78,11 @@ bool empiezaCon(const std::string& s, const char* prefijo)
     return s.rfind(prefijo, 0) == 0;
 }
 
+// The side measured without us: the engine's client, or pages painted
+// straight onto images.
 bool esDelMotor(const std::string& lado)
 {
-    return empiezaCon(lado, "SQLite") || empiezaCon(lado, "PostgreSQL");
+    return empiezaCon(lado, "SQLite") || empiezaCon(lado, "PostgreSQL") || lado == "QImage";
 }
 
 // Our side on the server is set beside the server's own client.
@@ -95,7 +97,8 @@ void TResumen::ImprimirRazones() const
 {
     std::printf(
         "\nRazones: Prelvo ÷ motor, la misma operación sobre los mismos datos, en el mismo "
-        "orden y con el mismo índice\n(Prelvo frente a SQLite sobre el archivo; PrelvoPG "
+        "orden y con el mismo índice\n(Prelvo frente a SQLite sobre el archivo, o frente a las "
+        "mismas páginas pintadas directamente en imágenes (QImage); PrelvoPG "
         "frente a libpq sobre la misma base del servidor;\ntiempo real por iteración; la razón "
         "también en tiempo de CPU de este proceso, que no cuenta las esperas del disco, del "
         "servidor ni de otros procesos)\n");
@@ -113,6 +116,8 @@ void TResumen::ImprimirRazones() const
         const TMedida* gemela = nullptr;
         for (const TMedida& g : medidas_)
             if (g.operacion == m.operacion && g.lado == gemelaDe(m.lado)) gemela = &g;
+        for (const TMedida& g : medidas_)
+            if (!gemela && g.operacion == m.operacion && g.lado == "QImage") gemela = &g;
         const bool comparable =
             gemela && !gemela->error && !m.error && gemela->nanosegundos > 0 && gemela->cpu > 0;
         const std::string lado = m.lado + " ÷ " + (gemela ? gemela->lado : "-");
@@ -130,7 +135,8 @@ void TResumen::ImprimirRazones() const
     }
     // The engine's side written another way (the same query on another column).
     for (const TMedida& m : medidas_)
-        if (esDelMotor(m.lado) && m.lado != "SQLite" && m.lado != "PostgreSQL")
+        if (esDelMotor(m.lado) && m.lado != "SQLite" && m.lado != "PostgreSQL" &&
+            m.lado != "QImage")
             std::printf("%s %s %12s %s\n", alIzquierda(m.operacion, 20).c_str(),
                         alIzquierda(m.lado, 30).c_str(), "",
                         alDerecha(legible(m.nanosegundos), 12).c_str());

@@ -85,6 +85,7 @@ int main(int argc, char** argv)
     RegistrarPruebasDeTurnos();
     RegistrarPruebasDeCaja();
     RegistrarPruebasDelLibro();
+    RegistrarPruebasDeImpresion();
     TResumen resumen;
     benchmark::RunSpecifiedBenchmarks(&resumen);
     resumen.ImprimirRazones();
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
         "Memoria al final, con el libro de turnos y el buscador aún abiertos: VmRSS %ld kB, "
         "pico VmHWM %ld kB\n",
         Memoria::Residente(), Memoria::Pico());
+    TerminarPruebasDeImpresion();
     TerminarPruebasDelLibro();
     contexto.crudoPg.reset();
     contexto.basePg.reset();

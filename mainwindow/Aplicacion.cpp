@@ -10,6 +10,7 @@
 #include "Practica.h"
 #include "PrimerInicio.h"
 #include "Programa.h"
+#include "TraduccionDeQt.h"
 
 #include <QDir>
 #include <QLocale>
@@ -26,6 +27,7 @@ TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv)
     // Spanish dates and numbers.
     if (QLocale::system().language() != QLocale::Spanish)
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    InstalarTraduccionDeQt();
 }
 
 bool TAplicacion::notify(QObject* receptor, QEvent* evento)

@@ -9,6 +9,7 @@
 #include "Modulo.h"
 #include "Operador.h"
 #include "PanelTurnos.h"
+#include "ReporteTurnos.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -213,6 +214,11 @@ void TFormaPrincipal::Enlazar(TModulo& modulo, TCargarTurno& cargarTurno, TAbout
     connect(pTurnos, &TPanelTurnos::SeleccionActivaCambiada, SeleccionActiva, &QLabel::setText);
     connect(&modulo, &TModulo::SeleccionActivaCambiada, SeleccionActiva, &QLabel::setText);
     modulo.EstablecerCabeceraActiva(CabeceraActiva());
+}
+
+void TFormaPrincipal::EnlazarReportes(TReporteTurnos& reporteTurnos)
+{
+    reporteTurnos_ = &reporteTurnos;
 }
 
 QString TFormaPrincipal::CabeceraActiva() const
@@ -449,10 +455,10 @@ void TFormaPrincipal::AnularTurno()
     if (pTurnos) pTurnos->Eliminar();
 }
 
-// The daily appointments report comes with the printing of the program.
 void TFormaPrincipal::ImprimirTurnos()
 {
     rama(__func__);
+    if (pTurnos && reporteTurnos_) reporteTurnos_->Previsualizar(*pTurnos);
 }
 // The patient record screen comes with the patients subsystem.
 void TFormaPrincipal::AgregarPaciente()

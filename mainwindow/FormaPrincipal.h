@@ -9,6 +9,7 @@ class TBarraDeNavegacion;
 class TCargarTurno;
 class TModulo;
 class TPanelTurnos;
+class TReporteTurnos;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -30,6 +31,8 @@ public:
     explicit TFormaPrincipal(QWidget* padre = nullptr);
 
     void Enlazar(TModulo& modulo, TCargarTurno& cargarTurno, TAboutBox& aboutBox);
+    // The reports the toolbar's "Imprimir" asks for a preview.
+    void EnlazarReportes(TReporteTurnos& reporteTurnos);
 
     // The program folder, with its trailing separator; set when first shown.
     QString CarpetaDelSistema;
@@ -155,5 +158,6 @@ private:
 
     TModulo* modulo_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
+    TReporteTurnos* reporteTurnos_ = nullptr;
     bool mostrada_ = false;
 };

@@ -4,7 +4,9 @@
 #include "CargarTurno.h"
 #include "FormaPrincipal.h"
 #include "Modulo.h"
+#include "ReporteTurnos.h"
 #include "SeleccionarPaciente.h"
+#include "VistaPrevia.h"
 
 TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelSistema,
                      const QString& carpetaWindows)
@@ -17,14 +19,16 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     SeleccionarPaciente = new TSeleccionarPaciente(*Modulo, forma);
     CargarTurno =
         new TCargarTurno(*Modulo, *SeleccionarPaciente, Modulo->CarpetaDelPrograma(), forma);
-    // Still to come, in this order: the preview window, the daily appointments
-    // report, the address and communication editors.
+    VistaPrevia = new TVistaPrevia(forma);
+    ReporteTurnos = new TReporteTurnos(*Modulo, *VistaPrevia, forma);
+    // Still to come, in this order: the address and communication editors.
     AboutBox = new TAboutBox(forma);
     // Still to come, in this order: the patient deletion dialog, the cash
     // movement editor, the closing dialog, the daily cash report, the cash
     // report dialog, the new clinical-history entry, the images and videos
     // dialog, the backup dialog and the cash report for a range or month.
     forma->Enlazar(*Modulo, *CargarTurno, *AboutBox);
+    forma->EnlazarReportes(*ReporteTurnos);
 }
 
 TPrograma::~TPrograma()

@@ -8,7 +8,9 @@ class TBaseDeDatos;
 class TCargarTurno;
 class TFormaPrincipal;
 class TModulo;
+class TReporteTurnos;
 class TSeleccionarPaciente;
+class TVistaPrevia;
 
 // Every window of the program and its data module, each created once, in
 // the program's order, and living to the end. The main window goes first at
@@ -30,5 +32,7 @@ public:
     // Owned by the main window.
     TSeleccionarPaciente* SeleccionarPaciente;
     TCargarTurno* CargarTurno;
+    TVistaPrevia* VistaPrevia;
+    TReporteTurnos* ReporteTurnos;
     TAboutBox* AboutBox;
 };
