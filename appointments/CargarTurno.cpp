@@ -206,6 +206,12 @@ void TCargarTurno::FormShow()
         Paciente->setFocus();
 }
 
+void TCargarTurno::MostrarBotonesDeAnular(bool mostrar)
+{
+    AnularTurno->setVisible(mostrar);
+    AnularSobreTurno->setVisible(mostrar);
+}
+
 void TCargarTurno::PacienteButtonClick(QLineEdit* emisor)
 {
     TTabla& pacientes = *modulo_.tPacientes;

@@ -39,6 +39,10 @@ public:
     QPushButton* Aceptar;
     QPushButton* Cancelar;
 
+    // Shows or hides "Anular turno" and "Anular sobreturno" for the openings
+    // to come; the caller that shows them hides them again after.
+    void MostrarBotonesDeAnular(bool mostrar);
+
     // Handlers, public so the day book and tests reach them by name.
     void FormShow();
     void PacienteButtonClick(QLineEdit* emisor);

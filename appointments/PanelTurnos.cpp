@@ -50,7 +50,8 @@ bool focoDelUsuario(const QEvent* evento)
 
 TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString& carpetaDelSistema,
                            QWidget* padre)
-    : QWidget(padre), modulo_(modulo), editor_(editor), carpetaDelSistema_(carpetaDelSistema),
+    : TPanelDeTrabajo({"AgregarTurno", "ModificarTurno", "AnularTurno", "ImprimirTurnos"}, padre),
+      modulo_(modulo), editor_(editor), carpetaDelSistema_(carpetaDelSistema),
       reloj_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("pTurnos"));
@@ -139,7 +140,9 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     connect(SetearActual, &QPushButton::clicked, this, &TPanelTurnos::SetearActualClick);
     connect(ActivarFiltro, &QCheckBox::toggled, this, &TPanelTurnos::ActivarFiltroClick);
     connect(ResaltarNuevos, &QCheckBox::toggled, this, &TPanelTurnos::PacientesNuevosClick);
-    connect(GrillaTurnos, &QTableView::doubleClicked, this, &TPanelTurnos::Agregar);
+    // A double click is the toolbar's "Agregar", dispatched as the toolbar does.
+    connect(GrillaTurnos, &QTableView::doubleClicked, this,
+            [this] { emit ComandoPedido(TComando::Agregar); });
     connect(PaginasTurnos, &QTabWidget::currentChanged, this, &TPanelTurnos::PaginasTurnosChange);
 }
 
@@ -366,11 +369,33 @@ void TPanelTurnos::Eliminar()
         TOperador::Actual().Aviso(MensajeTurnoVacio);
         return;
     }
-    editor_.AnularTurno->show();
-    editor_.AnularSobreTurno->show();
+    editor_.MostrarBotonesDeAnular(true);
     EditarTurno();
-    editor_.AnularTurno->hide();
-    editor_.AnularSobreTurno->hide();
+    editor_.MostrarBotonesDeAnular(false);
+}
+
+// The daily appointments report comes with the printing of the program.
+void TPanelTurnos::Imprimir() {}
+
+QString TPanelTurnos::SeleccionActiva() const
+{
+    return TextoDeSeleccion();
+}
+
+void TPanelTurnos::Preparar()
+{
+    MostrarHoy();
+    ResaltarNuevos->setChecked(TConfiguracion(carpetaDelSistema_).PacientesNuevos());
+}
+
+void TPanelTurnos::AbrirCabecera()
+{
+    ArmarTurnosDelDia();
+}
+
+void TPanelTurnos::MostrarVista(int)
+{
+    ArmarTurnosDelDia();
 }
 
 void TPanelTurnos::NotasDelDiaEnter()
