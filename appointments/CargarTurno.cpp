@@ -1,5 +1,6 @@
 #include "CargarTurno.h"
 
+#include "CajaDeOpciones.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Formatos.h"
@@ -22,11 +23,10 @@
 
 namespace {
 
+// The state list only proposes: the state is stored as typed.
 QComboBox* cajaDeEstado(QWidget* padre)
 {
-    auto* c = new QComboBox(padre);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    auto* c = new TCajaDeOpciones(padre);
     c->lineEdit()->setMaxLength(20);
     return c;
 }

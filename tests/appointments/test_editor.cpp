@@ -309,6 +309,47 @@ private slots:
         QCOMPARE(l.operador.errores.size(), 2);
     }
 
+    // The state boxes store what the user typed: the pick list proposes in
+    // its drop-down, and never completes or replaces a text, whatever its
+    // case; an item chosen from the list is stored as the item.
+    void estadoComoSeTeclea_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<int>("bajadas"); // Down key presses after typing (choosing from the list)
+        QTest::addColumn<QString>("guardado");
+        QTest::newRow("comienzo de un item") << "asis" << 0 << "asis";
+        QTest::newRow("comienzo de otro item") << "No" << 0 << "No";
+        QTest::newRow("item en minusculas") << "asistio" << 0 << "asistio";
+        QTest::newRow("item exacto") << "Asistio" << 0 << "Asistio";
+        QTest::newRow("texto libre") << "Llega tarde" << 0 << "Llega tarde";
+        QTest::newRow("elegido de la lista") << "" << 1 << "Asistio";
+    }
+    void estadoComoSeTeclea()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(int, bajadas);
+        QFETCH(QString, guardado);
+        TLibroDePrueba l;
+        l.GuardarEstados({"Confirmado", "Asistio", "No asistio"});
+        l.panel->MostrarHoy();
+        AlMostrarse(l.editor.get(), [&] {
+            for (QComboBox* estado : {l.editor->EstadoPaciente, l.editor->EstadoSobreturno}) {
+                estado->setFocus();
+                Teclear(estado->lineEdit(), tecleado);
+                for (int i = 0; i < bajadas; ++i)
+                    QTest::keyClick(estado, Qt::Key_Down);
+                QCOMPARE(estado->currentText(), guardado);
+            }
+            // Enter in the box is the dialog's default button.
+            QTest::keyClick(l.editor->EstadoSobreturno->lineEdit(), Qt::Key_Return);
+            QVERIFY(!l.editor->isVisible());
+        });
+        l.panel->Agregar();
+        const QStringList guardados = valoresGuardados(l, QTime(10, 30));
+        QCOMPARE(guardados[3], guardado);
+        QCOMPARE(guardados[7], guardado);
+    }
+
     // Texts longer than their fields are cut to the field; accents and
     // blanks survive the store and come back into the editor as typed.
     void textosLargosYAcentos()
