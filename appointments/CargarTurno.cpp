@@ -44,7 +44,7 @@ int numeroDeControl(const QLabel* etiqueta)
 
 TCargarTurno::TCargarTurno(TModulo& modulo, TSeleccionarPaciente& selector,
                            const QString& carpetaDelSistema, QWidget* padre)
-    : QDialog(padre), modulo_(modulo), selector_(selector), carpetaDelSistema_(carpetaDelSistema)
+    : TDialogo(padre), modulo_(modulo), selector_(selector), carpetaDelSistema_(carpetaDelSistema)
 {
     setObjectName(QStringLiteral("CargarTurno"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -146,7 +146,7 @@ TCargarTurno::TCargarTurno(TModulo& modulo, TSeleccionarPaciente& selector,
 
 void TCargarTurno::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
+    TDialogo::showEvent(evento);
     if (!evento->spontaneous()) FormShow();
 }
 

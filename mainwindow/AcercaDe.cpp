@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAboutBox::TAboutBox(QWidget* padre) : QDialog(padre)
+TAboutBox::TAboutBox(QWidget* padre) : TDialogo(padre)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Acerca de Prelvo"));

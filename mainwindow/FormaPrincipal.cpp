@@ -2,6 +2,7 @@
 
 #include "AcercaDe.h"
 #include "BarraDeNavegacion.h"
+#include "Dialogo.h"
 #include "Formatos.h"
 #include "Iconos.h"
 #include "Letras.h"
@@ -15,7 +16,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -245,11 +245,7 @@ void TFormaPrincipal::showEvent(QShowEvent* evento)
     QWidget::showEvent(evento);
     if (mostrada_) return;
     mostrada_ = true;
-    if (QScreen* pantalla = screen()) {
-        QRect marco = frameGeometry();
-        marco.moveCenter(pantalla->availableGeometry().center());
-        move(marco.topLeft());
-    }
+    CentrarEnLaPantalla(this);
     FormShow();
 }
 

@@ -1,6 +1,7 @@
 // The main window on a real practice: what it shows when it first appears,
 // how the navigation bar switches views, and where each toolbar command goes.
 #include "BarraDeNavegacion.h"
+#include "CargarTurno.h"
 #include "CerradorDeDialogos.h"
 #include "Formatos.h"
 #include "PanelTurnos.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
@@ -510,6 +512,41 @@ private slots:
         DobleClic(grilla, celda);
         QCOMPARE(Tomadas(ramas), (QStringList{"AgregarTurno", "AgregarMovimientoDeCaja"}));
         QVERIFY(cerrador.Abiertos.isEmpty());
+    }
+
+    // Every dialog opens in the middle of the screen, wherever the main
+    // window has been moved, and again after being moved itself.
+    void dialogosCentradosEnLaPantalla()
+    {
+        TProgramaDePrueba p;
+        TFormaPrincipal& f = p.Forma();
+        p.Mostrar();
+        const QPoint centro = f.screen()->availableGeometry().center();
+        QCOMPARE(f.frameGeometry().center(), centro);
+        QStringList vistos;
+        auto revisar = [&](QDialog* d) {
+            vistos << QString::fromLatin1(d->metaObject()->className());
+            const QPoint suyo = d->frameGeometry().center();
+            QVERIFY2((suyo - centro).manhattanLength() <= 1,
+                     qPrintable(vistos.last() +
+                                QStringLiteral(" en %1,%2").arg(suyo.x()).arg(suyo.y())));
+            d->move(d->pos() + QPoint(90, 70)); // the user moves it
+        };
+        for (const QPoint& lugar : {QPoint(0, 0), QPoint(400, 300), QPoint(-200, 150)}) {
+            f.move(lugar);
+            TCerradorDeDialogos cerrador([&](QDialog* d) {
+                revisar(d);
+                if (auto* editor = qobject_cast<TCargarTurno*>(d)) {
+                    TCerradorDeDialogos delSelector(revisar);
+                    QTest::mouseClick(editor->PacienteBoton, Qt::LeftButton);
+                }
+            });
+            Pulsar(f.sbModificar);
+            Pulsar(f.sbAcercaDe);
+        }
+        QCOMPARE(vistos.size(), 9);
+        QCOMPARE(vistos.mid(0, 3),
+                 (QStringList{"TCargarTurno", "TSeleccionarPaciente", "TAboutBox"}));
     }
 };
 
