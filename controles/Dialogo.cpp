@@ -1,5 +1,6 @@
 #include "Dialogo.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -14,11 +15,30 @@ void CentrarEnLaPantalla(QWidget* ventana)
     ventana->move(marco.topLeft());
 }
 
+void DevolverActivacion(QWidget* ventana)
+{
+    if (!ventana || !ventana->isVisible()) return;
+    // The window just closed may still count as active until the window
+    // system says otherwise.
+    const QWidget* activa = QApplication::activeWindow();
+    if (activa && activa != ventana && activa->isVisible()) return;
+    ventana->activateWindow();
+}
+
 TDialogo::TDialogo(QWidget* padre) : QDialog(padre) {}
 
 void TDialogo::showEvent(QShowEvent* evento)
 {
     // Qt would place a dialog over the middle of its parent window.
     QDialog::showEvent(evento);
-    if (!evento->spontaneous()) CentrarEnLaPantalla(this);
+    if (evento->spontaneous()) return;
+    CentrarEnLaPantalla(this);
+    // Not yet on screen: the active window is the one it is opened from.
+    anterior_ = QApplication::activeWindow();
+}
+
+void TDialogo::hideEvent(QHideEvent* evento)
+{
+    QDialog::hideEvent(evento);
+    if (!evento->spontaneous()) DevolverActivacion(anterior_);
 }

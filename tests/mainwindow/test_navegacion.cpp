@@ -1,6 +1,7 @@
 // The main window on a real practice: what it shows when it first appears,
 // how the navigation bar switches views, and where each toolbar command goes.
 #include "BarraDeNavegacion.h"
+#include "CajaDeMensajes.h"
 #include "CargarTurno.h"
 #include "CerradorDeDialogos.h"
 #include "Formatos.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -547,6 +549,54 @@ private slots:
         QCOMPARE(vistos.size(), 9);
         QCOMPARE(vistos.mid(0, 3),
                  (QStringList{"TCargarTurno", "TSeleccionarPaciente", "TAboutBox"}));
+    }
+
+    // Resting the pointer on a toolbar button shows its hint ("Acerca de"
+    // has none), also once a command's dialog or message box has closed: the
+    // main window is the active window again.
+    void ayudasDeLaBarra()
+    {
+        TCajaDeMensajes cajas;
+        TProgramaDePrueba p;
+        TOperador::Instalar(&cajas);
+        TFormaPrincipal& f = p.Forma();
+        p.Mostrar();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const QList<QPair<QToolButton*, QString>> botones{{f.sbAgregar, "Agregar elemento"},
+                                                          {f.sbModificar, "Modificar elemento"},
+                                                          {f.sbImprimir, "Imprimir elemento"},
+                                                          {f.sbEliminar, "Eliminar elemento"},
+                                                          {f.sbCerrar, "Cerrar el sistema"},
+                                                          {f.sbSeteos, "Seteos del sistema"},
+                                                          {f.sbAcercaDe, ""}};
+        auto revisar = [&](const char* cuando) {
+            for (const auto& [boton, ayuda] : botones) {
+                QTest::mouseMove(f.Titulo);
+                QTRY_VERIFY(!QToolTip::isVisible());
+                QTest::mouseMove(boton, boton->rect().center());
+                if (ayuda.isEmpty()) {
+                    QTest::qWait(1000);
+                    QVERIFY(!QToolTip::isVisible());
+                    continue;
+                }
+                QTRY_VERIFY2(QToolTip::isVisible() && QToolTip::text() == ayuda,
+                             qPrintable(boton->objectName() + u' ' + QString::fromLatin1(cuando)));
+            }
+        };
+        revisar("al comenzar");
+        {
+            TCerradorDeDialogos cerrador;
+            Pulsar(f.sbModificar);
+            QCOMPARE(cerrador.Abiertos, QStringList{"TCargarTurno"});
+        }
+        revisar("tras el editor");
+        {
+            TCerradorDeDialogos cerrador; // a free slot: "El Turno y el Sobreturno ..."
+            Pulsar(f.sbEliminar);
+            QCOMPARE(cerrador.Abiertos, QStringList{"QMessageBox"});
+        }
+        revisar("tras un mensaje");
     }
 };
 
