@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -73,6 +74,7 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     SetearActual->setObjectName(QStringLiteral("SetearActual"));
     SetearActual->setFocusPolicy(Qt::TabFocus);
     auto* columnaFecha = new QVBoxLayout(cajaFecha);
+    columnaFecha->setContentsMargins(6, 6, 6, 6);
     columnaFecha->addWidget(etiquetaFecha);
     columnaFecha->addWidget(TurnoActivo);
     columnaFecha->addWidget(SetearActual);
@@ -95,6 +97,7 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     ResaltarNuevos->setObjectName(QStringLiteral("PacientesNuevos"));
     ResaltarNuevos->setChecked(true);
     auto* columnaTurnos = new QVBoxLayout(paginaTurnos);
+    columnaTurnos->setContentsMargins(4, 4, 4, 4);
     columnaTurnos->addWidget(GrillaTurnos, 1);
     auto* filaCasillas = new QHBoxLayout;
     filaCasillas->addWidget(ActivarFiltro);
@@ -117,6 +120,8 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     PaginasTurnos->addTab(paginaNotas, QStringLiteral("Notas"));
 
     auto* fila = new QHBoxLayout(this);
+    // The main window shows all but the panel's rightmost 10 pixels.
+    fila->setContentsMargins(4, 4, 12, 4);
     fila->addWidget(cajaFecha);
     fila->addWidget(PaginasTurnos, 1);
 
@@ -128,9 +133,8 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     } catch (const ErrorDeBaseDeDatos&) {
     }
     EnlazarGrilla(GrillaTurnos, modelo_);
-    const int anchos[] = {50, 181, 181};
-    for (int i = 0; i < 3; ++i)
-        GrillaTurnos->setColumnWidth(i, anchos[i]);
+    GrillaTurnos->viewport()->installEventFilter(this);
+    ajustarColumnas();
     enlaceNotas_ = new TEnlaceDeCampo(NotasDelDia, modulo_.dNotas, QStringLiteral("Notas"), this);
     NotasDelDia->installEventFilter(this);
 
@@ -423,8 +427,22 @@ void TPanelTurnos::NotasDelDiaExit()
     }
 }
 
+void TPanelTurnos::ajustarColumnas()
+{
+    // "Hora" 50 pixels and the two names 181 each, or, where the grid is
+    // narrower (the letters and the calendar of this desktop), the names
+    // share what is left: all three columns always in view.
+    const int hora = 50;
+    const int resto = std::max(GrillaTurnos->viewport()->width() - hora, 0);
+    const int nombre = std::min(181, resto / 2);
+    GrillaTurnos->setColumnWidth(0, hora);
+    GrillaTurnos->setColumnWidth(1, nombre);
+    GrillaTurnos->setColumnWidth(2, nombre);
+}
+
 bool TPanelTurnos::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == GrillaTurnos->viewport() && evento->type() == QEvent::Resize) ajustarColumnas();
     if (objeto == NotasDelDia) {
         if (evento->type() == QEvent::FocusIn && focoDelUsuario(evento))
             NotasDelDiaEnter();

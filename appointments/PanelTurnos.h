@@ -94,6 +94,7 @@ private:
     void armarTurnos();
     void prepararNotas();
     void irALaHoraActual();
+    void ajustarColumnas();
     void protegido(const std::function<void()>& accion);
 
     TModulo& modulo_;
