@@ -70,6 +70,7 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     fondo.setColor(QPalette::Base, ColoresDeTurnos::Gris);
     fondo.setColor(QPalette::AlternateBase, ColoresDeTurnos::Gris);
     TurnoActivo->setPalette(fondo);
+    etiquetaFecha->setBuddy(TurnoActivo);
     SetearActual = new QPushButton(QStringLiteral("Ir al día de &hoy"), cajaFecha);
     SetearActual->setObjectName(QStringLiteral("SetearActual"));
     SetearActual->setFocusPolicy(Qt::TabFocus);
@@ -87,6 +88,7 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     paginaTurnos->setObjectName(QStringLiteral("PaginaTurnos"));
     GrillaTurnos = new QTableView(paginaTurnos);
     GrillaTurnos->setObjectName(QStringLiteral("GrillaTurnos"));
+    GrillaTurnos->setAccessibleName(QStringLiteral("Turnos"));
     QFont letra(QStringLiteral("Liberation Sans"));
     letra.setPixelSize(12);
     GrillaTurnos->setFont(letra);
@@ -111,6 +113,8 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     NotasDelDia = new QPlainTextEdit(paginaNotas);
     NotasDelDia->setObjectName(QStringLiteral("NotasDelDia"));
     NotasDelDia->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The page's caption is its label.
+    NotasDelDia->setAccessibleName(QStringLiteral("Notas"));
     QPalette blanco = NotasDelDia->palette();
     blanco.setColor(QPalette::Base, Qt::white);
     NotasDelDia->setPalette(blanco);

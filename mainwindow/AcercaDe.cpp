@@ -50,7 +50,7 @@ TAboutBox::TAboutBox(QWidget* padre) : TDialogo(padre)
     for (QLabel* l : {ProgramIcon, ProductName, Version, Copyright, Comments})
         capa->addWidget(l);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton = new QPushButton(QStringLiteral("Aceptar"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     OKButton->setGeometry((298 - 75) / 2, 178, 75, 25);

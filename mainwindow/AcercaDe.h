@@ -6,7 +6,7 @@ class QLabel;
 class QPushButton;
 
 // The about box: the program's picture, name, version, maker and rights,
-// centred in a framed panel, and "OK" below it.
+// centred in a framed panel, and "Aceptar" below it.
 class TAboutBox : public TDialogo
 {
     Q_OBJECT

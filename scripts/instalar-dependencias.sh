@@ -6,6 +6,7 @@ set -euo pipefail
 paquetes=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
+    qt6-translations-l10n
     libsqlite3-dev sqlite3 libpq-dev postgresql
     libbenchmark-dev libgtest-dev
     xvfb xauth fonts-liberation2 adwaita-icon-theme
