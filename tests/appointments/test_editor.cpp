@@ -46,13 +46,15 @@ class PruebaEditor : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
+
     // The whole booking of the overview: the picker finds the patient as the
     // user types, the editor takes the name, the record number, the default
     // communication as phone and the first state, "Aceptar" stores all eight
     // fields, and the patient screens keep their patient.
     void reservaConElSelector()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         const int gomez = l.AgregarPaciente("Gomez", "Luis", {{"Telefono", "4800-1234"}});
         const int juan = l.AgregarPaciente("Perez", "Juan",
                                            {{"Fax", "4800-0000"}, {"Celular", "155-123456"}}, 1);
@@ -135,7 +137,7 @@ private slots:
     // and the current communication row left where it was.
     void telefonoPredeterminado()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         const int otro = l.AgregarPaciente("Otro", "Paciente", {{"Telefono", "999"}}, 0);
         l.AgregarPaciente("Sin", "Predeterminada", {{"Telefono", "123"}});
         QCOMPARE(TelefonoPredeterminado(*l.modulo), QString());
@@ -157,7 +159,7 @@ private slots:
     // A name typed by hand keeps the record number the slot had.
     void nombreTecleado()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         AlMostrarse(l.editor.get(), [&] {
             Teclear(l.editor->Paciente, "Núñez, José");
@@ -203,7 +205,7 @@ private slots:
         QFETCH(bool, turno);
         QFETCH(bool, aceptar);
         QFETCH(QStringList, esperado);
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         l.Reservar(QTime(10, 30), AmbasMitades);
         bool visto = false;
@@ -228,7 +230,7 @@ private slots:
     // over-appointment it opens the editor, and "Anular turno" frees the slot.
     void eliminarSegunElTurno()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         l.Reservar(QTime(10, 30), {{"Paciente1", "   "}, {"Paciente2", " "}});
         l.panel->Eliminar();
@@ -266,7 +268,7 @@ private slots:
     // error and leaves the items as they were, and the row's values still show.
     void listaDeEstados()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         l.Reservar(QTime(10, 30),
                    {{"Paciente1", "Perez, Juan"}, {"EstadoPaciente1", "Fuera de lista"}});
@@ -329,7 +331,7 @@ private slots:
         QFETCH(QString, tecleado);
         QFETCH(int, bajadas);
         QFETCH(QString, guardado);
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.GuardarEstados({"Confirmado", "Asistio", "No asistio"});
         l.panel->MostrarHoy();
         AlMostrarse(l.editor.get(), [&] {
@@ -354,7 +356,7 @@ private slots:
     // blanks survive the store and come back into the editor as typed.
     void textosLargosYAcentos()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         const QString largo = QString("Ñandú Güemes, María José ").repeated(3); // 78 characters
         const QString estado = "Confirmó por teléfono hoy";                     // 25
@@ -384,7 +386,7 @@ private slots:
     // store: the slot keeps 0, never a failure.
     void selectorSinPacientes()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         AlMostrarse(l.editor.get(), [&] {
             AlMostrarse(l.selector.get(), [&] {

@@ -64,11 +64,13 @@ class PruebaGrilla : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
+
     // All three columns in view, with no horizontal scroll bar, with and
     // without the vertical one.
     void columnasALaVista()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         mostrarPanel(l);
         QTableView* g = l.panel->GrillaTurnos;
         for (bool filtro : {false, true, false}) {
@@ -96,7 +98,7 @@ private slots:
     // where they are.
     void finEInicio()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         mostrarPanel(l);
         QTableView* g = l.panel->GrillaTurnos;
         g->setFocus();
@@ -118,7 +120,7 @@ private slots:
     // stays painted as selected.
     void clicEnLaUltimaFilaVisible()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         mostrarPanel(l);
         QTableView* g = l.panel->GrillaTurnos;
         g->scrollToTop();
@@ -164,7 +166,7 @@ private slots:
     // Rows outside working hours are grey and keep the lines between rows.
     void lineasEntreFilasGrises()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         mostrarPanel(l);
         QTableView* g = l.panel->GrillaTurnos;
         g->setCurrentIndex(g->model()->index(16, 1)); // 08:00
