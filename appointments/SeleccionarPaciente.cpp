@@ -47,7 +47,7 @@ TClaveDePaciente ClaveDeBusqueda(const QString& texto)
 }
 
 TSeleccionarPaciente::TSeleccionarPaciente(TModulo& modulo, QWidget* padre)
-    : QDialog(padre), modulo_(modulo)
+    : TDialogo(padre), modulo_(modulo)
 {
     setObjectName(QStringLiteral("SeleccionarPaciente"));
     setWindowTitle(QStringLiteral("Seleccionar paciente"));
@@ -104,7 +104,7 @@ TSeleccionarPaciente::TSeleccionarPaciente(TModulo& modulo, QWidget* padre)
 
 void TSeleccionarPaciente::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
+    TDialogo::showEvent(evento);
     if (!evento->spontaneous()) FormShow();
 }
 

@@ -9,29 +9,41 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+#include <map>
 
 class PruebaSelector : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TLibroDePrueba> libro_;
+    // One practice with seven patients per engine, kept for every test.
+    std::map<QString, std::unique_ptr<TLibroDePrueba>> libros_;
+    TLibroDePrueba* libro_ = nullptr;
 
     QString actual() const { return libro_->modulo->tPacientes->Campo("Paciente").ComoTexto(); }
 
 private slots:
-    void initTestCase()
+    void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
+    void init()
     {
-        libro_ = std::make_unique<TLibroDePrueba>();
-        for (const auto& [apellido, nombre] : QList<QPair<QString, QString>>{{"Perez", "Zulema"},
-                                                                             {"Zapata", "Rosa"},
-                                                                             {"Perez", "Juan"},
-                                                                             {"Alvarez", "Ana"},
-                                                                             {"Perez", "Julia"},
-                                                                             {"Perez", "Ana"},
-                                                                             {"Gomez", "Luis"}})
-            libro_->AgregarPaciente(apellido, nombre);
+        const QString motor = PracticaTemporal::MotorActual();
+        std::unique_ptr<TLibroDePrueba>& libro = libros_[motor];
+        if (!libro) {
+            libro = std::make_unique<TLibroDePrueba>(motor);
+            for (const auto& [apellido, nombre] :
+                 QList<QPair<QString, QString>>{{"Perez", "Zulema"},
+                                                {"Zapata", "Rosa"},
+                                                {"Perez", "Juan"},
+                                                {"Alvarez", "Ana"},
+                                                {"Perez", "Julia"},
+                                                {"Perez", "Ana"},
+                                                {"Gomez", "Luis"}})
+                libro->AgregarPaciente(apellido, nombre);
+        }
+        libro_ = libro.get();
+        // The automatic operator of this engine's book answers.
+        TOperador::Instalar(&libro_->operador);
     }
-    void cleanupTestCase() { libro_.reset(); }
+    void cleanupTestCase() { libros_.clear(); }
 
     void busqueda_data()
     {

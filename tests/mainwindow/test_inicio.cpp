@@ -82,7 +82,7 @@ private slots:
         }
     }
 
-    // The about box: its texts, its size, and OK closes it.
+    // The about box: its texts, its size, and "Aceptar" closes it.
     void acercaDe()
     {
         TProgramaDePrueba p;
@@ -104,9 +104,9 @@ private slots:
             revisar(!caja->Copyright->text().isEmpty() && !caja->Comments->text().isEmpty(),
                     "autor y derechos");
             revisar(!caja->ProgramIcon->pixmap().isNull(), "icono");
-            revisar(caja->OKButton->isDefault() && caja->OKButton->text() == "OK", "OK");
+            revisar(caja->OKButton->isDefault() && caja->OKButton->text() == "Aceptar", "Aceptar");
             QTest::mouseClick(caja->OKButton, Qt::LeftButton);
-            revisar(!caja->isVisible() && caja->result() == QDialog::Accepted, "OK cierra");
+            revisar(!caja->isVisible() && caja->result() == QDialog::Accepted, "Aceptar cierra");
         });
         QTest::mouseClick(p.Forma().sbAcercaDe, Qt::LeftButton);
         QCOMPARE(cerrador.Abiertos, QStringList{"TAboutBox"});
