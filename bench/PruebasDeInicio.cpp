@@ -29,7 +29,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int Inicios = 15;
+constexpr int Inicios = 25;
 
 struct TInicio
 {
