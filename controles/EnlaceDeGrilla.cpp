@@ -96,6 +96,17 @@ void EnlazarGrilla(QTableView* grilla, TModeloDeDataSet* modelo)
                      [mostrar, pedida](int fila) {
                          if (fila != *pedida) mostrar(fila);
                      });
+    // When the rows are numbered again (their exact positions came), the
+    // same rows stay where they were on the screen.
+    auto arriba = std::make_shared<int>(-1);
+    QObject::connect(modelo, &QAbstractItemModel::modelAboutToBeReset, grilla,
+                     [grilla, arriba] { *arriba = grilla->rowAt(0); });
+    QObject::connect(modelo, &TModeloDeDataSet::FilasRenumeradas, grilla,
+                     [grilla, modelo, arriba](int desplazamiento) {
+                         if (*arriba >= 0)
+                             grilla->scrollTo(modelo->index(*arriba + desplazamiento, 0),
+                                              QAbstractItemView::PositionAtTop);
+                     });
     QObject::connect(modelo, &QAbstractItemModel::modelReset, grilla,
                      [modelo, mostrar] { mostrar(modelo->FilaActual()); });
     QObject::connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, grilla,

@@ -45,6 +45,10 @@ private slots:
     }
     void cleanupTestCase() { libros_.clear(); }
 
+    // Made at start and hidden, the picker's grid reads nothing of the
+    // patient table until the dialog first shows.
+    void ocultoNoLeeNada() { QVERIFY(!libro_->selector->GrillaDeBusqueda->model()); }
+
     void busqueda_data()
     {
         QTest::addColumn<QString>("texto");
@@ -138,10 +142,13 @@ private slots:
         QCOMPARE(actual(), QString("Perez, Juan")); // Alvarez, Gomez, Perez Ana, Perez Juan
     }
 
-    // The dialog as laid out: caption, size, columns, bands.
+    // The dialog as laid out once shown: caption, size, columns, bands.
     void aspecto()
     {
         TSeleccionarPaciente& s = *libro_->selector;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.hide();
         QCOMPARE(s.windowTitle(), QString("Seleccionar paciente"));
         QCOMPARE(s.size(), QSize(654, 404));
         QCOMPARE(s.PacienteBuscado->maxLength(), 25);
