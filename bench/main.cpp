@@ -1,5 +1,7 @@
 // Measures the store on a practice of ten busy years against the engine's own
-// C interface on the same file, and ends with the ratio of each pair.
+// C interface on the same file, the day book's screens and the program's
+// start against a plain Qt program doing the same work (desnudo/,
+// programas/), and ends with the ratio of each pair and what it compares.
 //
 //   prelvo_bench [--benchmark_filter=...] [other Google Benchmark options]
 //
@@ -85,6 +87,8 @@ int main(int argc, char** argv)
     RegistrarPruebasDeTurnos();
     RegistrarPruebasDeCaja();
     RegistrarPruebasDelLibro();
+    RegistrarPruebasDeImpresion();
+    RegistrarPruebasDeInicio();
     TResumen resumen;
     benchmark::RunSpecifiedBenchmarks(&resumen);
     resumen.ImprimirRazones();
@@ -100,6 +104,7 @@ int main(int argc, char** argv)
         "Memoria al final, con el libro de turnos y el buscador aún abiertos: VmRSS %ld kB, "
         "pico VmHWM %ld kB\n",
         Memoria::Residente(), Memoria::Pico());
+    TerminarPruebasDeImpresion();
     TerminarPruebasDelLibro();
     contexto.crudoPg.reset();
     contexto.basePg.reset();

@@ -4,7 +4,9 @@
 #include "CargarTurno.h"
 #include "FormaPrincipal.h"
 #include "Modulo.h"
+#include "ReporteTurnos.h"
 #include "SeleccionarPaciente.h"
+#include "VistaPrevia.h"
 
 TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelSistema,
                      const QString& carpetaWindows)
@@ -12,19 +14,21 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     FormaPrincipal = std::make_unique<TFormaPrincipal>();
     Modulo = std::make_unique<TModulo>(std::move(base), carpetaDelSistema, carpetaWindows);
     TFormaPrincipal* forma = FormaPrincipal.get();
-    // The settings dialog comes here, with the settings subsystem.
+    TDialogos& d = Dialogos;
+    // The settings dialog comes here, with the settings part of the program.
     // The patient picker goes before the appointment editor, which opens it.
-    SeleccionarPaciente = new TSeleccionarPaciente(*Modulo, forma);
-    CargarTurno =
-        new TCargarTurno(*Modulo, *SeleccionarPaciente, Modulo->CarpetaDelPrograma(), forma);
-    // Still to come, in this order: the preview window, the daily appointments
-    // report, the address and communication editors.
-    AboutBox = new TAboutBox(forma);
+    d.SeleccionarPaciente = new TSeleccionarPaciente(*Modulo, forma);
+    d.CargarTurno =
+        new TCargarTurno(*Modulo, *d.SeleccionarPaciente, Modulo->CarpetaDelPrograma(), forma);
+    d.VistaPrevia = new TVistaPrevia(forma);
+    d.ReporteTurnos = new TReporteTurnos(*Modulo, *d.VistaPrevia, forma);
+    // Still to come, in this order: the address and communication editors.
+    d.AboutBox = new TAboutBox(forma);
     // Still to come, in this order: the patient deletion dialog, the cash
     // movement editor, the closing dialog, the daily cash report, the cash
     // report dialog, the new clinical-history entry, the images and videos
     // dialog, the backup dialog and the cash report for a range or month.
-    forma->Enlazar(*Modulo, *CargarTurno, *AboutBox);
+    forma->Enlazar(*Modulo, Dialogos);
 }
 
 TPrograma::~TPrograma()

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "Dialogos.h"
+
 #include <QString>
 #include <memory>
 
-class TAboutBox;
 class TBaseDeDatos;
-class TCargarTurno;
 class TFormaPrincipal;
 class TModulo;
-class TSeleccionarPaciente;
 
 // Every window of the program and its data module, each created once, in
 // the program's order, and living to the end. The main window goes first at
@@ -28,7 +27,5 @@ public:
     std::unique_ptr<TFormaPrincipal> FormaPrincipal;
     std::unique_ptr<TModulo> Modulo;
     // Owned by the main window.
-    TSeleccionarPaciente* SeleccionarPaciente;
-    TCargarTurno* CargarTurno;
-    TAboutBox* AboutBox;
+    TDialogos Dialogos;
 };

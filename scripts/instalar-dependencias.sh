@@ -8,7 +8,7 @@ paquetes=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
     libsqlite3-dev sqlite3 libpq-dev postgresql
     libbenchmark-dev libgtest-dev
-    xvfb xauth fonts-liberation2 adwaita-icon-theme
+    xvfb xauth fonts-liberation2 fonts-dejavu-core adwaita-icon-theme qt6-translations-l10n
     clang-format poppler-utils
 )
 
