@@ -306,21 +306,23 @@ void TBasePostgres::EmpezarEscritura()
     const QByteArray sql = QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1)")
                                .arg(TBloqueosPostgres::ClaveDeEscritura())
                                .toLatin1();
-    PGresult* r = PQexec(conexion, sql.constData());
-    if (r && PQresultStatus(r) == PGRES_TUPLES_OK) {
-        PQclear(r);
+    const TClientePostgres& pq = ClientePostgres();
+    PGresult* r = pq.PQexec(conexion, sql.constData());
+    if (r && pq.PQresultStatus(r) == PGRES_TUPLES_OK) {
+        pq.PQclear(r);
         return;
     }
-    const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
-    const QSqlError error(QStringLiteral("PostgreSQL"), QString::fromUtf8(PQerrorMessage(conexion)),
-                          PQstatus(conexion) == CONNECTION_OK ? QSqlError::StatementError
-                                                              : QSqlError::ConnectionError,
+    const char* estado = r ? pq.PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const QSqlError error(QStringLiteral("PostgreSQL"),
+                          QString::fromUtf8(pq.PQerrorMessage(conexion)),
+                          pq.PQstatus(conexion) == CONNECTION_OK ? QSqlError::StatementError
+                                                                 : QSqlError::ConnectionError,
                           QString::fromLatin1(estado ? estado : ""));
-    PQclear(r);
+    pq.PQclear(r);
     // The lock was not taken (another copy held it too long): the
     // transaction that began must not stay open.
-    if (PQstatus(conexion) == CONNECTION_OK && PQtransactionStatus(conexion) != PQTRANS_IDLE)
-        PQclear(PQexec(conexion, "ROLLBACK"));
+    if (pq.PQstatus(conexion) == CONNECTION_OK && pq.PQtransactionStatus(conexion) != PQTRANS_IDLE)
+        pq.PQclear(pq.PQexec(conexion, "ROLLBACK"));
     throw Fallo(error, QString::fromLatin1(sql));
 }
 
@@ -328,7 +330,7 @@ TBaseDeDatos::EstadoDeTransaccion TBasePostgres::EstadoEnMotor() const
 {
     PGconn* c = conexionNativa();
     if (!c) return EstadoDeTransaccion::Activa;
-    switch (PQtransactionStatus(c)) {
+    switch (ClientePostgres().PQtransactionStatus(c)) {
     case PQTRANS_INTRANS:
     case PQTRANS_ACTIVE:
         return EstadoDeTransaccion::Activa;
