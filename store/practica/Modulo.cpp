@@ -1,5 +1,6 @@
 #include "Modulo.h"
 
+#include "Carpetas.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Formatos.h"
 #include "Operador.h"
@@ -169,7 +170,7 @@ void TModulo::DataModuleCreate()
     // configuration folder, which may not exist yet on a new machine.
     carpetaPrivada_ = QDir(carpetaWindows_).filePath(QStringLiteral("Temp/Kovrel"));
     try {
-        if (!QDir().mkpath(carpetaPrivada_))
+        if (!Carpetas::Crear(carpetaPrivada_, Carpetas::Privada))
             throw ErrorDeBaseDeDatos(
                 QStringLiteral("No se puede crear la carpeta privada %1").arg(carpetaPrivada_));
         for (TTabla* t :

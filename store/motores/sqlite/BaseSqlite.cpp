@@ -1,6 +1,7 @@
 #include "BaseSqlite.h"
 
 #include "BloqueosDeArchivo.h"
+#include "Carpetas.h"
 #include "ErrorDeBaseDeDatos.h"
 
 #include <QDir>
@@ -76,7 +77,7 @@ TBaseSqlite::TBaseSqlite(const QString& archivo) : TBaseDeDatos(QStringLiteral("
 {
     const QFileInfo info(archivo);
     const QString carpeta = info.absolutePath();
-    if (!QDir().mkpath(carpeta))
+    if (!Carpetas::Crear(carpeta, Carpetas::DeDatos))
         throw ErrorDeBaseDeDatos(
             QStringLiteral("No se puede crear la carpeta de datos %1").arg(carpeta));
     if (const QString motivo = MotivoDeRechazo(carpeta); !motivo.isEmpty())
