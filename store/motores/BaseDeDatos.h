@@ -8,11 +8,13 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 class QSqlError;
 
@@ -101,7 +103,13 @@ public:
 
     const QString& Descripcion() const { return descripcion_; }
 
+    // What the operator is to be told about opening the store (a leftover
+    // log set aside); given once.
+    QStringList TomarAvisosDeApertura() { return std::exchange(avisosDeApertura_, {}); }
+
 protected:
+    void AgregarAvisoDeApertura(const QString& aviso) { avisosDeApertura_ << aviso; }
+
     TBaseDeDatos(const QString& driver, const QString& descripcion);
 
     QSqlDatabase& Conexion() { return db_; }
@@ -161,6 +169,7 @@ private:
     QString nombreConexion_;
     int reconexiones_ = 0;
     QString descripcion_;
+    QStringList avisosDeApertura_;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> sentencias_;
     std::unique_ptr<TBloqueosRetenidos> bloqueos_;
     int profundidad_ = 0;

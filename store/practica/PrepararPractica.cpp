@@ -86,7 +86,7 @@ namespace Practica {
 
 void Preparar(TBaseDeDatos& base)
 {
-    QStringList avisos;
+    QStringList avisos = base.TomarAvisosDeApertura();
     TTransaccion transaccion(base);
     preparar(base, avisos);
     transaccion.Confirmar();

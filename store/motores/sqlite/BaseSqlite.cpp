@@ -3,6 +3,7 @@
 #include "BloqueosDeArchivo.h"
 #include "Carpetas.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "RevisionDeApertura.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -82,6 +83,11 @@ TBaseSqlite::TBaseSqlite(const QString& archivo) : TBaseDeDatos(QStringLiteral("
             QStringLiteral("No se puede crear la carpeta de datos %1").arg(carpeta));
     if (const QString motivo = MotivoDeRechazo(carpeta); !motivo.isEmpty())
         throw ErrorDeBaseDeDatos(motivo);
+
+    // Before the engine may write to it.
+    if (const QString aviso = RevisionDeApertura::Revisar(info.absoluteFilePath());
+        !aviso.isEmpty())
+        AgregarAvisoDeApertura(aviso);
 
     QSqlDatabase& db = Conexion();
     db.setDatabaseName(info.absoluteFilePath());
