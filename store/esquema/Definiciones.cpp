@@ -118,7 +118,8 @@ QList<DefTabla> construir()
                   {E(ControlDirecciones), E(Control), T(Tipo, 30), T(Calle, 30), T(Nro, 10),
                    T(Piso, 10), T(Dpto, 10), T(CP, 10), T(Localidad, 30), T(Provincia, 30),
                    T(Pais, 30), CalcT(Direccion, 100)},
-                  {O({Control, Tipo}), O({ControlDirecciones})}});
+                  {O({Control, Tipo}), O({ControlDirecciones})},
+                  {Control}});
     }
     {
         using namespace Campos::Profesional;
@@ -136,7 +137,8 @@ QList<DefTabla> construir()
                   Tablas::Comunicar,
                   "Comunicar.DB",
                   {E(ControlComunicar), E(Control), T(Tipo, 20), T(Detalle, 50), T(Otros, 20)},
-                  {O({Control, Tipo}), O({ControlComunicar})}});
+                  {O({Control, Tipo}), O({ControlComunicar})},
+                  {Control}});
     }
     {
         using namespace Campos::HistoriasClinicas;

@@ -116,6 +116,33 @@ private slots:
         QVERIFY(operador_.mostrados.isEmpty());
     }
 
+    // A patient's addresses and communications are read by the patient's
+    // number: each table has an index of it, made too when a practice made
+    // before it is opened.
+    void indicesDeBusqueda()
+    {
+        TPracticaTemporal practica;
+        TBaseDeDatos& base = practica.Base();
+        const QStringList indices{QStringLiteral("Direcciones_Por_Control"),
+                                  QStringLiteral("Comunicar_Por_Control")};
+        for (const QString& indice : indices) {
+            QVERIFY2(base.ExisteIndice(indice), qPrintable(indice));
+            base.EjecutarDirecto(QStringLiteral("DROP INDEX \"%1\"").arg(indice));
+        }
+        Practica::Preparar(base);
+        for (const QString& indice : indices)
+            QVERIFY2(base.ExisteIndice(indice), qPrintable(indice));
+        if (practica.Motor() == QLatin1String("sqlite"))
+            for (const char* tabla : {"Direcciones", "Comunicar"}) {
+                QString plan;
+                base.Leer(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM \"%1\" WHERE "
+                                         "\"Control\" = ?")
+                              .arg(QLatin1String(tabla)),
+                          {7}, [&](const TLectorDeFilas& q) { plan += q.Valor(3).toString(); });
+                QVERIFY2(plan.contains(QStringLiteral("_Por_Control")), qPrintable(plan));
+            }
+    }
+
     // The engine itself refuses a second slot for a date and time, or a
     // second note for a date, whoever writes it.
     void unaFilaPorClaveLaCuidaElMotor()
