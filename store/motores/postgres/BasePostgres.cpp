@@ -63,9 +63,10 @@ bool leerConexion(const QString& conexion, QList<QPair<QString, QString>>& valor
 QString TBasePostgres::MotivoDeRechazo(const QString& conexion)
 {
     const QString conClave = QStringLiteral(
-        "La conexión con el servidor no puede llevar la contraseña escrita. Guárdela en el "
-        "archivo de contraseñas de PostgreSQL (~/.pgpass) o use un servicio "
-        "(~/.pg_service.conf) o la autenticación por certificado.");
+        "La conexión con el servidor no puede llevar una contraseña escrita (tampoco la del "
+        "certificado, sslpassword). Guarde la contraseña en el archivo de contraseñas de "
+        "PostgreSQL (~/.pgpass), use un servicio (~/.pg_service.conf) o la autenticación por "
+        "certificado.");
     QList<QPair<QString, QString>> valores;
     QString error;
     if (!leerConexion(conexion, valores, error)) {
@@ -78,7 +79,9 @@ QString TBasePostgres::MotivoDeRechazo(const QString& conexion)
             .arg(error);
     }
     for (const auto& par : std::as_const(valores))
-        if (par.first == QLatin1String("password")) return conClave;
+        // The key's passphrase is a secret as much as the password.
+        if (par.first == QLatin1String("password") || par.first == QLatin1String("sslpassword"))
+            return conClave;
     return {};
 }
 
