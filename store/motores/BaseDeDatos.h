@@ -87,6 +87,7 @@ public:
     virtual QVariant AValorSql(TipoCampo tipo, const QVariant& valor) const;
     virtual QVariant DeValorSql(TipoCampo tipo, const QVariant& valor) const;
 
+    // A name of the definitions as SQL writes it, quoted as NombreSql does.
     static QString Id(const QString& nombre) { return u'"' + nombre + u'"'; }
 
     // After rows were copied in with their own row ids: new rows continue after them.
