@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -22,24 +22,35 @@ bool EsBaseSqlite(const QString& archivo)
     return f.read(sizeof Cabecera) == QByteArray(Cabecera, sizeof Cabecera);
 }
 
-// Every copy that has the file open holds a shared lock on this byte of the
-// log's index (the engine's own convention), for as long as it is open.
-constexpr off_t ByteDeCopiaAbierta = 128;
+// Every connection that has the file open holds a shared lock on this byte
+// of the log's index (the engine's own convention) for as long as it is open.
+constexpr qulonglong ByteDeConexionAbierta = 128;
 
-bool OtraCopiaLaTieneAbierta(const QString& indice)
+// Whether any connection, of another copy or of this one, has the file open.
+// Read from the kernel's table of locks, not by opening the index: closing a
+// file this process has open drops every lock the process holds on it.
+bool AlguienLaTieneAbierta(const QString& indice)
 {
-    const int fd = ::open(QFile::encodeName(indice).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct flock l
-    {
-    };
-    l.l_type = F_WRLCK;
-    l.l_whence = SEEK_SET;
-    l.l_start = ByteDeCopiaAbierta;
-    l.l_len = 1;
-    const bool abierta = ::fcntl(fd, F_GETLK, &l) == 0 && l.l_type != F_UNLCK;
-    ::close(fd);
-    return abierta;
+    struct stat info;
+    if (::stat(QFile::encodeName(indice).constData(), &info) != 0) return false;
+    QFile tabla(QStringLiteral("/proc/locks"));
+    if (!tabla.open(QIODevice::ReadOnly)) return true; // unknown: never check under a copy
+    const QString archivo = QStringLiteral("%1:%2:%3")
+                                .arg(major(info.st_dev), 2, 16, QLatin1Char('0'))
+                                .arg(minor(info.st_dev), 2, 16, QLatin1Char('0'))
+                                .arg(qulonglong(info.st_ino));
+    for (const QByteArray& linea : tabla.readAll().split('\n')) {
+        const QStringList campos =
+            QString::fromLatin1(linea).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const qsizetype i = campos.indexOf(archivo);
+        if (i < 0 || i + 2 >= campos.size()) continue;
+        const qulonglong desde = campos[i + 1].toULongLong();
+        const bool hastaElFin = campos[i + 2] == QLatin1String("EOF");
+        if (desde <= ByteDeConexionAbierta &&
+            (hastaElFin || campos[i + 2].toULongLong() >= ByteDeConexionAbierta))
+            return true;
+    }
+    return false;
 }
 
 // The file and its log read together without writing: "ok", or what is wrong.
@@ -82,11 +93,12 @@ QString MensajeDeArchivoDanado(const QString& archivo)
 
 QString Revisar(const QString& archivo)
 {
-    if (!EsBaseSqlite(archivo)) throw ErrorDeBaseDeDatos(MensajeDeArchivoDanado(archivo));
-
     const QString registro = archivo + QStringLiteral("-wal");
     const QString indice = archivo + QStringLiteral("-shm");
-    if (QFileInfo(registro).size() == 0 || OtraCopiaLaTieneAbierta(indice)) return {};
+    // Open elsewhere, it is a database and its log is the one in use.
+    if (AlguienLaTieneAbierta(indice)) return {};
+    if (!EsBaseSqlite(archivo)) throw ErrorDeBaseDeDatos(MensajeDeArchivoDanado(archivo));
+    if (QFileInfo(registro).size() == 0) return {};
     const QString estado = RevisarSoloLectura(archivo);
     if (estado == QLatin1String("ok")) return {};
 
