@@ -3,6 +3,7 @@
 #include "AcercaDe.h"
 #include "BarraDeNavegacion.h"
 #include "Configuracion.h"
+#include "CopiarSistema.h"
 #include "Formatos.h"
 #include "Iconos.h"
 #include "Letras.h"
@@ -10,6 +11,7 @@
 #include "Operador.h"
 #include "PanelTurnos.h"
 #include "ReporteTurnos.h"
+#include "Seteos.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -219,6 +221,12 @@ void TFormaPrincipal::Enlazar(TModulo& modulo, TCargarTurno& cargarTurno, TAbout
 void TFormaPrincipal::EnlazarReportes(TReporteTurnos& reporteTurnos)
 {
     reporteTurnos_ = &reporteTurnos;
+}
+
+void TFormaPrincipal::EnlazarSeteos(TSeteos& seteos, TCopiarSistema& copiarSistema)
+{
+    seteos_ = &seteos;
+    copiarSistema_ = &copiarSistema;
 }
 
 QString TFormaPrincipal::CabeceraActiva() const
@@ -515,15 +523,16 @@ void TFormaPrincipal::MostrarCierreDeCaja()
 {
     rama(__func__);
 }
-// The settings dialog comes with the settings subsystem.
 void TFormaPrincipal::MostrarSeteos()
 {
     rama(__func__);
+    if (seteos_) seteos_->exec();
 }
-// The backup copy comes with the settings subsystem.
-void TFormaPrincipal::ProponerCopiaDeSeguridad()
+
+bool TFormaPrincipal::ProponerCopiaDeSeguridad()
 {
     rama(__func__);
+    return !copiarSistema_ || copiarSistema_->ProponerCopiaDeSeguridad();
 }
 
 void TFormaPrincipal::CerrarSistemaClick()
@@ -548,6 +557,11 @@ void TFormaPrincipal::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
-    ProponerCopiaDeSeguridad();
+    // A backup without asking that could not be made keeps the program open;
+    // leaving again tries again.
+    if (!ProponerCopiaDeSeguridad()) {
+        evento->ignore();
+        return;
+    }
     evento->accept();
 }

@@ -10,6 +10,8 @@ class TCargarTurno;
 class TModulo;
 class TPanelTurnos;
 class TReporteTurnos;
+class TCopiarSistema;
+class TSeteos;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -33,6 +35,8 @@ public:
     void Enlazar(TModulo& modulo, TCargarTurno& cargarTurno, TAboutBox& aboutBox);
     // The reports the toolbar's "Imprimir" asks for a preview.
     void EnlazarReportes(TReporteTurnos& reporteTurnos);
+    // The settings dialog and the backup dialog of the exit.
+    void EnlazarSeteos(TSeteos& seteos, TCopiarSistema& copiarSistema);
 
     // The program folder, with its trailing separator; set when first shown.
     QString CarpetaDelSistema;
@@ -129,7 +133,8 @@ public:
     void ImprimirCaja();
     void MostrarCierreDeCaja();
     void MostrarSeteos();
-    void ProponerCopiaDeSeguridad();
+    // False when the program must stay open (a backup without asking failed).
+    bool ProponerCopiaDeSeguridad();
 
 signals:
     // The name of the branch routine that has just been entered.
@@ -159,5 +164,7 @@ private:
     TModulo* modulo_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
     TReporteTurnos* reporteTurnos_ = nullptr;
+    TSeteos* seteos_ = nullptr;
+    TCopiarSistema* copiarSistema_ = nullptr;
     bool mostrada_ = false;
 };

@@ -6,10 +6,12 @@
 class TAboutBox;
 class TBaseDeDatos;
 class TCargarTurno;
+class TCopiarSistema;
 class TFormaPrincipal;
 class TModulo;
 class TReporteTurnos;
 class TSeleccionarPaciente;
+class TSeteos;
 class TVistaPrevia;
 
 // Every window of the program and its data module, each created once, in
@@ -30,9 +32,11 @@ public:
     std::unique_ptr<TFormaPrincipal> FormaPrincipal;
     std::unique_ptr<TModulo> Modulo;
     // Owned by the main window.
+    TSeteos* Seteos;
     TSeleccionarPaciente* SeleccionarPaciente;
     TCargarTurno* CargarTurno;
     TVistaPrevia* VistaPrevia;
     TReporteTurnos* ReporteTurnos;
     TAboutBox* AboutBox;
+    TCopiarSistema* CopiarSistema;
 };
