@@ -33,9 +33,9 @@ QRect TSelectorDeHora::flecha(bool arriba) const
 {
     QStyleOptionSpinBox opcion;
     initStyleOption(&opcion);
-    const QRect r = style()->subControlRect(
-        QStyle::CC_SpinBox, &opcion, arriba ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, this);
-    return QStyle::visualRect(layoutDirection(), rect(), r);
+    // Already where the layout direction puts it.
+    return style()->subControlRect(QStyle::CC_SpinBox, &opcion,
+                                   arriba ? QStyle::SC_SpinBoxUp : QStyle::SC_SpinBoxDown, this);
 }
 
 QRect TSelectorDeHora::FlechaArriba() const
