@@ -170,8 +170,12 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
             } catch (const ErrorDePrelvo& e) {
                 resultado.error = e.mensaje();
             }
-            estado.bytesHechos = antes + qMax(paso.bytes, hechos);
-            if (estado.bytesHechos > estado.bytesTotales) estado.bytesTotales = estado.bytesHechos;
+            // A dump's size is known only once written.
+            const qint64 real = !CopiaDeBase::EsPostgres(mapeo) ? paso.bytes
+                                : resultado.error.isEmpty()     ? QFileInfo(destinoDelPaso).size()
+                                                                : hechos;
+            estado.bytesTotales += real - paso.bytes;
+            estado.bytesHechos = antes + real;
         } else {
             const QString motivo = CopiarArchivo(paso.origen, destinoDelPaso, [&](qint64 copiados) {
                 estado.bytesHechos = antes + copiados;
