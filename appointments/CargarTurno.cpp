@@ -1,5 +1,6 @@
 #include "CargarTurno.h"
 
+#include "CajaDeOpciones.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Formatos.h"
@@ -22,11 +23,10 @@
 
 namespace {
 
+// The state list only proposes: the state is stored as typed.
 QComboBox* cajaDeEstado(QWidget* padre)
 {
-    auto* c = new QComboBox(padre);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    auto* c = new TCajaDeOpciones(padre);
     c->lineEdit()->setMaxLength(20);
     return c;
 }
@@ -44,7 +44,7 @@ int numeroDeControl(const QLabel* etiqueta)
 
 TCargarTurno::TCargarTurno(TModulo& modulo, TSeleccionarPaciente& selector,
                            const QString& carpetaDelSistema, QWidget* padre)
-    : QDialog(padre), modulo_(modulo), selector_(selector), carpetaDelSistema_(carpetaDelSistema)
+    : TDialogo(padre), modulo_(modulo), selector_(selector), carpetaDelSistema_(carpetaDelSistema)
 {
     setObjectName(QStringLiteral("CargarTurno"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -146,7 +146,7 @@ TCargarTurno::TCargarTurno(TModulo& modulo, TSeleccionarPaciente& selector,
 
 void TCargarTurno::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
+    TDialogo::showEvent(evento);
     if (!evento->spontaneous()) FormShow();
 }
 
@@ -204,6 +204,12 @@ void TCargarTurno::FormShow()
         SobreTurno->setFocus();
     else
         Paciente->setFocus();
+}
+
+void TCargarTurno::MostrarBotonesDeAnular(bool mostrar)
+{
+    AnularTurno->setVisible(mostrar);
+    AnularSobreTurno->setVisible(mostrar);
 }
 
 void TCargarTurno::PacienteButtonClick(QLineEdit* emisor)

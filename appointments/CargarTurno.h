@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "Dialogo.h"
 
 class TModulo;
 class TSeleccionarPaciente;
@@ -15,7 +15,7 @@ class QToolButton;
 // "Aceptar" writes the eight booking fields into the row; "Anular turno" and
 // "Anular sobreturno" (shown only when the caller asks) empty one half of
 // the slot on screen, and nothing is written until "Aceptar".
-class TCargarTurno : public QDialog
+class TCargarTurno : public TDialogo
 {
     Q_OBJECT
 
@@ -38,6 +38,10 @@ public:
     QPushButton* AnularSobreTurno;
     QPushButton* Aceptar;
     QPushButton* Cancelar;
+
+    // Shows or hides "Anular turno" and "Anular sobreturno" for the openings
+    // to come; the caller that shows them hides them again after.
+    void MostrarBotonesDeAnular(bool mostrar);
 
     // Handlers, public so the day book and tests reach them by name.
     void FormShow();

@@ -1,5 +1,7 @@
 #include "PanelTurnos.h"
 
+#include "ReporteTurnos.h"
+
 #include "CargarTurno.h"
 #include "Configuracion.h"
 #include "EnlaceDeCampo.h"
@@ -24,6 +26,7 @@
 #include <QTableView>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -50,7 +53,8 @@ bool focoDelUsuario(const QEvent* evento)
 
 TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString& carpetaDelSistema,
                            QWidget* padre)
-    : QWidget(padre), modulo_(modulo), editor_(editor), carpetaDelSistema_(carpetaDelSistema),
+    : TPanelDeTrabajo({"AgregarTurno", "ModificarTurno", "AnularTurno", "ImprimirTurnos"}, padre),
+      modulo_(modulo), editor_(editor), carpetaDelSistema_(carpetaDelSistema),
       reloj_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("pTurnos"));
@@ -68,10 +72,12 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     fondo.setColor(QPalette::Base, ColoresDeTurnos::Gris);
     fondo.setColor(QPalette::AlternateBase, ColoresDeTurnos::Gris);
     TurnoActivo->setPalette(fondo);
+    etiquetaFecha->setBuddy(TurnoActivo);
     SetearActual = new QPushButton(QStringLiteral("Ir al día de &hoy"), cajaFecha);
     SetearActual->setObjectName(QStringLiteral("SetearActual"));
     SetearActual->setFocusPolicy(Qt::TabFocus);
     auto* columnaFecha = new QVBoxLayout(cajaFecha);
+    columnaFecha->setContentsMargins(6, 6, 6, 6);
     columnaFecha->addWidget(etiquetaFecha);
     columnaFecha->addWidget(TurnoActivo);
     columnaFecha->addWidget(SetearActual);
@@ -84,6 +90,7 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     paginaTurnos->setObjectName(QStringLiteral("PaginaTurnos"));
     GrillaTurnos = new QTableView(paginaTurnos);
     GrillaTurnos->setObjectName(QStringLiteral("GrillaTurnos"));
+    GrillaTurnos->setAccessibleName(QStringLiteral("Turnos"));
     QFont letra(QStringLiteral("Liberation Sans"));
     letra.setPixelSize(12);
     GrillaTurnos->setFont(letra);
@@ -94,6 +101,7 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     ResaltarNuevos->setObjectName(QStringLiteral("PacientesNuevos"));
     ResaltarNuevos->setChecked(true);
     auto* columnaTurnos = new QVBoxLayout(paginaTurnos);
+    columnaTurnos->setContentsMargins(4, 4, 4, 4);
     columnaTurnos->addWidget(GrillaTurnos, 1);
     auto* filaCasillas = new QHBoxLayout;
     filaCasillas->addWidget(ActivarFiltro);
@@ -107,6 +115,8 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     NotasDelDia = new QPlainTextEdit(paginaNotas);
     NotasDelDia->setObjectName(QStringLiteral("NotasDelDia"));
     NotasDelDia->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The page's caption is its label.
+    NotasDelDia->setAccessibleName(QStringLiteral("Notas"));
     QPalette blanco = NotasDelDia->palette();
     blanco.setColor(QPalette::Base, Qt::white);
     NotasDelDia->setPalette(blanco);
@@ -116,6 +126,8 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     PaginasTurnos->addTab(paginaNotas, QStringLiteral("Notas"));
 
     auto* fila = new QHBoxLayout(this);
+    // The main window shows all but the panel's rightmost 10 pixels.
+    fila->setContentsMargins(4, 4, 12, 4);
     fila->addWidget(cajaFecha);
     fila->addWidget(PaginasTurnos, 1);
 
@@ -127,9 +139,8 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     } catch (const ErrorDeBaseDeDatos&) {
     }
     EnlazarGrilla(GrillaTurnos, modelo_);
-    const int anchos[] = {50, 181, 181};
-    for (int i = 0; i < 3; ++i)
-        GrillaTurnos->setColumnWidth(i, anchos[i]);
+    GrillaTurnos->viewport()->installEventFilter(this);
+    ajustarColumnas();
     enlaceNotas_ = new TEnlaceDeCampo(NotasDelDia, modulo_.dNotas, QStringLiteral("Notas"), this);
     NotasDelDia->installEventFilter(this);
 
@@ -139,7 +150,9 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     connect(SetearActual, &QPushButton::clicked, this, &TPanelTurnos::SetearActualClick);
     connect(ActivarFiltro, &QCheckBox::toggled, this, &TPanelTurnos::ActivarFiltroClick);
     connect(ResaltarNuevos, &QCheckBox::toggled, this, &TPanelTurnos::PacientesNuevosClick);
-    connect(GrillaTurnos, &QTableView::doubleClicked, this, &TPanelTurnos::Agregar);
+    // A double click is the toolbar's "Agregar", dispatched as the toolbar does.
+    connect(GrillaTurnos, &QTableView::doubleClicked, this,
+            [this] { emit ComandoPedido(TComando::Agregar); });
     connect(PaginasTurnos, &QTabWidget::currentChanged, this, &TPanelTurnos::PaginasTurnosChange);
 }
 
@@ -366,11 +379,35 @@ void TPanelTurnos::Eliminar()
         TOperador::Actual().Aviso(MensajeTurnoVacio);
         return;
     }
-    editor_.AnularTurno->show();
-    editor_.AnularSobreTurno->show();
+    editor_.MostrarBotonesDeAnular(true);
     EditarTurno();
-    editor_.AnularTurno->hide();
-    editor_.AnularSobreTurno->hide();
+    editor_.MostrarBotonesDeAnular(false);
+}
+
+void TPanelTurnos::Imprimir()
+{
+    if (reporte_) reporte_->Previsualizar(*this);
+}
+
+QString TPanelTurnos::SeleccionActiva() const
+{
+    return TextoDeSeleccion();
+}
+
+void TPanelTurnos::Preparar()
+{
+    MostrarHoy();
+    ResaltarNuevos->setChecked(TConfiguracion(carpetaDelSistema_).PacientesNuevos());
+}
+
+void TPanelTurnos::AbrirCabecera()
+{
+    ArmarTurnosDelDia();
+}
+
+void TPanelTurnos::MostrarVista(int)
+{
+    ArmarTurnosDelDia();
 }
 
 void TPanelTurnos::NotasDelDiaEnter()
@@ -398,8 +435,22 @@ void TPanelTurnos::NotasDelDiaExit()
     }
 }
 
+void TPanelTurnos::ajustarColumnas()
+{
+    // "Hora" 50 pixels and the two names 181 each, or, where the grid is
+    // narrower (the letters and the calendar of this desktop), the names
+    // share what is left: all three columns always in view.
+    const int hora = 50;
+    const int resto = std::max(GrillaTurnos->viewport()->width() - hora, 0);
+    const int nombre = std::min(181, resto / 2);
+    GrillaTurnos->setColumnWidth(0, hora);
+    GrillaTurnos->setColumnWidth(1, nombre);
+    GrillaTurnos->setColumnWidth(2, nombre);
+}
+
 bool TPanelTurnos::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == GrillaTurnos->viewport() && evento->type() == QEvent::Resize) ajustarColumnas();
     if (objeto == NotasDelDia) {
         if (evento->type() == QEvent::FocusIn && focoDelUsuario(evento))
             NotasDelDiaEnter();

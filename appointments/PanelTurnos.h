@@ -1,16 +1,17 @@
 #pragma once
 
 #include "ColoresDeTurnos.h"
+#include "PanelDeTrabajo.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
-#include <QWidget>
 #include <functional>
 
 class TModulo;
 class TCargarTurno;
 class TModeloDeTurnos;
+class TReporteTurnos;
 class TEnlaceDeCampo;
 class QCalendarWidget;
 class QCheckBox;
@@ -22,26 +23,40 @@ class QTableView;
 // The appointment day book, the work panel pTurnos: a month calendar, the
 // shown date's slots (built the first time the date is shown) in a grid
 // coloured by working hours, new patients and attendance, the free-slot
-// filter, and one free-text note per date.
-class TPanelTurnos : public QWidget
+// filter, and one free-text note per date. Under the header "Turnos" the
+// toolbar edits the selected slot, cancels its appointment or
+// over-appointment, and prints the day.
+class TPanelTurnos : public TPanelDeTrabajo
 {
     Q_OBJECT
 
 public:
     TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString& carpetaDelSistema,
                  QWidget* padre = nullptr);
+    // The report "Imprimir" previews; without one it does nothing.
+    void EstablecerReporte(TReporteTurnos* reporte) { reporte_ = reporte; }
     ~TPanelTurnos() override;
 
-    // Today's date shown and built: the main window's first showing and the
-    // "Turnos" button.
+    // Today's date shown and built.
     void MostrarHoy();
     QDate FechaActiva() const;
     // The day header of the shown date, " Martes 15 de Diciembre del 2026".
     QString TextoDeSeleccion() const;
-    // The toolbar under "Turnos".
-    void Agregar();
-    void Modificar();
-    void Eliminar();
+
+    // The toolbar under "Turnos": edit the selected slot (Agregar and
+    // Modificar alike), cancel one half of it, print the day.
+    void Agregar() override;
+    void Modificar() override;
+    void Eliminar() override;
+    void Imprimir() override;
+    // The day header.
+    QString SeleccionActiva() const override;
+    // The main window's first showing: today's day book, and the new-patient
+    // highlighting as stored.
+    void Preparar() override;
+    // The header "Turnos" opened, or its view shown: the date's slots again.
+    void AbrirCabecera() override;
+    void MostrarVista(int vista) override;
 
     // Where "now" comes from (today's date, and the slot to stand on when a
     // date is shown); the system clock unless replaced.
@@ -73,9 +88,6 @@ public:
     void NotasDelDiaEnter();
     void NotasDelDiaExit();
 
-signals:
-    void SeleccionActivaCambiada(const QString& texto);
-
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -85,10 +97,12 @@ private:
     void armarTurnos();
     void prepararNotas();
     void irALaHoraActual();
+    void ajustarColumnas();
     void protegido(const std::function<void()>& accion);
 
     TModulo& modulo_;
     TCargarTurno& editor_;
+    TReporteTurnos* reporte_ = nullptr;
     QString carpetaDelSistema_;
     std::function<QDateTime()> reloj_;
     TModeloDeTurnos* modelo_ = nullptr;

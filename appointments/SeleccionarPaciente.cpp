@@ -47,7 +47,7 @@ TClaveDePaciente ClaveDeBusqueda(const QString& texto)
 }
 
 TSeleccionarPaciente::TSeleccionarPaciente(TModulo& modulo, QWidget* padre)
-    : QDialog(padre), modulo_(modulo)
+    : TDialogo(padre), modulo_(modulo)
 {
     setObjectName(QStringLiteral("SeleccionarPaciente"));
     setWindowTitle(QStringLiteral("Seleccionar paciente"));
@@ -63,10 +63,6 @@ TSeleccionarPaciente::TSeleccionarPaciente(TModulo& modulo, QWidget* padre)
                                   this);
     modelo_->EstablecerTitulos({QStringLiteral("Paciente"), QStringLiteral("Fecha de nacimiento"),
                                 QStringLiteral("Obra social"), QStringLiteral("Nro. de afiliado")});
-    EnlazarGrilla(GrillaDeBusqueda, modelo_);
-    const int anchos[] = {300, 110, 110, 110};
-    for (int i = 0; i < 4; ++i)
-        GrillaDeBusqueda->setColumnWidth(i, anchos[i]);
 
     auto* panelBusqueda = new QFrame(this);
     panelBusqueda->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -104,7 +100,15 @@ TSeleccionarPaciente::TSeleccionarPaciente(TModulo& modulo, QWidget* padre)
 
 void TSeleccionarPaciente::showEvent(QShowEvent* evento)
 {
-    QDialog::showEvent(evento);
+    // The grid meets the patient table the first time the dialog shows: made
+    // at start and hidden, it costs nothing until then.
+    if (!GrillaDeBusqueda->model()) {
+        EnlazarGrilla(GrillaDeBusqueda, modelo_);
+        const int anchos[] = {300, 110, 110, 110};
+        for (int i = 0; i < 4; ++i)
+            GrillaDeBusqueda->setColumnWidth(i, anchos[i]);
+    }
+    TDialogo::showEvent(evento);
     if (!evento->spontaneous()) FormShow();
 }
 

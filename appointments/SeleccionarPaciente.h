@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "Dialogo.h"
 
 class TModulo;
 class TModeloDeDataSet;
@@ -12,7 +12,7 @@ class QTableView;
 // box that moves to the nearest patient as the user types "surname, name".
 // Accepted, it leaves tPacientes on the chosen patient; it never puts the
 // table back where it was, which is its caller's business.
-class TSeleccionarPaciente : public QDialog
+class TSeleccionarPaciente : public TDialogo
 {
     Q_OBJECT
 

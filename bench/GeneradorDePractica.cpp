@@ -189,7 +189,7 @@ bool enHorario(const QDate& fecha, const QTime& hora)
     return false;
 }
 
-void generarTurnos(TBaseDeDatos& base, const std::vector<TPaciente>& pacientes)
+void generarTurnos(TBaseDeDatos& base, const std::vector<TPaciente>& pacientes, int anios)
 {
     QElapsedTimer reloj;
     reloj.start();
@@ -202,7 +202,7 @@ void generarTurnos(TBaseDeDatos& base, const std::vector<TPaciente>& pacientes)
     const QStringList& estados = NombresDePrueba::EstadosDeTurno();
     TAzar azar(2);
     TTransaccion t(base);
-    for (QDate fecha = PrimerDia(); fecha <= UltimoDia(); fecha = fecha.addDays(1)) {
+    for (QDate fecha = PrimerDia(anios); fecha <= UltimoDia(); fecha = fecha.addDays(1)) {
         if (!TieneTurnos(fecha)) continue;
         for (int s = 0; s < TurnosPorDia; ++s) {
             const QTime hora = QTime(0, 0).addSecs(s * 600);
@@ -237,16 +237,16 @@ void generarTurnos(TBaseDeDatos& base, const std::vector<TPaciente>& pacientes)
 
 // Movements go in date order, as the till records them; returns each date's totals.
 QHash<QDate, TTotalesDelDia> generarCaja(TBaseDeDatos& base, int& control,
-                                         const std::vector<TPaciente>& pacientes)
+                                         const std::vector<TPaciente>& pacientes, int anios)
 {
     QElapsedTimer reloj;
     reloj.start();
     QList<QDate> fechas;
-    for (QDate f = PrimerDia(); f <= UltimoDia(); f = f.addDays(1))
+    for (QDate f = PrimerDia(anios); f <= UltimoDia(); f = f.addDays(1))
         if (TieneMovimientos(f)) fechas << f;
     TAzar azar(3);
     std::vector<int> porFecha(size_t(fechas.size()), 0);
-    for (int i = 0; i < CantidadDeMovimientos; ++i)
+    for (int i = 0; i < CantidadDeMovimientos / AniosDeHistoria * anios; ++i)
         ++porFecha[size_t(azar.Entero(int(fechas.size())))];
 
     TCargador c(base, "MovimientosDeCaja");
@@ -292,7 +292,7 @@ QHash<QDate, TTotalesDelDia> generarCaja(TBaseDeDatos& base, int& control,
 
 // One closing a day for the last 20,000 days: the days of the generated
 // movements with their true totals, the decades before them with made-up ones.
-void generarCierres(TBaseDeDatos& base, const QHash<QDate, TTotalesDelDia>& totales)
+void generarCierres(TBaseDeDatos& base, const QHash<QDate, TTotalesDelDia>& totales, int anios)
 {
     QElapsedTimer reloj;
     reloj.start();
@@ -304,10 +304,10 @@ void generarCierres(TBaseDeDatos& base, const QHash<QDate, TTotalesDelDia>& tota
     TAzar azar(4);
     double saldo = 0;
     TTransaccion t(base);
-    for (int k = CantidadDeCierres - 1; k >= 0; --k) {
+    for (int k = CantidadDeCierres / AniosDeHistoria * anios - 1; k >= 0; --k) {
         const QDate fecha = UltimoDia().addDays(-k);
         TTotalesDelDia dia;
-        if (fecha >= PrimerDia()) {
+        if (fecha >= PrimerDia(anios)) {
             dia = totales.value(fecha);
         } else if (fecha.dayOfWeek() != 7) {
             dia.cantidadDeEntradas = azar.Entre(2, 20);
@@ -329,7 +329,7 @@ void generarCierres(TBaseDeDatos& base, const QHash<QDate, TTotalesDelDia>& tota
     informar("CierresDeCaja", c.Filas(), reloj);
 }
 
-void generar(const QString& archivo, const QString& carpetaDeControl)
+void generar(const QString& archivo, const QString& carpetaDeControl, int anios)
 {
     TBaseSqlite base(archivo, carpetaDeControl);
     base.CrearPracticaVacia(QStringLiteral("Dra. Laura Iñíguez"), QStringLiteral("MP 4521"));
@@ -340,9 +340,9 @@ void generar(const QString& archivo, const QString& carpetaDeControl)
     int control = 0;
     const QList<int> obrasSociales = generarObrasSociales(base, control);
     const std::vector<TPaciente> pacientes = generarPacientes(base, control, obrasSociales);
-    generarTurnos(base, pacientes);
-    const auto totales = generarCaja(base, control, pacientes);
-    generarCierres(base, totales);
+    generarTurnos(base, pacientes, anios);
+    const auto totales = generarCaja(base, control, pacientes, anios);
+    generarCierres(base, totales, anios);
 
     // The counter carries on after the last record number given out.
     TTabla contador(base, QStringLiteral("Control.DB"));
@@ -397,17 +397,21 @@ bool TieneMovimientos(const QDate& fecha)
     return fecha.dayOfWeek() != 7;
 }
 
-TPractica Preparar(const QString& carpeta)
+TPractica Preparar(const QString& carpeta, int anios)
 {
     TPractica p;
+    p.carpeta = carpeta;
     const QString datos = carpeta + QStringLiteral("/Datos");
     p.archivo = datos + u'/' + NombreDelArchivo;
     p.carpetaDeControl = carpeta + QStringLiteral("/Control");
     QDir().mkpath(datos);
     QDir().mkpath(p.carpetaDeControl);
 
-    const QByteArray marca = QByteArray("version ") + QByteArray::number(Version) + "\nalmacen " +
-                             huellaDelAlmacen(carpeta) + '\n';
+    // The ten years' mark says nothing of years: it was made before there were others.
+    const QByteArray marca =
+        QByteArray("version ") + QByteArray::number(Version) +
+        (anios == AniosDeHistoria ? QByteArray() : "\nanios " + QByteArray::number(anios)) +
+        "\nalmacen " + huellaDelAlmacen(carpeta) + '\n';
     QFile archivoDeMarca(datos + u'/' + NombreDeLaMarca);
     if (QFile::exists(p.archivo) && archivoDeMarca.open(QIODevice::ReadOnly) &&
         archivoDeMarca.readAll() == marca)
@@ -427,7 +431,7 @@ TPractica Preparar(const QString& carpeta)
     for (const QString& f :
          {temporal, temporal + QStringLiteral("-wal"), temporal + QStringLiteral("-shm")})
         QFile::remove(f);
-    generar(temporal, p.carpetaDeControl);
+    generar(temporal, p.carpetaDeControl, anios);
     if (!QFile::rename(temporal, p.archivo))
         throw std::runtime_error("no se pudo renombrar la práctica generada");
     if (!archivoDeMarca.open(QIODevice::WriteOnly) || archivoDeMarca.write(marca) != marca.size())

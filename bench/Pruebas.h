@@ -9,8 +9,9 @@
 void RegistrarPruebasDePacientes();
 void RegistrarPruebasDeTurnos();
 void RegistrarPruebasDeCaja();
-// The day book's screens, on SQLite only: a date shown for the first time,
-// a date shown again, and a key typed into the patient picker's search box.
+// The day book's screens, on SQLite only, beside a plain Qt program: a date
+// shown for the first time, a date shown again, and a key typed into the
+// patient picker's search box.
 void RegistrarPruebasDelLibro();
 // Closes the screens before the stores go.
 void TerminarPruebasDelLibro();
@@ -19,6 +20,9 @@ void TerminarPruebasDelLibro();
 // beside the same pages painted straight onto images ("<operación>/QImage").
 void RegistrarPruebasDeImpresion();
 void TerminarPruebasDeImpresion();
+// From launching the program to the first paint of the day book's grid, on
+// practices of ten years and of one year, beside a plain Qt program.
+void RegistrarPruebasDeInicio();
 
 // The day totals walked through the table, summed by the engine and kept by
 // the closing agree on a few dates (on the engine the measures are on then);

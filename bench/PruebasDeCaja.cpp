@@ -1,9 +1,14 @@
 // The day totals of the till: entries and exits of one date, with their
-// counts. The store has no totals query yet, so the cash screens walk the
-// date's movements; the engine sums them over the same key range.
+// counts, three ways, each pair doing the same work on both sides: a totals
+// query through the store's query object on the order key's range, the same
+// query on the date column (which has an index of its own), and the date's
+// movements walked row by row and summed here (what a screen that walks the
+// table does).
 
 #include "Consulta.h"
 #include "Contexto.h"
+#include "Definiciones.h"
+#include "Intercalado.h"
 #include "Pruebas.h"
 #include "Tabla.h"
 
@@ -19,12 +24,15 @@ struct TTotales
     int cantidadDeEntradas = 0, cantidadDeSalidas = 0;
 };
 
-const char* SumasSql = "SELECT TOTAL(CASE WHEN \"Importe\" > 0 THEN \"Importe\" END), "
-                       "COUNT(CASE WHEN \"Importe\" > 0 THEN 1 END), "
-                       "TOTAL(CASE WHEN \"Importe\" < 0 THEN -\"Importe\" END), "
-                       "COUNT(CASE WHEN \"Importe\" < 0 THEN 1 END) FROM \"MovimientosDeCaja\" ";
+// Written for both engines (SQLite's TOTAL is not the server's).
+const char* SumasSql =
+    "SELECT COALESCE(SUM(CASE WHEN \"Importe\" > 0 THEN \"Importe\" END), 0) AS Entradas, "
+    "COUNT(CASE WHEN \"Importe\" > 0 THEN 1 END) AS CantidadDeEntradas, "
+    "COALESCE(SUM(CASE WHEN \"Importe\" < 0 THEN -\"Importe\" END), 0) AS Salidas, "
+    "COUNT(CASE WHEN \"Importe\" < 0 THEN 1 END) AS CantidadDeSalidas "
+    "FROM \"MovimientosDeCaja\" ";
 
-// What the cash screens do until the store has a totals query.
+// The date's movements walked through the table object.
 TTotales recorrer(TTabla& t, TCampo& importe, const QDate& fecha)
 {
     t.EstablecerRango({fecha}, {fecha});
@@ -65,24 +73,9 @@ QString sumasPorClave()
            QStringLiteral("WHERE \"%1\" >= ? AND \"%1\" < ?").arg(ColumnaClaveDe(Caja));
 }
 
-void totalesPrelvo(benchmark::State& estado)
+QString sumasPorFecha()
 {
-    const auto& fechas = Contexto().fechasConMovimientos;
-    TTabla t(Contexto().Base(), QStringLiteral("MovimientosDeCaja.db"));
-    t.Abrir();
-    TCampo& importe = t.Campo(Campos::MovimientosDeCaja::Importe);
-    size_t i = 0;
-    for (auto _ : estado)
-        benchmark::DoNotOptimize(recorrer(t, importe, fechas[i++ % fechas.size()]));
-}
-
-void totalesSqlite(benchmark::State& estado)
-{
-    const auto& fechas = Contexto().fechasConMovimientos;
-    TSentenciaCruda q(Contexto().Crudo(), sumasPorClave());
-    size_t i = 0;
-    for (auto _ : estado)
-        benchmark::DoNotOptimize(sumar(q, fechas[i++ % fechas.size()]));
+    return QString::fromLatin1(SumasSql) + QStringLiteral("WHERE \"Fecha\" = ?");
 }
 
 QList<DefCampo> camposDeTotales()
@@ -93,62 +86,98 @@ QList<DefCampo> camposDeTotales()
             {QStringLiteral("CantidadDeSalidas"), TipoCampo::Entero}};
 }
 
-const char* SumasConNombresSql =
-    "SELECT TOTAL(CASE WHEN \"Importe\" > 0 THEN \"Importe\" END) AS Entradas, "
-    "COUNT(CASE WHEN \"Importe\" > 0 THEN 1 END) AS CantidadDeEntradas, "
-    "TOTAL(CASE WHEN \"Importe\" < 0 THEN -\"Importe\" END) AS Salidas, "
-    "COUNT(CASE WHEN \"Importe\" < 0 THEN 1 END) AS CantidadDeSalidas "
-    "FROM \"MovimientosDeCaja\" ";
-
-// A totals query through the store's query object on the order key's range:
-// what a totals operation of the store would cost.
-void totalesConsultaPorClavePrelvo(benchmark::State& estado)
+// The totals query through the store's query object; `porClave` on the
+// order key's range, else on the date.
+void consultaPrelvo(benchmark::State& estado, bool porClave)
 {
     const auto& fechas = Contexto().fechasConMovimientos;
-    const QString sql =
-        QString::fromLatin1(SumasConNombresSql) +
-        QStringLiteral("WHERE \"%1\" >= :Desde AND \"%1\" < :Hasta").arg(ColumnaClaveDe(Caja));
+    const QString sql = QString::fromLatin1(SumasSql) +
+                        (porClave ? QStringLiteral("WHERE \"%1\" >= :Desde AND \"%1\" < :Hasta")
+                                        .arg(ColumnaClaveDe(Caja))
+                                  : QStringLiteral("WHERE \"Fecha\" = :Fecha"));
     TConsulta q(Contexto().Base(), QStringLiteral("qTotales"), sql, camposDeTotales());
+    size_t i = 0;
+    for (auto _ : estado) {
+        const QDate fecha = fechas[i++ % fechas.size()];
+        if (porClave) {
+            const QByteArray desde = ClaveDe(Caja, {fecha});
+            q.EstablecerParametro(QStringLiteral("Desde"), QString::fromUtf8(desde));
+            q.EstablecerParametro(QStringLiteral("Hasta"), QString::fromUtf8(SucesorDe(desde)));
+        } else {
+            q.EstablecerParametro(QStringLiteral("Fecha"), fecha);
+        }
+        q.Abrir();
+        benchmark::DoNotOptimize(q.Campo(0).ComoFlotante());
+        q.Cerrar();
+    }
+}
+
+void consultaMotor(benchmark::State& estado, bool porClave)
+{
+    const auto& fechas = Contexto().fechasConMovimientos;
+    TSentenciaCruda q(Contexto().Crudo(), porClave ? sumasPorClave() : sumasPorFecha());
+    size_t i = 0;
+    for (auto _ : estado) {
+        const QDate fecha = fechas[i++ % fechas.size()];
+        if (porClave) {
+            benchmark::DoNotOptimize(sumar(q, fecha));
+        } else {
+            q.Texto(1, fecha.toString(Qt::ISODate).toUtf8());
+            double entradas = 0;
+            if (q.Paso()) entradas = q.ColumnaReal(0);
+            q.Reiniciar();
+            benchmark::DoNotOptimize(entradas);
+        }
+    }
+}
+
+void recorrerPrelvo(benchmark::State& estado)
+{
+    const auto& fechas = Contexto().fechasConMovimientos;
+    TTabla t(Contexto().Base(), QStringLiteral("MovimientosDeCaja.db"));
+    t.Abrir();
+    TCampo& importe = t.Campo(Campos::MovimientosDeCaja::Importe);
+    size_t i = 0;
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(recorrer(t, importe, fechas[i++ % fechas.size()]));
+}
+
+// The same rows and columns the table object reads, in its order, summed here.
+void recorrerMotor(benchmark::State& estado)
+{
+    const auto& fechas = Contexto().fechasConMovimientos;
+    const QString clave = QStringLiteral("t.\"%1\"").arg(ColumnaClaveDe(Caja));
+    TSentenciaCruda q(Contexto().Crudo(),
+                      QStringLiteral("SELECT %1 FROM \"MovimientosDeCaja\" t WHERE %2 >= ? AND "
+                                     "%2 < ? ORDER BY %2, t.\"IdFila\"")
+                          .arg(ColumnasDe(Caja), clave));
+    // After the row id and the key come the stored fields.
+    int columnaImporte = 2;
+    for (const DefCampo* c : Definiciones::Tabla(Caja).almacenados()) {
+        if (c->nombre == QLatin1String("Importe")) break;
+        ++columnaImporte;
+    }
     size_t i = 0;
     for (auto _ : estado) {
         const QByteArray desde = ClaveDe(Caja, {fechas[i++ % fechas.size()]});
-        q.EstablecerParametro(QStringLiteral("Desde"), QString::fromUtf8(desde));
-        q.EstablecerParametro(QStringLiteral("Hasta"), QString::fromUtf8(SucesorDe(desde)));
-        q.Abrir();
-        benchmark::DoNotOptimize(q.Campo(0).ComoFlotante());
-        q.Cerrar();
-    }
-}
-
-// The same query as a dialog would write it, on the date column: the store's
-// tables index only their order keys, so this reads the whole table.
-void totalesConsultaPorFechaPrelvo(benchmark::State& estado)
-{
-    const auto& fechas = Contexto().fechasConMovimientos;
-    const QString sql =
-        QString::fromLatin1(SumasConNombresSql) + QStringLiteral("WHERE \"Fecha\" = :Fecha");
-    TConsulta q(Contexto().Base(), QStringLiteral("qTotales"), sql, camposDeTotales());
-    size_t i = 0;
-    for (auto _ : estado) {
-        q.EstablecerParametro(QStringLiteral("Fecha"), fechas[i++ % fechas.size()]);
-        q.Abrir();
-        benchmark::DoNotOptimize(q.Campo(0).ComoFlotante());
-        q.Cerrar();
-    }
-}
-
-void totalesPorFechaSqlite(benchmark::State& estado)
-{
-    const auto& fechas = Contexto().fechasConMovimientos;
-    TSentenciaCruda q(Contexto().Crudo(),
-                      QString::fromLatin1(SumasSql) + QStringLiteral("WHERE \"Fecha\" = ?"));
-    size_t i = 0;
-    for (auto _ : estado) {
-        q.Texto(1, fechas[i++ % fechas.size()].toString(Qt::ISODate).toUtf8());
-        double entradas = 0;
-        if (q.Paso()) entradas = q.ColumnaReal(0);
+        q.Texto(1, desde);
+        q.Texto(2, SucesorDe(desde));
+        TTotales r;
+        std::uint64_t suma = 0;
+        while (q.Paso()) {
+            suma += q.Tocar();
+            const double v = q.ColumnaReal(columnaImporte);
+            if (v > 0) {
+                r.entradas += v;
+                ++r.cantidadDeEntradas;
+            } else if (v < 0) {
+                r.salidas -= v;
+                ++r.cantidadDeSalidas;
+            }
+        }
         q.Reiniciar();
-        benchmark::DoNotOptimize(entradas);
+        benchmark::DoNotOptimize(r);
+        benchmark::DoNotOptimize(suma);
     }
 }
 
@@ -195,8 +224,21 @@ QString VerificarTotalesDeCaja()
 
 void RegistrarPruebasDeCaja()
 {
-    RegistrarPar("TotalesDelDia", totalesPrelvo, totalesSqlite);
-    RegistrarEnSqlite("TotalesDelDia/PrelvoConsultaPorClave", totalesConsultaPorClavePrelvo);
-    RegistrarEnSqlite("TotalesDelDia/PrelvoConsultaPorFecha", totalesConsultaPorFechaPrelvo);
-    RegistrarEnSqlite("TotalesDelDia/SQLitePorFecha", totalesPorFechaSqlite);
+    using benchmark::State;
+    RegistrarPar(
+        "TotalesDelDia", [](State& e) { consultaPrelvo(e, true); },
+        [](State& e) { consultaMotor(e, true); });
+    DescribirPar("TotalesDelDia", "las sumas y cantidades de entradas y salidas de una fecha, una "
+                                  "consulta de totales sobre el rango de la clave de orden: por "
+                                  "el objeto de consulta del almacén y en el motor, el mismo SQL");
+    RegistrarPar(
+        "TotalesDelDiaPorFecha", [](State& e) { consultaPrelvo(e, false); },
+        [](State& e) { consultaMotor(e, false); });
+    DescribirPar("TotalesDelDiaPorFecha",
+                 "la misma consulta sobre la columna Fecha, que tiene su propio índice");
+    RegistrarPar("RecorrerMovimientosDelDia", recorrerPrelvo, recorrerMotor);
+    DescribirPar("RecorrerMovimientosDelDia",
+                 "los movimientos de una fecha recorridos fila por fila y sumados aquí: la tabla "
+                 "con un rango de la fecha y Siguiente, frente a las mismas filas y columnas "
+                 "leídas del motor en el mismo orden");
 }

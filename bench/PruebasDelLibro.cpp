@@ -1,13 +1,15 @@
-// The day book as the receptionist meets it: a date shown for the first time
-// (its slots built and the grid painted), a date shown again, and a key typed
-// into the patient picker's search box over the 100,000 patients. The
-// engine's side does the same data work: the slots' insert transaction and
-// the date's range read; the range read; the nearest-key seek and a page of
-// 30 rows from it.
+// The day book as the receptionist meets it, beside a plain Qt program doing
+// the same work on the same file (desnudo/LibroDesnudo.h says what it leaves
+// out): a date shown for the first time (its slots and note row built and
+// the grid painted), a date shown again, and a key typed into the patient
+// picker's search box over the 100,000 patients. Both sides paint, take the
+// same inputs, run the same number of iterations and are measured turn about.
 
 #include "ArchivoIni.h"
 #include "CargarTurno.h"
 #include "Contexto.h"
+#include "Intercalado.h"
+#include "LibroDesnudo.h"
 #include "Modulo.h"
 #include "Operador.h"
 #include "PanelTurnos.h"
@@ -17,18 +19,17 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTime>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 const QString Turnos = QStringLiteral("Turnos");
-const QString Pacientes = QStringLiteral("Pacientes");
-constexpr int FilasPorPagina = 30;
-constexpr int FilasPorLectura = 200;
 // Slots every ten minutes: the 144 of a day.
 constexpr int DuracionDeDiezMinutos = 0;
 // The picker's search box takes no more than this.
@@ -110,125 +111,70 @@ TLibro& Libro()
     return *libroActual();
 }
 
-// Dates never built, beyond the generated ones and those of the other
-// measures; taken in turn by both sides, so each builds a date of its own.
-QDate fechaNueva()
+// The plain Qt program's day book and picker, over a connection of their own.
+struct TLibroAjeno
 {
-    static int siguiente = 0;
-    return QDate(2200, 1, 1).addDays(siguiente++);
-}
+    QSqlDatabase db;
+    std::unique_ptr<TLibroDesnudo> libro;
+    std::unique_ptr<TBuscadorDesnudo> buscador;
 
-QString clave(const QString& tabla)
-{
-    return QStringLiteral("t.\"%1\"").arg(ColumnaClaveDe(tabla));
-}
-
-// The date's range read, as the grid's rows.
-class TLecturaDelDia
-{
-public:
-    TLecturaDelDia()
-        : q_(*Contexto().crudo, QStringLiteral("SELECT %1 FROM \"Turnos\" t WHERE %2 >= ? AND "
-                                               "%2 < ? ORDER BY %2, t.\"IdFila\" LIMIT %3")
-                                    .arg(ColumnasDe(Turnos), clave(Turnos))
-                                    .arg(FilasPorLectura))
+    TLibroAjeno()
     {
+        db = Desnudo::Abrir(Contexto().practica.archivo, QStringLiteral("Desnudo"));
+        libro = std::make_unique<TLibroDesnudo>(db);
+        buscador = std::make_unique<TBuscadorDesnudo>(db);
     }
-    int Leer(const QDate& fecha, std::uint64_t& suma)
+    ~TLibroAjeno()
     {
-        const QByteArray desde = ClaveDe(Turnos, {fecha});
-        q_.Texto(1, desde);
-        q_.Texto(2, SucesorDe(desde));
-        int filas = 0;
-        while (q_.Paso()) {
-            suma += q_.Tocar();
-            ++filas;
-        }
-        q_.Reiniciar();
-        return filas;
+        buscador.reset();
+        libro.reset();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("Desnudo"));
     }
-
-private:
-    TSentenciaCruda q_;
 };
 
-void fechaNuevaPrelvo(benchmark::State& estado)
+std::unique_ptr<TLibroAjeno>& ajenoActual()
 {
-    TLibro& libro = Libro();
-    for (auto _ : estado)
-        libro.Mostrar(fechaNueva());
+    static std::unique_ptr<TLibroAjeno> ajeno;
+    return ajeno;
 }
 
-void fechaNuevaSqlite(benchmark::State& estado)
+TLibroAjeno& Ajeno()
 {
-    TSqliteCrudo& crudo = *Contexto().crudo;
-    TSentenciaCruda alta(crudo,
-                         QStringLiteral("INSERT INTO \"Turnos\" (\"Fecha\", \"Hora\", "
-                                        "\"ControlPaciente1\", \"ControlPaciente2\", \"%1\") "
-                                        "VALUES (?, ?, 0, 0, ?)")
-                             .arg(ColumnaClaveDe(Turnos)));
-    TLecturaDelDia lectura;
-    std::uint64_t suma = 0;
-    for (auto _ : estado) {
-        const QDate fecha = fechaNueva();
-        const QByteArray textoFecha = fecha.toString(Qt::ISODate).toUtf8();
-        crudo.Ejecutar("BEGIN IMMEDIATE");
-        for (int s = 0; s < GeneradorDePractica::TurnosPorDia; ++s) {
-            const QTime hora = QTime(0, 0).addSecs(s * 600);
-            alta.Texto(1, textoFecha);
-            alta.Texto(2, hora.toString(QStringLiteral("HH:mm:ss.zzz")).toUtf8());
-            alta.Texto(3, ClaveDe(Turnos, {fecha, hora}));
-            alta.Paso();
-            alta.Reiniciar();
+    if (!ajenoActual()) ajenoActual() = std::make_unique<TLibroAjeno>();
+    return *ajenoActual();
+}
+
+// Makes the grid of `ventana` as tall as `modelo`'s, so both paint as many rows.
+void igualarAlturas(QWidget& ventana, QTableView& grilla, const QTableView& modelo)
+{
+    QApplication::processEvents();
+    const int diferencia = modelo.viewport()->height() - grilla.viewport()->height();
+    ventana.setFixedSize(ventana.width(), ventana.height() + diferencia);
+    QApplication::processEvents();
+}
+
+const QTime HoraDelReloj(10, 0);
+
+// The generated dates in turn, never the one just shown (the calendar would
+// not report a change); the same list for both sides.
+const std::vector<QDate>& fechasArmadas()
+{
+    static const std::vector<QDate> fechas = [] {
+        std::vector<QDate> r;
+        const auto& todas = Contexto().fechasConTurnos;
+        for (size_t i = 0; r.size() < 200; ++i) {
+            const QDate f = todas[i % todas.size()];
+            if (r.empty() || r.back() != f) r.push_back(f);
         }
-        crudo.Ejecutar("COMMIT");
-        if (lectura.Leer(fecha, suma) != GeneradorDePractica::TurnosPorDia)
-            estado.SkipWithError("día incompleto");
-    }
-    benchmark::DoNotOptimize(suma);
-}
-
-// The generated dates in turn, never the one already shown (the calendar
-// would not report a change).
-class TFechasArmadas
-{
-public:
-    QDate Siguiente()
-    {
-        const auto& fechas = Contexto().fechasConTurnos;
-        QDate f = fechas[i_++ % fechas.size()];
-        if (f == anterior_) f = fechas[i_++ % fechas.size()];
-        anterior_ = f;
-        return f;
-    }
-
-private:
-    size_t i_ = 0;
-    QDate anterior_;
-};
-
-void fechaArmadaPrelvo(benchmark::State& estado, bool pintar)
-{
-    TLibro& libro = Libro();
-    TFechasArmadas fechas;
-    for (auto _ : estado)
-        libro.Mostrar(fechas.Siguiente(), pintar);
-    if (!pintar) QApplication::processEvents();
-}
-
-void fechaArmadaSqlite(benchmark::State& estado)
-{
-    TLecturaDelDia lectura;
-    TFechasArmadas fechas;
-    std::uint64_t suma = 0;
-    for (auto _ : estado)
-        if (lectura.Leer(fechas.Siguiente(), suma) != GeneradorDePractica::TurnosPorDia)
-            estado.SkipWithError("día incompleto");
-    benchmark::DoNotOptimize(suma);
+        return r;
+    }();
+    return fechas;
 }
 
 // What the search box holds after each key, names typed one after another
-// as "Apellido, Nombre"; `primera` marks the first key of each name.
+// as "Apellido, Nombre", a thousand keys or a few more; `primera` marks the
+// first key of each name.
 struct TTecla
 {
     QString texto;
@@ -244,98 +190,153 @@ const std::vector<TTecla>& teclas()
                 (apellido + QStringLiteral(", ") + nombre).left(LargoDeLaBusqueda);
             for (qsizetype i = 1; i <= completo.size(); ++i)
                 r.push_back({completo.left(i), i == 1});
+            if (r.size() >= 1000) break;
         }
         return r;
     }();
     return lista;
 }
 
-void teclaPrelvo(benchmark::State& estado, bool pintar)
+void teclear(QLineEdit& caja, const TTecla& tecla)
 {
-    TLibro& libro = Libro();
-    TSeleccionarPaciente& selector = *libro.selector;
-    selector.show();
+    const QString letra = tecla.texto.right(1);
+    QKeyEvent presion(QEvent::KeyPress, 0, Qt::NoModifier, letra);
+    QApplication::sendEvent(&caja, &presion);
+    QKeyEvent suelta(QEvent::KeyRelease, 0, Qt::NoModifier, letra);
+    QApplication::sendEvent(&caja, &suelta);
     QApplication::processEvents();
-    QLineEdit& caja = *selector.PacienteBuscado;
-    const auto& lista = teclas();
-    size_t i = 0;
-    for (auto _ : estado) {
-        const TTecla& tecla = lista[i++ % lista.size()];
-        if (tecla.primera) {
-            estado.PauseTiming();
-            caja.clear();
-            QApplication::processEvents();
-            estado.ResumeTiming();
-        }
-        const QString letra = tecla.texto.right(1);
-        QKeyEvent presion(QEvent::KeyPress, 0, Qt::NoModifier, letra);
-        QApplication::sendEvent(&caja, &presion);
-        QKeyEvent suelta(QEvent::KeyRelease, 0, Qt::NoModifier, letra);
-        QApplication::sendEvent(&caja, &suelta);
-        if (pintar) QApplication::processEvents();
-        if (caja.text() != tecla.texto) {
-            estado.SkipWithError("la caja de búsqueda no tomó la tecla");
-            break;
-        }
-    }
-    selector.hide();
-    QApplication::processEvents();
+    if (caja.text() != tecla.texto)
+        throw std::runtime_error("la caja de búsqueda no tomó la tecla");
 }
 
-void teclaSqlite(benchmark::State& estado)
+// A window on screen long enough for a user to start typing into it.
+void mostrar(QWidget& ventana)
 {
-    const QString seleccion =
-        QStringLiteral("SELECT %1, (SELECT o.\"ObraSocial\" FROM \"ObrasSociales\" o WHERE "
-                       "o.\"Control\" = t.\"ObraSocial\") FROM \"Pacientes\" t ")
-            .arg(ColumnasDe(Pacientes));
-    TSentenciaCruda busca(*Contexto().crudo,
-                          QStringLiteral("SELECT %1, t.\"IdFila\" FROM \"Pacientes\" t WHERE "
-                                         "%1 >= ? ORDER BY %1, t.\"IdFila\" LIMIT 1")
-                              .arg(clave(Pacientes)));
-    TSentenciaCruda pagina(*Contexto().crudo,
-                           seleccion +
-                               QStringLiteral("WHERE (%1, t.\"IdFila\") >= (?, ?) ORDER BY %1, "
-                                              "t.\"IdFila\" LIMIT %2")
-                                   .arg(clave(Pacientes))
-                                   .arg(FilasPorPagina));
-    const auto& lista = teclas();
-    std::uint64_t suma = 0;
-    size_t i = 0;
-    for (auto _ : estado) {
-        const TClaveDePaciente c = ClaveDeBusqueda(lista[i++ % lista.size()].texto);
-        busca.Texto(1, ClaveDe(Pacientes, {c.apellido, c.nombre}));
-        if (busca.Paso()) {
-            pagina.Texto(1, busca.ColumnaTexto(0));
-            pagina.Entero(2, busca.ColumnaEntera(1));
-            while (pagina.Paso())
-                suma += pagina.Tocar();
-            pagina.Reiniciar();
-        }
-        busca.Reiniciar();
-    }
-    benchmark::DoNotOptimize(suma);
+    ventana.show();
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void registrarFechaNueva()
+{
+    TLadoIntercalado nuestro, ajeno;
+    nuestro.preparar = [] { Libro(); };
+    nuestro.medir = [](int i) {
+        Libro().Mostrar(QDate(2200, 1, 1).addDays(i));
+        return -1.0;
+    };
+    ajeno.preparar = [] {
+        TLibroAjeno& a = Ajeno();
+        a.libro->resize(Libro().panel->size());
+        a.libro->show();
+        igualarAlturas(*a.libro, *a.libro->Grilla, *Libro().panel->GrillaTurnos);
+    };
+    ajeno.medir = [](int i) {
+        Ajeno().libro->Mostrar(QDate(2300, 1, 1).addDays(i), HoraDelReloj);
+        QApplication::processEvents();
+        return -1.0;
+    };
+    RegistrarParIntercalado(
+        "MostrarFechaNueva", "Qt", 60, std::move(nuestro), std::move(ajeno),
+        "una fecha nunca mostrada: sus 144 turnos y su fila de notas grabados y la grilla del "
+        "día pintada con el turno de las 10:00 elegido (Prelvo graba en dos transacciones, "
+        "turnos y nota; Qt en una). Qt deja afuera los colores del libro, el horario del "
+        "Sistema.Ini, el filtro de turnos libres, los bloqueos y el calendario");
+}
+
+void registrarFechaArmada()
+{
+    TLadoIntercalado nuestro, ajeno;
+    nuestro.preparar = [] {
+        // Every date visited once: its note row exists, so both sides only read.
+        for (const QDate& f : fechasArmadas())
+            Libro().Mostrar(f, false);
+        Libro().Mostrar(QDate(2199, 12, 31));
+    };
+    nuestro.medir = [](int i) {
+        Libro().Mostrar(fechasArmadas()[size_t(i)]);
+        return -1.0;
+    };
+    ajeno.preparar = [] {
+        TLibroAjeno& a = Ajeno();
+        a.libro->resize(Libro().panel->size());
+        a.libro->show();
+        igualarAlturas(*a.libro, *a.libro->Grilla, *Libro().panel->GrillaTurnos);
+    };
+    ajeno.medir = [](int i) {
+        Ajeno().libro->Mostrar(fechasArmadas()[size_t(i)], HoraDelReloj);
+        QApplication::processEvents();
+        return -1.0;
+    };
+    RegistrarParIntercalado(
+        "MostrarFechaArmada", "Qt", int(fechasArmadas().size()), std::move(nuestro),
+        std::move(ajeno),
+        "una fecha ya armada y con su nota (ambos lados solo leen): sus 144 turnos y su nota "
+        "leídos y la grilla pintada con el turno de las 10:00 elegido. Prelvo además relee la "
+        "tabla y comprueba en una transacción que la fecha esté armada; Qt deja afuera los "
+        "colores del libro, el horario, el filtro, los bloqueos y el calendario");
+}
+
+void registrarTecla()
+{
+    TLadoIntercalado nuestro, ajeno;
+    nuestro.preparar = [] {
+        TSeleccionarPaciente& selector = *Libro().selector;
+        mostrar(selector);
+    };
+    nuestro.antes = [](int i) {
+        if (!teclas()[size_t(i)].primera) return;
+        Libro().selector->PacienteBuscado->clear();
+        QApplication::processEvents();
+    };
+    nuestro.medir = [](int i) {
+        teclear(*Libro().selector->PacienteBuscado, teclas()[size_t(i)]);
+        return -1.0;
+    };
+    nuestro.terminar = [] {
+        Libro().selector->hide();
+        QApplication::processEvents();
+    };
+    ajeno.preparar = [] {
+        TBuscadorDesnudo& b = *Ajeno().buscador;
+        mostrar(b);
+        igualarAlturas(b, *b.Grilla, *Libro().selector->GrillaDeBusqueda);
+    };
+    ajeno.antes = [](int i) {
+        if (!teclas()[size_t(i)].primera) return;
+        Ajeno().buscador->Busqueda->clear();
+        QApplication::processEvents();
+    };
+    ajeno.medir = [](int i) {
+        teclear(*Ajeno().buscador->Busqueda, teclas()[size_t(i)]);
+        return -1.0;
+    };
+    ajeno.terminar = [] {
+        Ajeno().buscador->hide();
+        QApplication::processEvents();
+    };
+    RegistrarParIntercalado(
+        "TeclaEnBuscador", "Qt", int(teclas().size()), std::move(nuestro), std::move(ajeno),
+        "una tecla en la caja de búsqueda del buscador de pacientes (100.000): la búsqueda del "
+        "más cercano y la grilla pintada con él elegido, las mismas teclas de los mismos "
+        "nombres en los dos lados. Qt lee 30 filas desde el hallado y lo pone arriba; deja "
+        "afuera la posición en la lista entera (su barra y sus bandas son las de la página), "
+        "las filas anteriores al hallado y el enlace con la tabla compartida");
 }
 
 } // namespace
 
 void RegistrarPruebasDelLibro()
 {
-    RegistrarEnSqlite("MostrarFechaNueva/Prelvo", fechaNuevaPrelvo);
-    RegistrarEnSqlite("MostrarFechaNueva/SQLite", fechaNuevaSqlite);
-    RegistrarEnSqlite("MostrarFechaArmada/Prelvo",
-                      [](benchmark::State& e) { fechaArmadaPrelvo(e, true); });
-    RegistrarEnSqlite("MostrarFechaArmada/SQLite", fechaArmadaSqlite);
-    RegistrarEnSqlite("TeclaEnBuscador/Prelvo", [](benchmark::State& e) { teclaPrelvo(e, true); });
-    RegistrarEnSqlite("TeclaEnBuscador/SQLite", teclaSqlite);
-    // The same without letting the screens paint: what the data side of the
-    // screens costs, apart from drawing the grid.
-    RegistrarEnSqlite("MostrarFechaArmada/PrelvoSinPintar",
-                      [](benchmark::State& e) { fechaArmadaPrelvo(e, false); });
-    RegistrarEnSqlite("TeclaEnBuscador/PrelvoSinPintar",
-                      [](benchmark::State& e) { teclaPrelvo(e, false); });
+    registrarFechaNueva();
+    registrarFechaArmada();
+    registrarTecla();
 }
 
 void TerminarPruebasDelLibro()
 {
+    ajenoActual().reset();
     libroActual().reset();
 }

@@ -1,5 +1,7 @@
 #include "Resumen.h"
 
+#include "Intercalado.h"
+
 #include <cstdio>
 
 namespace {
@@ -66,6 +68,13 @@ void TResumen::ReportRuns(const std::vector<Run>& corridas)
         m.nanosegundos = aNanosegundos(r.GetAdjustedRealTime(), r.time_unit);
         m.cpu = aNanosegundos(r.GetAdjustedCPUTime(), r.time_unit);
         m.error = r.error_occurred;
+        auto contador = [&r](const char* clave) {
+            const auto it = r.counters.find(clave);
+            return it == r.counters.end() ? 0.0 : double(it->second);
+        };
+        m.intercalado = contador("intercalado") > 0;
+        m.p50 = contador("p50_ms");
+        m.p95 = contador("p95_ms");
         medidas_.push_back(m);
     }
     ConsoleReporter::ReportRuns(corridas);
@@ -78,17 +87,10 @@ bool empiezaCon(const std::string& s, const char* prefijo)
     return s.rfind(prefijo, 0) == 0;
 }
 
-// The side measured without us: the engine's client, or pages painted
-// straight onto images.
-bool esDelMotor(const std::string& lado)
+bool esAjeno(const std::string& lado)
 {
-    return empiezaCon(lado, "SQLite") || empiezaCon(lado, "PostgreSQL") || lado == "QImage";
-}
-
-// Our side on the server is set beside the server's own client.
-const char* gemelaDe(const std::string& lado)
-{
-    return empiezaCon(lado, "PrelvoPG") ? "PostgreSQL" : "SQLite";
+    return empiezaCon(lado, "SQLite") || empiezaCon(lado, "PostgreSQL") || lado == "Qt" ||
+           lado == "QImage";
 }
 
 } // namespace
@@ -96,48 +98,67 @@ const char* gemelaDe(const std::string& lado)
 void TResumen::ImprimirRazones() const
 {
     std::printf(
-        "\nRazones: Prelvo ÷ motor, la misma operación sobre los mismos datos, en el mismo "
-        "orden y con el mismo índice\n(Prelvo frente a SQLite sobre el archivo, o frente a las "
-        "mismas páginas pintadas directamente en imágenes (QImage); PrelvoPG "
-        "frente a libpq sobre la misma base del servidor;\ntiempo real por iteración; la razón "
-        "también en tiempo de CPU de este proceso, que no cuenta las esperas del disco, del "
-        "servidor ni de otros procesos)\n");
-    std::printf("%s %s %s %s %s %s\n", alIzquierda("Operación", 20).c_str(),
-                alIzquierda("Lado", 30).c_str(), alDerecha("Prelvo", 12).c_str(),
-                alDerecha("Motor", 12).c_str(), alDerecha("Razón", 8).c_str(),
-                alDerecha("CPU", 8).c_str());
+        "\nRazones: Prelvo ÷ el otro lado, la misma operación sobre los mismos datos\n(Qt: un "
+        "programa Qt sin nada nuestro, QTableView sobre QSqlQueryModel, donde el par lo tiene; "
+        "si no, SQLite sobre el archivo o libpq sobre la misma base del servidor, en el mismo "
+        "orden y con el mismo índice;\ntiempo real medio por iteración, y en los pares medidos "
+        "por turnos también la mediana y el percentil 95; la razón en tiempo de CPU de este "
+        "proceso, que no cuenta las esperas del disco, del servidor ni de otros procesos, solo "
+        "donde ambos lados corren en él)\n");
+    std::printf("%s %s %s %s %s %s %s %s\n", alIzquierda("Operación", 20).c_str(),
+                alIzquierda("Lado", 24).c_str(), alDerecha("Prelvo", 11).c_str(),
+                alDerecha("Otro", 11).c_str(), alDerecha("Razón", 7).c_str(),
+                alDerecha("CPU", 6).c_str(), alDerecha("p50 (ms)", 22).c_str(),
+                alDerecha("p95 (ms)", 22).c_str());
     auto razon = [](double a, double b) {
         char texto[32];
         std::snprintf(texto, sizeof texto, "%.2f", a / b);
         return std::string(texto);
     };
+    auto percentiles = [&razon](double a, double b) {
+        char texto[64];
+        std::snprintf(texto, sizeof texto, "%.2f / %.2f = %s", a, b, razon(a, b).c_str());
+        return std::string(texto);
+    };
     for (const TMedida& m : medidas_) {
-        if (esDelMotor(m.lado)) continue;
+        if (esAjeno(m.lado)) continue;
         const TMedida* gemela = nullptr;
-        for (const TMedida& g : medidas_)
-            if (g.operacion == m.operacion && g.lado == gemelaDe(m.lado)) gemela = &g;
-        for (const TMedida& g : medidas_)
-            if (!gemela && g.operacion == m.operacion && g.lado == "QImage") gemela = &g;
+        for (const char* otro :
+             {"Qt", empiezaCon(m.lado, "PrelvoPG") ? "PostgreSQL" : "SQLite", "QImage"}) {
+            for (const TMedida& g : medidas_)
+                if (g.operacion == m.operacion && g.lado == otro) gemela = &g;
+            if (gemela) break;
+        }
         const bool comparable =
             gemela && !gemela->error && !m.error && gemela->nanosegundos > 0 && gemela->cpu > 0;
+        const bool porTurnos = comparable && m.intercalado && gemela->intercalado;
         const std::string lado = m.lado + " ÷ " + (gemela ? gemela->lado : "-");
         std::printf(
-            "%s %s %s %s %s %s\n", alIzquierda(m.operacion, 20).c_str(),
-            alIzquierda(lado, 30).c_str(),
-            alDerecha(m.error ? "error" : legible(m.nanosegundos), 12).c_str(),
+            "%s %s %s %s %s %s %s %s\n", alIzquierda(m.operacion, 20).c_str(),
+            alIzquierda(lado, 24).c_str(),
+            alDerecha(m.error ? "error" : legible(m.nanosegundos), 11).c_str(),
             alDerecha(!gemela         ? "-"
                       : gemela->error ? "error"
                                       : legible(gemela->nanosegundos),
-                      12)
+                      11)
                 .c_str(),
-            alDerecha(comparable ? razon(m.nanosegundos, gemela->nanosegundos) : "-", 8).c_str(),
-            alDerecha(comparable ? razon(m.cpu, gemela->cpu) : "-", 8).c_str());
+            alDerecha(comparable ? razon(m.nanosegundos, gemela->nanosegundos) : "-", 7).c_str(),
+            alDerecha(comparable && !porTurnos ? razon(m.cpu, gemela->cpu) : "-", 6).c_str(),
+            alDerecha(porTurnos ? percentiles(m.p50, gemela->p50) : "", 22).c_str(),
+            alDerecha(porTurnos ? percentiles(m.p95, gemela->p95) : "", 22).c_str());
     }
     // The engine's side written another way (the same query on another column).
     for (const TMedida& m : medidas_)
-        if (esDelMotor(m.lado) && m.lado != "SQLite" && m.lado != "PostgreSQL" &&
+        if (esAjeno(m.lado) && m.lado != "SQLite" && m.lado != "PostgreSQL" && m.lado != "Qt" &&
             m.lado != "QImage")
-            std::printf("%s %s %12s %s\n", alIzquierda(m.operacion, 20).c_str(),
-                        alIzquierda(m.lado, 30).c_str(), "",
-                        alDerecha(legible(m.nanosegundos), 12).c_str());
+            std::printf("%s %s %11s %s\n", alIzquierda(m.operacion, 20).c_str(),
+                        alIzquierda(m.lado, 24).c_str(), "",
+                        alDerecha(legible(m.nanosegundos), 11).c_str());
+    std::printf("\nQué compara cada par y qué deja afuera:\n");
+    for (const auto& [operacion, descripcion] : DescripcionesDePares()) {
+        bool medida = false;
+        for (const TMedida& m : medidas_)
+            medida = medida || m.operacion == operacion;
+        if (medida) std::printf("  %s: %s.\n", operacion.c_str(), descripcion.c_str());
+    }
 }

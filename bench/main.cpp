@@ -1,5 +1,7 @@
 // Measures the store on a practice of ten busy years against the engine's own
-// C interface on the same file, and ends with the ratio of each pair.
+// C interface on the same file, the day book's screens and the program's
+// start against a plain Qt program doing the same work (desnudo/,
+// programas/), and ends with the ratio of each pair and what it compares.
 //
 //   prelvo_bench [--benchmark_filter=...] [other Google Benchmark options]
 //
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
     RegistrarPruebasDeCaja();
     RegistrarPruebasDelLibro();
     RegistrarPruebasDeImpresion();
+    RegistrarPruebasDeInicio();
     TResumen resumen;
     benchmark::RunSpecifiedBenchmarks(&resumen);
     resumen.ImprimirRazones();

@@ -1,7 +1,10 @@
 #include "CajaDeMensajes.h"
 
+#include "Dialogo.h"
+
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -11,7 +14,10 @@ int mostrar(QWidget* padre, QMessageBox::Icon icono, const QString& titulo, cons
     QMessageBox caja(icono, titulo, texto, botones, padre);
     caja.setDefaultButton(porDefecto);
     caja.setEscapeButton(botones & QMessageBox::Cancel ? QMessageBox::Cancel : QMessageBox::Ok);
-    return caja.exec();
+    const QPointer<QWidget> activa = QApplication::activeWindow();
+    const int respuesta = caja.exec();
+    DevolverActivacion(activa);
+    return respuesta;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "EnlaceDeCampo.h"
 
+#include "CajaDeOpciones.h"
 #include "DataSet.h"
 #include "DataSource.h"
 #include "ErrorDeBaseDeDatos.h"
@@ -22,7 +23,8 @@ TEnlaceDeCampo::TEnlaceDeCampo(QWidget* control, TDataSource* fuente, const QStr
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(control)) {
         connect(m, &QPlainTextEdit::textChanged, this, &TEnlaceDeCampo::alEditar);
     } else if (auto* cb = qobject_cast<QComboBox*>(control)) {
-        cb->setEditable(true);
+        // A pick list only proposes: the field takes the text as typed.
+        SoloProponer(cb);
         if (c.Tipo() == TipoCampo::Texto && c.Tamano() > 0 && cb->lineEdit())
             cb->lineEdit()->setMaxLength(c.Tamano());
         connect(cb, &QComboBox::currentTextChanged, this, &TEnlaceDeCampo::alEditar);

@@ -7,9 +7,54 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QTableView>
+#include <algorithm>
 #include <memory>
+
+namespace {
+
+// Home and End move between rows: a grid of whole rows has no columns to go to.
+class TInicioYFin : public QObject
+{
+public:
+    TInicioYFin(QTableView* grilla) : QObject(grilla), grilla_(grilla) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto != grilla_ || evento->type() != QEvent::KeyPress) return false;
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla != Qt::Key_Home && tecla != Qt::Key_End) return false;
+        const QAbstractItemModel* modelo = grilla_->model();
+        if (modelo->rowCount() > 0) {
+            const int fila = tecla == Qt::Key_Home ? 0 : modelo->rowCount() - 1;
+            const int columna = std::max(grilla_->currentIndex().column(), 0);
+            grilla_->setCurrentIndex(modelo->index(fila, columna));
+        }
+        return true;
+    }
+
+private:
+    QTableView* grilla_;
+};
+
+// Lines that show on white, on the pale bands and on the day book's grey
+// (the style draws them in a shade of the window colour, the same grey).
+class TEstiloDeGrilla : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint pista, const QStyleOption* opcion, const QWidget* control,
+                  QStyleHintReturn* retorno) const override
+    {
+        if (pista == SH_Table_GridLineColor) return int(qRgb(160, 160, 160));
+        return QProxyStyle::styleHint(pista, opcion, control, retorno);
+    }
+};
+
+} // namespace
 
 void EnlazarGrilla(QTableView* grilla, TModeloDeDataSet* modelo)
 {
@@ -21,14 +66,22 @@ void EnlazarGrilla(QTableView* grilla, TModeloDeDataSet* modelo)
     grilla->verticalHeader()->hide();
     grilla->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grilla->horizontalHeader()->setHighlightSections(false);
-    // The selected row keeps its colour when the grid loses the focus.
     QPalette paleta = grilla->palette();
+    // The selected row keeps its colour when the grid loses the focus.
     for (auto rol : {QPalette::Highlight, QPalette::HighlightedText})
         paleta.setColor(QPalette::Inactive, rol, paleta.color(QPalette::Active, rol));
     grilla->setPalette(paleta);
+    auto* estilo = new TEstiloDeGrilla;
+    estilo->setParent(grilla);
+    grilla->setStyle(estilo);
+    grilla->installEventFilter(new TInicioYFin(grilla));
 
-    // Selecting the row the dataset moved to must not move the dataset again.
+    // Selecting the row the dataset moved to must not move the dataset again;
+    // and a row the grid itself made current (a click, a key) is already
+    // selected and where the grid wants it: scrolling to it again would move
+    // the row out from under the pointer.
     auto siguiendo = std::make_shared<bool>(false);
+    auto pedida = std::make_shared<int>(-1);
     auto mostrar = [grilla, modelo, siguiendo](int fila) {
         *siguiendo = true;
         if (fila >= 0) {
@@ -39,18 +92,37 @@ void EnlazarGrilla(QTableView* grilla, TModeloDeDataSet* modelo)
         }
         *siguiendo = false;
     };
-    QObject::connect(modelo, &TModeloDeDataSet::FilaActualCambiada, grilla, mostrar);
+    QObject::connect(modelo, &TModeloDeDataSet::FilaActualCambiada, grilla,
+                     [mostrar, pedida](int fila) {
+                         if (fila != *pedida) mostrar(fila);
+                     });
+    // When the rows are numbered again (their exact positions came), the
+    // same rows stay where they were on the screen.
+    auto arriba = std::make_shared<int>(-1);
+    QObject::connect(modelo, &QAbstractItemModel::modelAboutToBeReset, grilla,
+                     [grilla, arriba] { *arriba = grilla->rowAt(0); });
+    QObject::connect(modelo, &TModeloDeDataSet::FilasRenumeradas, grilla,
+                     [grilla, modelo, arriba](int desplazamiento) {
+                         if (*arriba >= 0)
+                             grilla->scrollTo(modelo->index(*arriba + desplazamiento, 0),
+                                              QAbstractItemView::PositionAtTop);
+                     });
     QObject::connect(modelo, &QAbstractItemModel::modelReset, grilla,
                      [modelo, mostrar] { mostrar(modelo->FilaActual()); });
     QObject::connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, grilla,
-                     [modelo, siguiendo](const QModelIndex& actual) {
+                     [modelo, mostrar, siguiendo, pedida](const QModelIndex& actual) {
                          if (*siguiendo || !actual.isValid()) return;
                          if (actual.row() == modelo->FilaActual()) return;
+                         *pedida = actual.row();
                          try {
                              modelo->IrAFila(actual.row());
                          } catch (const ErrorDeBaseDeDatos& e) {
                              TOperador::Actual().Error(e.mensaje());
                          }
+                         *pedida = -1;
+                         // Moved elsewhere, or not at all: the grid shows
+                         // where the dataset is.
+                         if (modelo->FilaActual() != actual.row()) mostrar(modelo->FilaActual());
                      });
     mostrar(modelo->FilaActual());
 }

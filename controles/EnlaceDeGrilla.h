@@ -5,7 +5,10 @@ class TModeloDeDataSet;
 
 // Makes a read-only grid of whole rows over a dataset model: the selected
 // row, in the same colour with or without the focus, is the dataset's
-// current row both ways (a click or the arrow keys move
-// the dataset; a move of the dataset moves the selection). An error of the
-// move reaches the standard error box.
+// current row both ways (a click or the arrow keys move the dataset; a move
+// of the dataset moves the selection and scrolls to it). A row the user
+// clicks stays where it is on screen, even one partly hidden at the bottom.
+// Home and End go to the first and last row, as in every list of rows. Grid
+// lines are drawn in a grey darker than any row colour. An error of the move
+// reaches the standard error box.
 void EnlazarGrilla(QTableView* grilla, TModeloDeDataSet* modelo);

@@ -5,12 +5,22 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
+#include <QTimer>
 
 // A grid's view of a dataset: one column per field named, one row per visible
 // row of the dataset. Rows are read a page at a time around the ones asked
 // for, walking from the nearest row already known (the current row, the first
 // or the last), and kept until the visible rows change. The dataset's
 // current row is the grid's current row; clicking a row makes it current.
+//
+// Nothing here counts the visible rows on the way to the screen: a row's
+// place comes from the dataset's map of positions (Ubicar), which costs a
+// few hundred rows at most. Until the map has been walked far enough (it is,
+// a stretch at a time, while the grid is on screen and the program is idle)
+// the row count and the current row's place may be estimates; the rows
+// around it are still numbered from it, so neighbours always band apart.
+// When the exact figures come, the rows move to their true numbers at once
+// (FilasRenumeradas says by how much).
 class TModeloDeDataSet : public QAbstractTableModel
 {
     Q_OBJECT
@@ -34,23 +44,47 @@ public:
     // The row at `fila` as read (its values in declared field order).
     const Fila* FilaEn(int fila) const;
 
+    // Whether row numbers and the row count are the dataset's true
+    // positions and count, or still estimates.
+    bool PosicionesExactas() const;
+    // Walks the rest of the dataset's map now instead of while idle.
+    void CompletarPosiciones();
+
     // How many rows the model has read from the engine since it was made.
     qint64 FilasLeidas() const { return filasLeidas_; }
 
 signals:
     void FilaActualCambiada(int fila);
+    // The rows were numbered again, each `desplazamiento` rows further on
+    // than before the model reset that tells it.
+    void FilasRenumeradas(int desplazamiento);
 
 private:
     void releer();
     void alCambiarFila();
+    // Places the current row (and the count) after the visible rows changed.
+    void ubicar() const;
+    void guardar(int fila, const Fila& f) const;
+    void olvidarFilas() const;
     const Fila* obtener(int fila) const;
+    // While the grid is on screen, the map is walked a stretch at a time.
+    void programarMapa() const;
+    void trabajarEnElMapa();
+    // The exact figures arrived: the rows move to their true numbers.
+    void corregir();
 
     TDataSet* ds_;
     QStringList campos_;
     QStringList titulos_;
     QVector<int> indices_;
+    mutable bool porUbicar_ = true;
     mutable int cantidad_ = 0;
+    mutable bool posicionesExactas_ = true;
+    mutable bool cantidadExacta_ = true;
     mutable QHash<int, Fila> filas_; // by 0-based grid row
+    mutable QHash<qint64, int> filaDeId_;
+    mutable int actual_ = -1;
+    mutable bool enPantalla_ = false; // a view asked for cells since the last reset
     mutable qint64 filasLeidas_ = 0;
-    int actual_ = -1;
+    mutable QTimer mapa_;
 };

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAboutBox::TAboutBox(QWidget* padre) : QDialog(padre)
+TAboutBox::TAboutBox(QWidget* padre) : TDialogo(padre)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Acerca de Prelvo"));
@@ -50,7 +50,7 @@ TAboutBox::TAboutBox(QWidget* padre) : QDialog(padre)
     for (QLabel* l : {ProgramIcon, ProductName, Version, Copyright, Comments})
         capa->addWidget(l);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton = new QPushButton(QStringLiteral("Aceptar"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     OKButton->setGeometry((298 - 75) / 2, 178, 75, 25);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "Dialogo.h"
 
 class QLabel;
 class QPushButton;
 
 // The about box: the program's picture, name, version, maker and rights,
-// centred in a framed panel, and "OK" below it.
-class TAboutBox : public QDialog
+// centred in a framed panel, and "Aceptar" below it.
+class TAboutBox : public TDialogo
 {
     Q_OBJECT
 

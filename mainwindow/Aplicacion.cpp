@@ -10,7 +10,7 @@
 #include "Practica.h"
 #include "PrimerInicio.h"
 #include "Programa.h"
-#include "TraduccionDeQt.h"
+#include "Traducciones.h"
 
 #include <QDir>
 #include <QLocale>
@@ -27,7 +27,8 @@ TAplicacion::TAplicacion(int& argc, char** argv) : QApplication(argc, argv)
     // Spanish dates and numbers.
     if (QLocale::system().language() != QLocale::Spanish)
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-    InstalarTraduccionDeQt();
+    if (!InstalarTraducciones())
+        qWarning("No se encontraron las traducciones de Qt al castellano (qtbase_es.qm)");
 }
 
 bool TAplicacion::notify(QObject* receptor, QEvent* evento)

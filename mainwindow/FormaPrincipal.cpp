@@ -2,24 +2,22 @@
 
 #include "AcercaDe.h"
 #include "BarraDeNavegacion.h"
-#include "Configuracion.h"
 #include "CopiarSistema.h"
+#include "Dialogo.h"
 #include "Formatos.h"
 #include "Iconos.h"
 #include "Letras.h"
 #include "Modulo.h"
 #include "Operador.h"
 #include "PanelTurnos.h"
-#include "ReporteTurnos.h"
+#include "PanelesProvisorios.h"
 #include "Seteos.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -116,6 +114,11 @@ void TFormaPrincipal::crearBarraDeNavegacion()
         QToolButton* b =
             mxOutlookBar1->AgregarBoton(cabecera, nombre, titulo, Iconos::DelTema(icono));
         connect(b, &QToolButton::clicked, this, alPulsar);
+        // The view a button shows is its place under its header.
+        int vista = 1;
+        for (const TVista& v : std::as_const(botones_))
+            if (v.cabecera == cabecera->text()) ++vista;
+        botones_.insert(titulo, {cabecera->text(), vista});
         return b;
     };
     using F = TFormaPrincipal;
@@ -160,73 +163,79 @@ void TFormaPrincipal::crearAreaDeTrabajo()
     };
     Titulo = leyenda(QStringLiteral("Titulo"), 0);
     SeleccionActiva = leyenda(QStringLiteral("SeleccionActiva"), AltoDeLeyenda);
-
-    // The screens of patients, cash and directories come with their own parts
-    // of the program; until then their panels are empty.
-    pDatosPacientes = crearPanel(QStringLiteral("pDatosPacientes"));
-    pHistoriaPacientes = crearPanel(QStringLiteral("pHistoriaPacientes"));
-    pOdontogramaPacientes = crearPanel(QStringLiteral("pOdontogramaPacientes"));
-    pOdontogramaPacientes->setFrameStyle(QFrame::Box | QFrame::Plain);
-    pImagenesPacientes = crearPanel(QStringLiteral("pImagenesPacientes"));
-    pCtaCtePacientes =
-        crearPanel(QStringLiteral("pCtaCtePacientes"), QStringLiteral("CtaCtePacientes"));
-    pMovimientosCaja = crearPanel(QStringLiteral("pMovimientosCaja"));
-    pDatosLaboratorios = crearPanel(QStringLiteral("pDatosLaboratorios"));
-    pPedidosLaboratorios =
-        crearPanel(QStringLiteral("pPedidosLaboratorios"), QStringLiteral("PedidosLaboratorios"));
-    pCtaCteLaboratorios =
-        crearPanel(QStringLiteral("pCtaCteLaboratorios"), QStringLiteral("CtaCteLaboratorios"));
-    pDatosObrasSociales = crearPanel(QStringLiteral("pDatosObrasSociales"));
-    pLiquidacionesObrasSociales = crearPanel(QStringLiteral("pLiquidacionesObrasSociales"),
-                                             QStringLiteral("LiquidacionesObrasSociales"));
-    pCtaCteObrasSociales =
-        crearPanel(QStringLiteral("pCtaCteObrasSociales"), QStringLiteral("CtaCteObrasSociales"));
-    pDatosProveedores = crearPanel(QStringLiteral("pDatosProveedores"));
-    pCtaCteProveedores =
-        crearPanel(QStringLiteral("pCtaCteProveedores"), QStringLiteral("CtaCteProveedores"));
-    pDatosTarjetas = crearPanel(QStringLiteral("pDatosTarjetas"));
-    pLiquidacionesTarjetas = crearPanel(QStringLiteral("pLiquidacionesTarjetas"),
-                                        QStringLiteral("LiquidacionesTarjetas"));
-    pCtaCteTarjetas =
-        crearPanel(QStringLiteral("pCtaCteTarjetas"), QStringLiteral("CtaCteTarjetas"));
 }
 
-QFrame* TFormaPrincipal::crearPanel(const QString& nombre, const QString& leyenda)
-{
-    auto* panel = new QFrame(AreaDeTrabajo);
-    panel->setObjectName(nombre);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    if (!leyenda.isEmpty()) {
-        auto* l = new QLabel(leyenda, panel);
-        l->setAlignment(Qt::AlignCenter);
-        l->setGeometry(0, 0, 680, 446);
-    }
-    panel->hide();
-    return panel;
-}
-
-void TFormaPrincipal::Enlazar(TModulo& modulo, TCargarTurno& cargarTurno, TAboutBox& aboutBox)
+void TFormaPrincipal::Enlazar(TModulo& modulo, const TDialogos& dialogos)
 {
     modulo_ = &modulo;
-    aboutBox_ = &aboutBox;
-    pTurnos = new TPanelTurnos(modulo, cargarTurno, modulo.CarpetaDelPrograma(), AreaDeTrabajo);
-    pTurnos->setObjectName(QStringLiteral("pTurnos"));
-    pTurnos->hide();
-    // The day book's date and the current patient both speak through the caption bar.
-    connect(pTurnos, &TPanelTurnos::SeleccionActivaCambiada, SeleccionActiva, &QLabel::setText);
+    dialogos_ = dialogos;
+    crearPaneles(modulo);
+    // The current patient speaks through the caption bar too (the data
+    // module says when).
     connect(&modulo, &TModulo::SeleccionActivaCambiada, SeleccionActiva, &QLabel::setText);
     modulo.EstablecerCabeceraActiva(CabeceraActiva());
 }
 
-void TFormaPrincipal::EnlazarReportes(TReporteTurnos& reporteTurnos)
+void TFormaPrincipal::crearPaneles(TModulo& modulo)
 {
-    reporteTurnos_ = &reporteTurnos;
+    // In the order a change of view hides them. The screens of patients,
+    // cash and directories come with their own parts of the program; until
+    // then their panels are empty.
+    pTurnos =
+        AgregarPanel(new TPanelTurnos(modulo, *dialogos_.CargarTurno, modulo.CarpetaDelPrograma()),
+                     {{Turnos, 1}});
+    pTurnos->EstablecerReporte(dialogos_.ReporteTurnos);
+    pDatosPacientes = AgregarPanel(new TPanelDatosPacientesProvisorio(modulo), {{Pacientes, 1}});
+    pHistoriaPacientes = AgregarPanel(
+        new TPanelVacio(QStringLiteral("pHistoriaPacientes"),
+                        {"AgregarHistoria", "ModificarHistoria", "EliminarHistoria", nullptr}),
+        {{Pacientes, 2}});
+    pOdontogramaPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pOdontogramaPacientes")));
+    pOdontogramaPacientes->setFrameStyle(QFrame::Box | QFrame::Plain);
+    pImagenesPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pImagenesPacientes")));
+    auto conLeyenda = [this](const char* leyenda) {
+        const QString texto = QString::fromLatin1(leyenda);
+        return AgregarPanel(new TPanelVacio(u'p' + texto, {}, texto));
+    };
+    pCtaCtePacientes = conLeyenda("CtaCtePacientes");
+    pMovimientosCaja = AgregarPanel(new TPanelCajaProvisorio(modulo), {{Caja, 1}, {Caja, 2}});
+    pDatosLaboratorios = AgregarPanel(new TPanelVacio(QStringLiteral("pDatosLaboratorios")));
+    pPedidosLaboratorios = conLeyenda("PedidosLaboratorios");
+    pCtaCteLaboratorios = conLeyenda("CtaCteLaboratorios");
+    pDatosObrasSociales = AgregarPanel(new TPanelVacio(QStringLiteral("pDatosObrasSociales")));
+    pLiquidacionesObrasSociales = conLeyenda("LiquidacionesObrasSociales");
+    pCtaCteObrasSociales = conLeyenda("CtaCteObrasSociales");
+    pDatosProveedores = AgregarPanel(new TPanelVacio(QStringLiteral("pDatosProveedores")));
+    pCtaCteProveedores = conLeyenda("CtaCteProveedores");
+    pDatosTarjetas = AgregarPanel(new TPanelVacio(QStringLiteral("pDatosTarjetas")));
+    pLiquidacionesTarjetas = conLeyenda("LiquidacionesTarjetas");
+    pCtaCteTarjetas = conLeyenda("CtaCteTarjetas");
 }
 
-void TFormaPrincipal::EnlazarSeteos(TSeteos& seteos, TCopiarSistema& copiarSistema)
+void TFormaPrincipal::registrar(TPanelDeTrabajo* panel, const QList<TVista>& vistas)
 {
-    seteos_ = &seteos;
-    copiarSistema_ = &copiarSistema;
+    panel->setParent(AreaDeTrabajo);
+    panel->hide();
+    paneles_ << panel;
+    for (const TVista& v : vistas)
+        vistas_.insert({v.cabecera, v.vista}, panel);
+    // What the panel is about shows in the caption bar as soon as it changes;
+    // a double click on its grids is the toolbar's command.
+    connect(panel, &TPanelDeTrabajo::SeleccionActivaCambiada, SeleccionActiva, &QLabel::setText);
+    connect(panel, &TPanelDeTrabajo::ComandoPedido, this, &TFormaPrincipal::despachar);
+}
+
+TPanelDeTrabajo* TFormaPrincipal::panelDe(const QString& cabecera, int vista) const
+{
+    return vistas_.value({cabecera, vista});
+}
+
+TPanelDeTrabajo* TFormaPrincipal::PanelDeLosComandos() const
+{
+    const QString cabecera = CabeceraActiva();
+    if (TPanelDeTrabajo* panel = panelDe(cabecera, VistaActiva)) return panel;
+    // Under a header with one view ("Turnos") the view number plays no part.
+    return panelDe(cabecera, 1);
 }
 
 QString TFormaPrincipal::CabeceraActiva() const
@@ -234,28 +243,12 @@ QString TFormaPrincipal::CabeceraActiva() const
     return mxOutlookBar1->TituloAbierto();
 }
 
-QList<QWidget*> TFormaPrincipal::PanelesDeTrabajo() const
-{
-    QList<QWidget*> paneles;
-    if (pTurnos) paneles << pTurnos;
-    paneles << pDatosPacientes << pHistoriaPacientes << pOdontogramaPacientes << pImagenesPacientes
-            << pCtaCtePacientes << pMovimientosCaja << pDatosLaboratorios << pPedidosLaboratorios
-            << pCtaCteLaboratorios << pDatosObrasSociales << pLiquidacionesObrasSociales
-            << pCtaCteObrasSociales << pDatosProveedores << pCtaCteProveedores << pDatosTarjetas
-            << pLiquidacionesTarjetas << pCtaCteTarjetas;
-    return paneles;
-}
-
 void TFormaPrincipal::showEvent(QShowEvent* evento)
 {
     QWidget::showEvent(evento);
     if (mostrada_) return;
     mostrada_ = true;
-    if (QScreen* pantalla = screen()) {
-        QRect marco = frameGeometry();
-        marco.moveCenter(pantalla->availableGeometry().center());
-        move(marco.topLeft());
-    }
+    CentrarEnLaPantalla(this);
     FormShow();
 }
 
@@ -278,10 +271,10 @@ void TFormaPrincipal::FormShow()
 
     abrirCabecera(Header1);
     Button1Click();
-    pTurnos->MostrarHoy();
-    pTurnos->ResaltarNuevos->setChecked(TConfiguracion(CarpetaDelSistema).PacientesNuevos());
-    // The document kinds of the patient card, the patient search and the
-    // directory pages are prepared here too once their screens exist.
+    // Today's day book, the patient card's lists and search, the directory
+    // pages: each panel prepares what it shows from the start.
+    for (TPanelDeTrabajo* panel : paneles_)
+        panel->Preparar();
 }
 
 void TFormaPrincipal::abrirCabecera(QPushButton* cabecera)
@@ -299,59 +292,30 @@ void TFormaPrincipal::Outlook1TabChange(const QString& cabecera)
 {
     SeleccionActiva->setText(u' ' + cabecera);
     const QString abierta = CabeceraActiva();
-    if (abierta == Turnos) {
-        Outlook1ItemClick(Turnos);
-        if (pTurnos) {
-            SeleccionActiva->setText(pTurnos->TextoDeSeleccion());
-            pTurnos->ArmarTurnosDelDia();
-        }
-    } else if (abierta == Pacientes) {
-        Outlook1ItemClick(QStringLiteral("Datos"));
-        if (modulo_ && modulo_->tPacientes->Activo())
-            SeleccionActiva->setText(
-                u' ' + modulo_->tPacientes->Campo(Campos::Pacientes::Paciente).ComoTexto());
-        // The patient card opens on its first page once it exists.
-    } else if (abierta == Caja) {
-        Outlook1ItemClick(QStringLiteral("Movimientos"));
-        if (!modulo_) return;
-        TTabla* cierres = modulo_->tCierreDeCaja;
-        QString ultimo = QStringLiteral("No existen registros");
-        if (cierres->Activo() && !cierres->Vacio()) {
-            cierres->Ultimo();
-            ultimo =
-                Formatos::TextoDeFecha(cierres->Campo(Campos::CierresDeCaja::Fecha).ComoFecha());
-        }
-        SeleccionActiva->setText(QStringLiteral(" Fecha del último cierre: ") + ultimo);
-        TTabla* caja = modulo_->tCaja;
-        if (caja->Activo() && !caja->Vacio()) caja->Ultimo();
+    // The header's first view, then what that view's panel is about.
+    for (auto it = botones_.cbegin(); it != botones_.cend(); ++it)
+        if (it->cabecera == abierta && it->vista == 1) Outlook1ItemClick(it.key());
+    if (TPanelDeTrabajo* panel = panelDe(abierta, 1)) {
+        panel->AbrirCabecera();
+        if (const QString texto = panel->SeleccionActiva(); !texto.isNull())
+            SeleccionActiva->setText(texto);
     }
 }
 
 void TFormaPrincipal::Outlook1ItemClick(const QString& boton)
 {
-    for (QWidget* panel : PanelesDeTrabajo())
+    for (QWidget* panel : paneles_)
         panel->hide();
     const QString cabecera = CabeceraActiva();
     Titulo->setText(cabecera == Turnos ? u' ' + boton
                                        : u' ' + cabecera + QStringLiteral(" - ") + boton);
 
-    if (boton == Turnos) {
-        if (pTurnos) UbicarPanel(pTurnos);
-        VistaActiva = 1;
-        if (pTurnos) pTurnos->ArmarTurnosDelDia();
-    } else if (boton == QLatin1String("Datos")) {
-        VistaActiva = 1;
-        UbicarPanel(pDatosPacientes);
-    } else if (boton == QLatin1String("Historia")) {
-        VistaActiva = 2;
-        UbicarPanel(pHistoriaPacientes);
-    } else if (boton == QLatin1String("Movimientos")) {
-        VistaActiva = 1;
-        UbicarPanel(pMovimientosCaja);
-    } else if (boton == QLatin1String("Cierre")) {
-        VistaActiva = 2;
-        UbicarPanel(pMovimientosCaja);
-        MostrarCierreDeCaja();
+    const auto it = botones_.constFind(boton);
+    if (it == botones_.cend()) return;
+    VistaActiva = it->vista;
+    if (TPanelDeTrabajo* panel = panelDe(it->cabecera, it->vista)) {
+        UbicarPanel(panel);
+        panel->MostrarVista(it->vista);
     }
 }
 
@@ -394,50 +358,29 @@ void TFormaPrincipal::Button5Click()
 
 void TFormaPrincipal::sbAgregarClick()
 {
-    despachar(Comando::Agregar);
+    despachar(TComando::Agregar);
 }
 void TFormaPrincipal::sbModificarClick()
 {
-    despachar(Comando::Modificar);
+    despachar(TComando::Modificar);
 }
 void TFormaPrincipal::sbEliminarClick()
 {
-    despachar(Comando::Eliminar);
+    despachar(TComando::Eliminar);
 }
 void TFormaPrincipal::sbImprimirClick()
 {
-    despachar(Comando::Imprimir);
+    despachar(TComando::Imprimir);
 }
 
-void TFormaPrincipal::despachar(Comando comando)
+void TFormaPrincipal::despachar(TComando comando)
 {
-    using Rama = void (TFormaPrincipal::*)();
-    struct Ramas
-    {
-        Rama turnos, datosDePaciente, historia, caja;
-    };
-    // One row per command: what it does under "Turnos", under "Pacientes" in
-    // its first and second view, and under "Caja" (either view).
-    using F = TFormaPrincipal;
-    static constexpr Ramas tabla[] = {
-        {&F::AgregarTurno, &F::AgregarPaciente, &F::AgregarHistoria, &F::AgregarMovimientoDeCaja},
-        {&F::ModificarTurno, &F::ModificarPaciente, &F::ModificarHistoria,
-         &F::ModificarMovimientoDeCaja},
-        {&F::AnularTurno, &F::EliminarPaciente, &F::EliminarHistoria, &F::EliminarMovimientoDeCaja},
-        {&F::ImprimirTurnos, nullptr, nullptr, &F::ImprimirCaja},
-    };
-    const Ramas& fila = tabla[int(comando)];
-    const QString cabecera = CabeceraActiva();
-    Rama elegida = nullptr;
-    if (cabecera == Turnos)
-        elegida = fila.turnos;
-    else if (cabecera == Pacientes)
-        elegida = VistaActiva == 1   ? fila.datosDePaciente
-                  : VistaActiva == 2 ? fila.historia
-                                     : nullptr;
-    else if (cabecera == Caja)
-        elegida = fila.caja;
-    if (elegida) (this->*elegida)();
+    TPanelDeTrabajo* panel = PanelDeLosComandos();
+    if (!panel) return;
+    const QString nombre = panel->Rama(comando);
+    if (nombre.isEmpty()) return;
+    emit RamaEjecutada(nombre);
+    panel->Ejecutar(comando);
 }
 
 void TFormaPrincipal::rama(const char* nombre)
@@ -445,94 +388,16 @@ void TFormaPrincipal::rama(const char* nombre)
     emit RamaEjecutada(QString::fromLatin1(nombre));
 }
 
-void TFormaPrincipal::AgregarTurno()
-{
-    rama(__func__);
-    if (pTurnos) pTurnos->Agregar();
-}
-
-void TFormaPrincipal::ModificarTurno()
-{
-    rama(__func__);
-    if (pTurnos) pTurnos->Modificar();
-}
-
-void TFormaPrincipal::AnularTurno()
-{
-    rama(__func__);
-    if (pTurnos) pTurnos->Eliminar();
-}
-
-void TFormaPrincipal::ImprimirTurnos()
-{
-    rama(__func__);
-    if (pTurnos && reporteTurnos_) reporteTurnos_->Previsualizar(*pTurnos);
-}
-// The patient record screen comes with the patients subsystem.
-void TFormaPrincipal::AgregarPaciente()
-{
-    rama(__func__);
-}
-// The patient record screen comes with the patients subsystem.
-void TFormaPrincipal::ModificarPaciente()
-{
-    rama(__func__);
-}
-// The patient deletion dialog comes with the patients subsystem.
-void TFormaPrincipal::EliminarPaciente()
-{
-    rama(__func__);
-}
-// The clinical history screen comes with the patients subsystem.
-void TFormaPrincipal::AgregarHistoria()
-{
-    rama(__func__);
-}
-// The clinical history screen comes with the patients subsystem.
-void TFormaPrincipal::ModificarHistoria()
-{
-    rama(__func__);
-}
-// The clinical history screen comes with the patients subsystem.
-void TFormaPrincipal::EliminarHistoria()
-{
-    rama(__func__);
-}
-// The cash movement editor comes with the cash subsystem.
-void TFormaPrincipal::AgregarMovimientoDeCaja()
-{
-    rama(__func__);
-}
-// The cash movement editor comes with the cash subsystem.
-void TFormaPrincipal::ModificarMovimientoDeCaja()
-{
-    rama(__func__);
-}
-// The cash movement screen comes with the cash subsystem.
-void TFormaPrincipal::EliminarMovimientoDeCaja()
-{
-    rama(__func__);
-}
-// The cash report dialog comes with the cash subsystem.
-void TFormaPrincipal::ImprimirCaja()
-{
-    rama(__func__);
-}
-// The daily closing comes with the cash subsystem.
-void TFormaPrincipal::MostrarCierreDeCaja()
-{
-    rama(__func__);
-}
 void TFormaPrincipal::MostrarSeteos()
 {
     rama(__func__);
-    if (seteos_) seteos_->exec();
+    if (dialogos_.Seteos) dialogos_.Seteos->exec();
 }
 
 bool TFormaPrincipal::ProponerCopiaDeSeguridad()
 {
     rama(__func__);
-    return !copiarSistema_ || copiarSistema_->ProponerCopiaDeSeguridad();
+    return !dialogos_.CopiarSistema || dialogos_.CopiarSistema->ProponerCopiaDeSeguridad();
 }
 
 void TFormaPrincipal::CerrarSistemaClick()
@@ -547,7 +412,7 @@ void TFormaPrincipal::sbSeteosClick()
 
 void TFormaPrincipal::sbAcercaDeClick()
 {
-    if (aboutBox_) aboutBox_->exec();
+    if (dialogos_.AboutBox) dialogos_.AboutBox->exec();
 }
 
 void TFormaPrincipal::closeEvent(QCloseEvent* evento)

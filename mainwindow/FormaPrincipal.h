@@ -1,30 +1,31 @@
 #pragma once
 
+#include "Dialogos.h"
+#include "PanelDeTrabajo.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <utility>
 
-class TAboutBox;
 class TBarraDeNavegacion;
-class TCargarTurno;
 class TModulo;
 class TPanelTurnos;
-class TReporteTurnos;
-class TCopiarSistema;
-class TSeteos;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
 
 // The main window: the toolbar, the navigation bar and the work area with
-// its two caption bars and one work panel at a time. The open navigation
-// header and the view of it last chosen (VistaActiva) decide what the four
-// toolbar commands do.
+// its two caption bars and one work panel at a time. It places the panels
+// and dispatches the toolbar commands; what a command does is the panel's.
+// The open navigation header and the view of it last chosen (VistaActiva)
+// decide which panel the four commands go to.
 //
 // It is made in two steps, as the program makes its windows: the window
 // first, then, once the data module and the dialogs exist, Enlazar gives it
-// them and the panels that work on the data are built.
+// them and the work panels are built and registered.
 class TFormaPrincipal : public QWidget
 {
     Q_OBJECT
@@ -32,11 +33,7 @@ class TFormaPrincipal : public QWidget
 public:
     explicit TFormaPrincipal(QWidget* padre = nullptr);
 
-    void Enlazar(TModulo& modulo, TCargarTurno& cargarTurno, TAboutBox& aboutBox);
-    // The reports the toolbar's "Imprimir" asks for a preview.
-    void EnlazarReportes(TReporteTurnos& reporteTurnos);
-    // The settings dialog and the backup dialog of the exit.
-    void EnlazarSeteos(TSeteos& seteos, TCopiarSistema& copiarSistema);
+    void Enlazar(TModulo& modulo, const TDialogos& dialogos);
 
     // The program folder, with its trailing separator; set when first shown.
     QString CarpetaDelSistema;
@@ -45,6 +42,27 @@ public:
 
     // The caption of the open navigation header.
     QString CabeceraActiva() const;
+
+    // One view of the navigation bar: a header's caption and its button's
+    // place under it (1 or 2).
+    struct TVista
+    {
+        QString cabecera;
+        int vista;
+    };
+
+    // Puts a work panel in the work area, hidden, after the ones already
+    // there (the order a change of view hides them in), and makes it the
+    // panel each of `vistas` shows and the toolbar commands go to. Panels
+    // that no navigation reaches have no views.
+    template <class Panel> Panel* AgregarPanel(Panel* panel, const QList<TVista>& vistas = {})
+    {
+        registrar(panel, vistas);
+        return panel;
+    }
+    // The panel the toolbar commands go to now: the open header's panel for
+    // VistaActiva, or its first view's when it has only one.
+    TPanelDeTrabajo* PanelDeLosComandos() const;
 
     // Toolbar
     QFrame* BarraDeHerramientas;
@@ -72,28 +90,28 @@ public:
     QLabel* Titulo;
     QLabel* SeleccionActiva;
 
-    // Work panels. pTurnos exists once Enlazar has run.
+    // Work panels, made by Enlazar.
     TPanelTurnos* pTurnos = nullptr;
-    QFrame* pDatosPacientes;
-    QFrame* pHistoriaPacientes;
-    QFrame* pOdontogramaPacientes;
-    QFrame* pImagenesPacientes;
-    QFrame* pCtaCtePacientes;
-    QFrame* pMovimientosCaja;
-    QFrame* pDatosLaboratorios;
-    QFrame* pPedidosLaboratorios;
-    QFrame* pCtaCteLaboratorios;
-    QFrame* pDatosObrasSociales;
-    QFrame* pLiquidacionesObrasSociales;
-    QFrame* pCtaCteObrasSociales;
-    QFrame* pDatosProveedores;
-    QFrame* pCtaCteProveedores;
-    QFrame* pDatosTarjetas;
-    QFrame* pLiquidacionesTarjetas;
-    QFrame* pCtaCteTarjetas;
+    TPanelDeTrabajo* pDatosPacientes = nullptr;
+    TPanelDeTrabajo* pHistoriaPacientes = nullptr;
+    TPanelDeTrabajo* pOdontogramaPacientes = nullptr;
+    TPanelDeTrabajo* pImagenesPacientes = nullptr;
+    TPanelDeTrabajo* pCtaCtePacientes = nullptr;
+    TPanelDeTrabajo* pMovimientosCaja = nullptr;
+    TPanelDeTrabajo* pDatosLaboratorios = nullptr;
+    TPanelDeTrabajo* pPedidosLaboratorios = nullptr;
+    TPanelDeTrabajo* pCtaCteLaboratorios = nullptr;
+    TPanelDeTrabajo* pDatosObrasSociales = nullptr;
+    TPanelDeTrabajo* pLiquidacionesObrasSociales = nullptr;
+    TPanelDeTrabajo* pCtaCteObrasSociales = nullptr;
+    TPanelDeTrabajo* pDatosProveedores = nullptr;
+    TPanelDeTrabajo* pCtaCteProveedores = nullptr;
+    TPanelDeTrabajo* pDatosTarjetas = nullptr;
+    TPanelDeTrabajo* pLiquidacionesTarjetas = nullptr;
+    TPanelDeTrabajo* pCtaCteTarjetas = nullptr;
 
     // Every work panel, in the order a change of view hides them.
-    QList<QWidget*> PanelesDeTrabajo() const;
+    const QList<TPanelDeTrabajo*>& PanelesDeTrabajo() const { return paneles_; }
 
     // Routines and handlers, public so the program and the tests reach them by name.
     void FormShow();
@@ -114,30 +132,15 @@ public:
     void sbSeteosClick();
     void sbAcercaDeClick();
 
-    // The branches of the toolbar commands, and the other steps whose screens
-    // belong to other parts of the program. Each one announces itself through
-    // RamaEjecutada before it acts.
-    void AgregarTurno();
-    void ModificarTurno();
-    void AnularTurno();
-    void ImprimirTurnos();
-    void AgregarPaciente();
-    void ModificarPaciente();
-    void EliminarPaciente();
-    void AgregarHistoria();
-    void ModificarHistoria();
-    void EliminarHistoria();
-    void AgregarMovimientoDeCaja();
-    void ModificarMovimientoDeCaja();
-    void EliminarMovimientoDeCaja();
-    void ImprimirCaja();
-    void MostrarCierreDeCaja();
+    // The steps whose dialogs belong to the settings part of the program.
+    // Each announces itself through RamaEjecutada before it acts.
     void MostrarSeteos();
     // False when the program must stay open (a backup without asking failed).
     bool ProponerCopiaDeSeguridad();
 
 signals:
-    // The name of the branch routine that has just been entered.
+    // The name of the operation a command (or the settings and closing
+    // steps) has just started: the panel's name for it.
     void RamaEjecutada(const QString& rama);
 
 protected:
@@ -145,26 +148,22 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    enum class Comando
-    {
-        Agregar,
-        Modificar,
-        Eliminar,
-        Imprimir
-    };
-
     void crearBarraDeHerramientas();
     void crearBarraDeNavegacion();
     void crearAreaDeTrabajo();
-    QFrame* crearPanel(const QString& nombre, const QString& leyenda = QString());
+    void crearPaneles(TModulo& modulo);
+    void registrar(TPanelDeTrabajo* panel, const QList<TVista>& vistas);
+    TPanelDeTrabajo* panelDe(const QString& cabecera, int vista) const;
     void abrirCabecera(QPushButton* cabecera);
-    void despachar(Comando comando);
+    void despachar(TComando comando);
     void rama(const char* nombre);
 
     TModulo* modulo_ = nullptr;
-    TAboutBox* aboutBox_ = nullptr;
-    TReporteTurnos* reporteTurnos_ = nullptr;
-    TSeteos* seteos_ = nullptr;
-    TCopiarSistema* copiarSistema_ = nullptr;
+    TDialogos dialogos_;
+    QList<TPanelDeTrabajo*> paneles_;
+    // (header, view) -> the panel shown and commanded there.
+    QHash<std::pair<QString, int>, TPanelDeTrabajo*> vistas_;
+    // A navigation button's caption -> its header and place.
+    QHash<QString, TVista> botones_;
     bool mostrada_ = false;
 };

@@ -1,5 +1,7 @@
 #include "Iconos.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QPixmap>
 #include <QStandardPaths>
 
@@ -22,9 +24,7 @@ void prepararTema()
     (void)preparado;
 }
 
-} // namespace
-
-QIcon Iconos::DelTema(const QString& nombre, int lado)
+QIcon leerDelTema(const QString& nombre, int lado)
 {
     prepararTema();
     const QIcon delTema = QIcon::fromTheme(nombre);
@@ -35,6 +35,23 @@ QIcon Iconos::DelTema(const QString& nombre, int lado)
     const QPixmap grande = delTema.pixmap(QSize(48, 48));
     if (grande.width() <= lado) return delTema;
     return QIcon(grande.scaled(lado, lado, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace
+
+QIcon Iconos::DelTema(const QString& nombre, int lado)
+{
+    // Each picture is read and reduced once: the program's own picture is
+    // asked for by the application, the main window and the about box.
+    static QHash<QPair<QString, int>, QIcon> hechos;
+    // Pictures go with the application, never after it.
+    static const bool alTerminar = (qAddPostRoutine([] { hechos.clear(); }), true);
+    (void)alTerminar;
+    const auto clave = qMakePair(nombre, lado);
+    if (auto it = hechos.constFind(clave); it != hechos.constEnd()) return *it;
+    const QIcon icono = leerDelTema(nombre, lado);
+    hechos.insert(clave, icono);
+    return icono;
 }
 
 QIcon Iconos::DelPrograma()

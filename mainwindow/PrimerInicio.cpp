@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TPrimerInicio::TPrimerInicio(QWidget* padre) : QDialog(padre)
+TPrimerInicio::TPrimerInicio(QWidget* padre) : TDialogo(padre)
 {
     setWindowTitle(QStringLiteral("Prelvo - Nueva práctica"));
     auto* explicacion =

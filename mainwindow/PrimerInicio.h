@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "Dialogo.h"
 
 class QLineEdit;
 class QPushButton;
 
 // Asked once, on a folder without a practice: the professional's name and
 // registration number, both required. The program never edits them again.
-class TPrimerInicio : public QDialog
+class TPrimerInicio : public TDialogo
 {
     Q_OBJECT
 

@@ -16,24 +16,23 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     FormaPrincipal = std::make_unique<TFormaPrincipal>();
     Modulo = std::make_unique<TModulo>(std::move(base), carpetaDelSistema, carpetaWindows);
     TFormaPrincipal* forma = FormaPrincipal.get();
-    Seteos = new TSeteos(*Modulo, carpetaDelSistema, carpetaWindows, forma);
+    TDialogos& d = Dialogos;
+    d.Seteos = new TSeteos(*Modulo, carpetaDelSistema, carpetaWindows, forma);
     // The patient picker goes before the appointment editor, which opens it.
-    SeleccionarPaciente = new TSeleccionarPaciente(*Modulo, forma);
-    CargarTurno =
-        new TCargarTurno(*Modulo, *SeleccionarPaciente, Modulo->CarpetaDelPrograma(), forma);
-    VistaPrevia = new TVistaPrevia(forma);
-    ReporteTurnos = new TReporteTurnos(*Modulo, *VistaPrevia, forma);
+    d.SeleccionarPaciente = new TSeleccionarPaciente(*Modulo, forma);
+    d.CargarTurno =
+        new TCargarTurno(*Modulo, *d.SeleccionarPaciente, Modulo->CarpetaDelPrograma(), forma);
+    d.VistaPrevia = new TVistaPrevia(forma);
+    d.ReporteTurnos = new TReporteTurnos(*Modulo, *d.VistaPrevia, forma);
     // Still to come, in this order: the address and communication editors.
-    AboutBox = new TAboutBox(forma);
+    d.AboutBox = new TAboutBox(forma);
     // Still to come, in this order: the patient deletion dialog, the cash
     // movement editor, the closing dialog, the daily cash report, the cash
     // report dialog, the new clinical-history entry, the images and videos
     // dialog; then the backup dialog, and after it the cash report for a
     // range or month.
-    CopiarSistema = new TCopiarSistema(carpetaDelSistema, carpetaWindows, forma);
-    forma->Enlazar(*Modulo, *CargarTurno, *AboutBox);
-    forma->EnlazarReportes(*ReporteTurnos);
-    forma->EnlazarSeteos(*Seteos, *CopiarSistema);
+    d.CopiarSistema = new TCopiarSistema(carpetaDelSistema, carpetaWindows, forma);
+    forma->Enlazar(*Modulo, Dialogos);
 }
 
 TPrograma::~TPrograma()

@@ -1,18 +1,13 @@
 #pragma once
 
+#include "Dialogos.h"
+
 #include <QString>
 #include <memory>
 
-class TAboutBox;
 class TBaseDeDatos;
-class TCargarTurno;
-class TCopiarSistema;
 class TFormaPrincipal;
 class TModulo;
-class TReporteTurnos;
-class TSeleccionarPaciente;
-class TSeteos;
-class TVistaPrevia;
 
 // Every window of the program and its data module, each created once, in
 // the program's order, and living to the end. The main window goes first at
@@ -32,11 +27,5 @@ public:
     std::unique_ptr<TFormaPrincipal> FormaPrincipal;
     std::unique_ptr<TModulo> Modulo;
     // Owned by the main window.
-    TSeteos* Seteos;
-    TSeleccionarPaciente* SeleccionarPaciente;
-    TCargarTurno* CargarTurno;
-    TVistaPrevia* VistaPrevia;
-    TReporteTurnos* ReporteTurnos;
-    TAboutBox* AboutBox;
-    TCopiarSistema* CopiarSistema;
+    TDialogos Dialogos;
 };

@@ -2,7 +2,6 @@
 
 #include "AnimacionDeCopia.h"
 #include "CajaDeCarpeta.h"
-#include "Centrado.h"
 #include "Configuracion.h"
 #include "Operador.h"
 
@@ -36,7 +35,7 @@ QString tamano(qint64 bytes)
 
 TCopiarSistema::TCopiarSistema(const QString& carpetaDelSistema, const QString& carpetaWindows,
                                QWidget* padre)
-    : QDialog(padre), carpetaDelSistema_(carpetaDelSistema), carpetaWindows_(carpetaWindows),
+    : TDialogo(padre), carpetaDelSistema_(carpetaDelSistema), carpetaWindows_(carpetaWindows),
       ejecutable_(QCoreApplication::applicationFilePath())
 {
     setObjectName(QStringLiteral("CopiarSistema"));
@@ -102,12 +101,6 @@ TCopiarSistema::TCopiarSistema(const QString& carpetaDelSistema, const QString& 
     Progreso->hide();
 }
 
-void TCopiarSistema::showEvent(QShowEvent* evento)
-{
-    QDialog::showEvent(evento);
-    CentrarEnLaPantalla(this);
-}
-
 void TCopiarSistema::closeEvent(QCloseEvent* evento)
 {
     // A copy under way ends on its own; leaving it halfway would leave the
@@ -116,13 +109,13 @@ void TCopiarSistema::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
-    QDialog::closeEvent(evento);
+    TDialogo::closeEvent(evento);
 }
 
 void TCopiarSistema::keyPressEvent(QKeyEvent* evento)
 {
     if (copiando_ && evento->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(evento);
+    TDialogo::keyPressEvent(evento);
 }
 
 bool TCopiarSistema::ProponerCopiaDeSeguridad()

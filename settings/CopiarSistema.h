@@ -2,7 +2,7 @@
 
 #include "CopiaDeSeguridad.h"
 
-#include <QDialog>
+#include "Dialogo.h"
 
 class TAnimacionDeCopia;
 class TCajaDeCarpeta;
@@ -16,7 +16,7 @@ class QPushButton;
 // thread of its own while this dialog shows that files are being copied
 // (its taller copying look, the animation, and a bar of files and bytes),
 // so the window keeps painting however large the media folders are.
-class TCopiarSistema : public QDialog
+class TCopiarSistema : public TDialogo
 {
     Q_OBJECT
 
@@ -59,7 +59,6 @@ signals:
     void Avance(const TAvanceDeCopia& avance);
 
 protected:
-    void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
 

@@ -2,7 +2,6 @@
 
 #include "CajaDeCarpeta.h"
 #include "Campos.h"
-#include "Centrado.h"
 #include "Configuracion.h"
 #include "EnlaceDeCampo.h"
 #include "ErrorDePrelvo.h"
@@ -45,7 +44,7 @@ QLabel* etiqueta(const QString& texto, QWidget* caja, QWidget* padre)
 
 TSeteos::TSeteos(TModulo& modulo, const QString& carpetaDelSistema, const QString& carpetaWindows,
                  QWidget* padre)
-    : QDialog(padre), modulo_(modulo), carpetaDelSistema_(carpetaDelSistema),
+    : TDialogo(padre), modulo_(modulo), carpetaDelSistema_(carpetaDelSistema),
       carpetaWindows_(carpetaWindows)
 {
     setObjectName(QStringLiteral("Seteos"));
@@ -343,9 +342,10 @@ QWidget* TSeteos::crearPaginaCopia()
 
 void TSeteos::showEvent(QShowEvent* evento)
 {
-    FormShow();
-    QDialog::showEvent(evento);
-    CentrarEnLaPantalla(this);
+    // Each opening starts afresh; the window coming back from the desktop
+    // (restored, uncovered) keeps what the user was doing.
+    if (!evento->spontaneous()) FormShow();
+    TDialogo::showEvent(evento);
 }
 
 void TSeteos::FormShow()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "Dialogo.h"
 #include <QList>
 #include <QString>
 #include <array>
@@ -23,7 +23,7 @@ class QTabWidget;
 // (Kovrel.Ini). There is no OK and Cancel: every other setting is on disk
 // the moment it changes. A file that cannot be written is reported and
 // nothing else changes.
-class TSeteos : public QDialog
+class TSeteos : public TDialogo
 {
     Q_OBJECT
 

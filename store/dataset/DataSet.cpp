@@ -323,6 +323,17 @@ int TDataSet::NumeroDeRegistro()
     return int(posicion_);
 }
 
+TDataSet::Ubicacion TDataSet::Ubicar(const Fila& fila)
+{
+    // Datasets that hold their rows count them at no cost.
+    exigirActivo();
+    Ubicacion u;
+    u.posicion = posicionDe(fila);
+    u.cantidad = CantidadDeRegistros();
+    u.posicionExacta = u.cantidadExacta = true;
+    return u;
+}
+
 void TDataSet::liberarBloqueo()
 {
     if (filaBloqueada_ != 0 && tablaBase_)

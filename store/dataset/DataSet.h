@@ -89,6 +89,26 @@ public:
     int CantidadDeRegistros();
     int NumeroDeRegistro();
 
+    // For grids: where the visible row `fila` stands and how many rows are
+    // visible, without counting them all on the way. A figure not marked
+    // exact is an estimate (a position never past the true one) until
+    // AmpliarMapa has walked far enough. Both hold until the visible rows change.
+    struct Ubicacion
+    {
+        qint64 posicion = 0; // 1-based
+        qint64 cantidad = 0;
+        bool posicionExacta = false;
+        bool cantidadExacta = false;
+    };
+    virtual Ubicacion Ubicar(const Fila& fila);
+    // Walks about `filas` rows more of what Ubicar needs; true once both of
+    // its figures are exact for every row.
+    virtual bool AmpliarMapa(int filas)
+    {
+        Q_UNUSED(filas);
+        return true;
+    }
+
     // Changing
     void Editar();
     void Agregar();
@@ -189,7 +209,10 @@ protected:
         cantidad_ = -1;
         posicion_ = -1;
         conjuntoCambiado_ = true;
+        ++generacion_;
     }
+    // Changes whenever the visible rows may have changed.
+    quint64 Generacion() const { return generacion_; }
     void avisarFila();
     void avisarEstado();
     // Calculated and lookup fields of a row read.
@@ -228,6 +251,7 @@ private:
     bool inicio_ = true;
     qint64 cantidad_ = -1;
     qint64 posicion_ = -1;
+    quint64 generacion_ = 0;
     int deshabilitado_ = 0;
     bool conjuntoCambiado_ = false;
     int operaciones_ = 0;

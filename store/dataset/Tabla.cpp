@@ -328,6 +328,48 @@ QVector<Fila> TTabla::LeerFilas(const Fila* desde, bool haciaAdelante, int canti
     return filas;
 }
 
+TMapaDePosiciones& TTabla::mapa()
+{
+    if (generacionDelMapa_ != Generacion()) {
+        mapa_.Olvidar();
+        generacionDelMapa_ = Generacion();
+    }
+    return mapa_;
+}
+
+TMapaDePosiciones::Filas TTabla::filasDelMapa() const
+{
+    const Limites l = limites();
+    TMapaDePosiciones::Filas f;
+    f.tabla = tabla_;
+    f.columnaClave = columnaClave_;
+    f.desde = l.desde;
+    f.hasta = l.hasta;
+    f.otras = l.otras;
+    f.parametros = l.parametros;
+    f.vacio = l.vacio;
+    return f;
+}
+
+TDataSet::Ubicacion TTabla::Ubicar(const Fila& fila)
+{
+    exigirActivo();
+    const TMapaDePosiciones::Ubicacion m =
+        mapa().Ubicar(Base(), filasDelMapa(), fila.clave, fila.id);
+    Ubicacion u;
+    u.posicion = m.posicion;
+    u.cantidad = m.cantidad;
+    u.posicionExacta = m.posicionExacta;
+    u.cantidadExacta = m.cantidadExacta;
+    return u;
+}
+
+bool TTabla::AmpliarMapa(int filas)
+{
+    if (!Activo()) return true;
+    return mapa().Ampliar(Base(), filasDelMapa(), filas);
+}
+
 void TTabla::asignarEnlace(Fila& fila)
 {
     if (!maestro_) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSet.h"
+#include "MapaDePosiciones.h"
 
 #include <QHash>
 
@@ -53,6 +54,8 @@ public:
     TDataSource* Maestro() const { return maestro_; }
 
     QVector<Fila> LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad) override;
+    Ubicacion Ubicar(const Fila& fila) override;
+    bool AmpliarMapa(int filas) override;
 
 protected:
     void abrirDatos() override;
@@ -91,6 +94,9 @@ private:
                        const QString& minimo = {}, const QString& maximo = {});
     void leerFila(const TLectorDeFilas& q, Fila& fila) const;
     void alCambiarMaestro(TCampo* campo);
+    // The map of positions for the rows visible now, forgotten when they changed.
+    TMapaDePosiciones& mapa();
+    TMapaDePosiciones::Filas filasDelMapa() const;
     void registrarApertura(bool exclusiva);
     void prepararTextos();
 
@@ -111,6 +117,9 @@ private:
     QString columnaClave_; // the current order's key column
     QString tabla_;        // quoted table name
     QList<int> busquedas_; // lookup fields, read with the row after the stored ones
+
+    TMapaDePosiciones mapa_;
+    quint64 generacionDelMapa_ = 0;
 
     // Rows read past the current one, in the direction of a run of moves.
     QVector<Fila> leidas_;

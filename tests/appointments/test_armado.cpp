@@ -34,6 +34,8 @@ class PruebaArmado : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
+
     void slotsPorCodigoDeDuracion_data()
     {
         QTest::addColumn<int>("codigo");
@@ -56,7 +58,7 @@ private slots:
         QFETCH(int, cantidad);
         QFETCH(QString, segundo);
         QFETCH(QString, ultimo);
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.EscribirDuracion(codigo);
         QSignalSpy reinicios(l.panel->Modelo(), &QAbstractItemModel::modelReset);
         l.Mostrar(Miercoles);
@@ -83,7 +85,7 @@ private slots:
     // two dates built under different codes keep different times.
     void unaFechaArmadaNoSeVuelveAArmar()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.EscribirDuracion(2);
         l.Mostrar(Martes);
         l.EscribirDuracion(3);
@@ -103,7 +105,7 @@ private slots:
     // row, and still counts as built.
     void fechaLlenaConFiltroNoSeDuplica()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.EscribirDuracion(3);
         l.Mostrar(Martes);
         for (int h = 0; h < 24; ++h)
@@ -136,7 +138,7 @@ private slots:
     {
         QFETCH(QByteArray, contenido);
         QFETCH(int, cantidad);
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         if (!contenido.isNull()) {
             QFile f(l.Carpeta() + "Sistema.Ini");
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -179,7 +181,7 @@ private slots:
         QFETCH(int, codigo);
         QFETCH(QTime, hora);
         QFETCH(QString, esperada);
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.EscribirDuracion(codigo);
         l.ahora = QDateTime(Martes, hora);
         l.panel->MostrarHoy();
@@ -198,7 +200,7 @@ private slots:
     // over-appointment is free.
     void filtroDeTurnosLibres()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy(); // Tuesday 10:17, 48 slots
         reservar(l, QTime(10, 0), QString(), QStringLiteral("Solo sobreturno"));
         reservar(l, QTime(10, 30), QStringLiteral("Perez, Juan"));
@@ -220,7 +222,7 @@ private slots:
     // book holds.
     void laGrillaLeeSoloElDia()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.EscribirDuracion(0);
         for (int d = 0; d < 10; ++d)
             l.Mostrar(Martes.addDays(d));
@@ -251,7 +253,7 @@ private slots:
                  QString(" Lunes 5 de Enero del 2004"));
         QCOMPARE(ReglasDeTurnos::EncabezadoDelDia(QDate(2026, 8, 1)),
                  QString(" Sábado 1 de Agosto del 2026"));
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         QSignalSpy encabezados(l.panel.get(), &TPanelTurnos::SeleccionActivaCambiada);
         l.panel->MostrarHoy();
         QCOMPARE(encabezados.size(), 1);

@@ -43,6 +43,8 @@ class PruebaColores : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
+
     void colorDeCelda_data()
     {
         QTest::addColumn<QString>("hora");
@@ -116,7 +118,7 @@ private slots:
         QFETCH(int, control2);
         QFETCH(bool, resaltar);
         QFETCH(QColor, color);
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         horarioDeLunes(l);
         l.ahora = QDateTime(Lunes, QTime(23, 59)); // the selection stays away
         l.panel->MostrarHoy();
@@ -133,7 +135,7 @@ private slots:
     // Every cell of the selected row takes the selection colour.
     void filaSeleccionada()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         horarioDeLunes(l);
         l.ahora = QDateTime(Lunes, QTime(6, 0));
         l.panel->MostrarHoy();
@@ -149,7 +151,7 @@ private slots:
     // Days without hours, days with one range, and Saturday's keys without accent.
     void diasYRangos()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         horarioDeLunes(l);
         // Tuesday has nothing stored: every row grey.
         l.Mostrar(Martes);
@@ -180,7 +182,7 @@ private slots:
     // Every click of the box is written at once and repaints the grid.
     void resaltarNuevosSeGuarda()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         horarioDeLunes(l);
         l.ahora = QDateTime(Lunes, QTime(23, 59));
         l.panel->MostrarHoy();
@@ -202,7 +204,7 @@ private slots:
     // and the grid keep the user's choice.
     void resaltarNuevosEnArchivoProtegido()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         l.Reservar(QTime(10, 0), {{"Paciente1", "Lopez"}});
         TConfiguracion(l.Carpeta()).EscribirPacientesNuevos(true);

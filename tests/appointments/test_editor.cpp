@@ -46,13 +46,15 @@ class PruebaEditor : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
+
     // The whole booking of the overview: the picker finds the patient as the
     // user types, the editor takes the name, the record number, the default
     // communication as phone and the first state, "Aceptar" stores all eight
     // fields, and the patient screens keep their patient.
     void reservaConElSelector()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         const int gomez = l.AgregarPaciente("Gomez", "Luis", {{"Telefono", "4800-1234"}});
         const int juan = l.AgregarPaciente("Perez", "Juan",
                                            {{"Fax", "4800-0000"}, {"Celular", "155-123456"}}, 1);
@@ -135,7 +137,7 @@ private slots:
     // and the current communication row left where it was.
     void telefonoPredeterminado()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         const int otro = l.AgregarPaciente("Otro", "Paciente", {{"Telefono", "999"}}, 0);
         l.AgregarPaciente("Sin", "Predeterminada", {{"Telefono", "123"}});
         QCOMPARE(TelefonoPredeterminado(*l.modulo), QString());
@@ -157,7 +159,7 @@ private slots:
     // A name typed by hand keeps the record number the slot had.
     void nombreTecleado()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         AlMostrarse(l.editor.get(), [&] {
             Teclear(l.editor->Paciente, "Núñez, José");
@@ -203,7 +205,7 @@ private slots:
         QFETCH(bool, turno);
         QFETCH(bool, aceptar);
         QFETCH(QStringList, esperado);
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         l.Reservar(QTime(10, 30), AmbasMitades);
         bool visto = false;
@@ -228,7 +230,7 @@ private slots:
     // over-appointment it opens the editor, and "Anular turno" frees the slot.
     void eliminarSegunElTurno()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         l.Reservar(QTime(10, 30), {{"Paciente1", "   "}, {"Paciente2", " "}});
         l.panel->Eliminar();
@@ -266,7 +268,7 @@ private slots:
     // error and leaves the items as they were, and the row's values still show.
     void listaDeEstados()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         l.Reservar(QTime(10, 30),
                    {{"Paciente1", "Perez, Juan"}, {"EstadoPaciente1", "Fuera de lista"}});
@@ -309,11 +311,52 @@ private slots:
         QCOMPARE(l.operador.errores.size(), 2);
     }
 
+    // The state boxes store what the user typed: the pick list proposes in
+    // its drop-down, and never completes or replaces a text, whatever its
+    // case; an item chosen from the list is stored as the item.
+    void estadoComoSeTeclea_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<int>("bajadas"); // Down key presses after typing (choosing from the list)
+        QTest::addColumn<QString>("guardado");
+        QTest::newRow("comienzo de un item") << "asis" << 0 << "asis";
+        QTest::newRow("comienzo de otro item") << "No" << 0 << "No";
+        QTest::newRow("item en minusculas") << "asistio" << 0 << "asistio";
+        QTest::newRow("item exacto") << "Asistio" << 0 << "Asistio";
+        QTest::newRow("texto libre") << "Llega tarde" << 0 << "Llega tarde";
+        QTest::newRow("elegido de la lista") << "" << 1 << "Asistio";
+    }
+    void estadoComoSeTeclea()
+    {
+        QFETCH(QString, tecleado);
+        QFETCH(int, bajadas);
+        QFETCH(QString, guardado);
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
+        l.GuardarEstados({"Confirmado", "Asistio", "No asistio"});
+        l.panel->MostrarHoy();
+        AlMostrarse(l.editor.get(), [&] {
+            for (QComboBox* estado : {l.editor->EstadoPaciente, l.editor->EstadoSobreturno}) {
+                estado->setFocus();
+                Teclear(estado->lineEdit(), tecleado);
+                for (int i = 0; i < bajadas; ++i)
+                    QTest::keyClick(estado, Qt::Key_Down);
+                QCOMPARE(estado->currentText(), guardado);
+            }
+            // Enter in the box is the dialog's default button.
+            QTest::keyClick(l.editor->EstadoSobreturno->lineEdit(), Qt::Key_Return);
+            QVERIFY(!l.editor->isVisible());
+        });
+        l.panel->Agregar();
+        const QStringList guardados = valoresGuardados(l, QTime(10, 30));
+        QCOMPARE(guardados[3], guardado);
+        QCOMPARE(guardados[7], guardado);
+    }
+
     // Texts longer than their fields are cut to the field; accents and
     // blanks survive the store and come back into the editor as typed.
     void textosLargosYAcentos()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         const QString largo = QString("Ñandú Güemes, María José ").repeated(3); // 78 characters
         const QString estado = "Confirmó por teléfono hoy";                     // 25
@@ -343,7 +386,7 @@ private slots:
     // store: the slot keeps 0, never a failure.
     void selectorSinPacientes()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         AlMostrarse(l.editor.get(), [&] {
             AlMostrarse(l.selector.get(), [&] {

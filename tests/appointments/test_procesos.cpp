@@ -32,14 +32,16 @@ class PruebaProcesos : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
+
     // A slot the other copy is editing: the lock message, no editor, the slot
     // as stored, no lock left behind; and the other way round.
     void turnoEnUsoPorOtraCopia()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy(); // 2030-01-15, on 10:30
         l.Reservar(QTime(10, 30), {{"Paciente1", "Perez, Juan"}, {"ControlPaciente1", 5}});
-        TOtraCopia otra(l.ArchivoDeDatos(), l.CarpetaDeControl());
+        TOtraCopia otra(l.ArgumentosDeOtraCopia());
         QVERIFY2(otra.Lista(), qPrintable(otra.Errores()));
         QCOMPARE(otra.Pedir("turno 2030-01-15 10:30"), QString("EDITANDO"));
 
@@ -86,9 +88,9 @@ private slots:
     // notice, then the editor on the stored values.
     void turnoActualizadoPorOtraCopia()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
-        TOtraCopia otra(l.ArchivoDeDatos(), l.CarpetaDeControl());
+        TOtraCopia otra(l.ArgumentosDeOtraCopia());
         QVERIFY2(otra.Lista(), qPrintable(otra.Errores()));
         QCOMPARE(l.panel->Modelo()->data(l.panel->Modelo()->index(21, 1)).toString(), QString());
         QCOMPARE(otra.Pedir("nombre 2030-01-15 10:30 Lopez, María"), QString("GRABADO"));
@@ -118,13 +120,13 @@ private slots:
     // leaves; a note the other copy holds cannot be entered.
     void notaDelDia()
     {
-        TLibroDePrueba l;
+        TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
         l.panel->show();
         l.panel->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(l.panel.get()));
         QCOMPARE(notaGuardada(l, QDate(2030, 1, 15)), QString());
-        TOtraCopia otra(l.ArchivoDeDatos(), l.CarpetaDeControl());
+        TOtraCopia otra(l.ArgumentosDeOtraCopia());
         QVERIFY2(otra.Lista(), qPrintable(otra.Errores()));
 
         QCOMPARE(otra.Pedir("nota 2030-01-15"), QString("EDITANDO"));

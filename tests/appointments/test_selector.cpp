@@ -9,29 +9,45 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
+#include <map>
 
 class PruebaSelector : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TLibroDePrueba> libro_;
+    // One practice with seven patients per engine, kept for every test.
+    std::map<QString, std::unique_ptr<TLibroDePrueba>> libros_;
+    TLibroDePrueba* libro_ = nullptr;
 
     QString actual() const { return libro_->modulo->tPacientes->Campo("Paciente").ComoTexto(); }
 
 private slots:
-    void initTestCase()
+    void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
+    void init()
     {
-        libro_ = std::make_unique<TLibroDePrueba>();
-        for (const auto& [apellido, nombre] : QList<QPair<QString, QString>>{{"Perez", "Zulema"},
-                                                                             {"Zapata", "Rosa"},
-                                                                             {"Perez", "Juan"},
-                                                                             {"Alvarez", "Ana"},
-                                                                             {"Perez", "Julia"},
-                                                                             {"Perez", "Ana"},
-                                                                             {"Gomez", "Luis"}})
-            libro_->AgregarPaciente(apellido, nombre);
+        const QString motor = PracticaTemporal::MotorActual();
+        std::unique_ptr<TLibroDePrueba>& libro = libros_[motor];
+        if (!libro) {
+            libro = std::make_unique<TLibroDePrueba>(motor);
+            for (const auto& [apellido, nombre] :
+                 QList<QPair<QString, QString>>{{"Perez", "Zulema"},
+                                                {"Zapata", "Rosa"},
+                                                {"Perez", "Juan"},
+                                                {"Alvarez", "Ana"},
+                                                {"Perez", "Julia"},
+                                                {"Perez", "Ana"},
+                                                {"Gomez", "Luis"}})
+                libro->AgregarPaciente(apellido, nombre);
+        }
+        libro_ = libro.get();
+        // The automatic operator of this engine's book answers.
+        TOperador::Instalar(&libro_->operador);
     }
-    void cleanupTestCase() { libro_.reset(); }
+    void cleanupTestCase() { libros_.clear(); }
+
+    // Made at start and hidden, the picker's grid reads nothing of the
+    // patient table until the dialog first shows.
+    void ocultoNoLeeNada() { QVERIFY(!libro_->selector->GrillaDeBusqueda->model()); }
 
     void busqueda_data()
     {
@@ -126,10 +142,13 @@ private slots:
         QCOMPARE(actual(), QString("Perez, Juan")); // Alvarez, Gomez, Perez Ana, Perez Juan
     }
 
-    // The dialog as laid out: caption, size, columns, bands.
+    // The dialog as laid out once shown: caption, size, columns, bands.
     void aspecto()
     {
         TSeleccionarPaciente& s = *libro_->selector;
+        s.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        s.hide();
         QCOMPARE(s.windowTitle(), QString("Seleccionar paciente"));
         QCOMPARE(s.size(), QSize(654, 404));
         QCOMPARE(s.PacienteBuscado->maxLength(), 25);

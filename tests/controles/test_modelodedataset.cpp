@@ -7,6 +7,7 @@
 #include "Operador.h"
 #include "Tabla.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -120,6 +121,26 @@ private slots:
         QCOMPARE(caja.text(), t.Campo("Apellido").ComoTexto());
         t.Siguiente();
         QCOMPARE(caja.text(), t.Campo("Apellido").ComoTexto());
+    }
+
+    // A drop-down box over a pick list bound to a field: the field takes
+    // what is typed, never an item the text looks like.
+    void enlaceDeCajaDeOpciones()
+    {
+        TTabla t(*base_, "Pacientes.DB");
+        t.Abrir();
+        TDataSource d(&t, "dPacientes");
+        QComboBox caja;
+        caja.addItems({"Documento Nacional de Identidad", "documento extranjero", "Pasaporte"});
+        TEnlaceDeCampo enlace(&caja, &d, "TipoDeDocumento");
+        for (const char* texto : {"Doc", "pasaporte", "documento"}) {
+            caja.lineEdit()->selectAll();
+            QTest::keyClicks(caja.lineEdit(), texto);
+            QTest::keyClick(caja.lineEdit(), Qt::Key_Return);
+            QCOMPARE(t.Campo("TipoDeDocumento").ComoTexto(), QString(texto));
+            QCOMPARE(caja.currentText(), QString(texto));
+        }
+        t.Cancelar();
     }
 
     // A row another dataset holds: the edit is refused, the error shown, the box restored.

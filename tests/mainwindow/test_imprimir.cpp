@@ -27,7 +27,7 @@ private slots:
         TProgramaDePrueba p;
         TFormaPrincipal& f = p.Forma();
         p.Mostrar();
-        TVistaPrevia& vista = *p.Programa->VistaPrevia;
+        TVistaPrevia& vista = *p.Programa->Dialogos.VistaPrevia;
         QVERIFY(!vista.isVisible());
         f.pTurnos->TurnoActivo->setSelectedDate(QDate(2004, 1, 5));
         QCOMPARE(f.SeleccionActiva->text(), QString(" Lunes 5 de Enero del 2004"));
@@ -35,7 +35,8 @@ private slots:
         QTest::mouseClick(f.sbImprimir, Qt::LeftButton);
         QVERIFY(vista.isVisible());
         QCOMPARE(vista.windowTitle(), QString("Turnos - Lunes 5 de Enero del 2004"));
-        QCOMPARE(p.Programa->ReporteTurnos->lTitulo->Texto, QString(" Lunes 5 de Enero del 2004"));
+        QCOMPARE(p.Programa->Dialogos.ReporteTurnos->lTitulo->Texto,
+                 QString(" Lunes 5 de Enero del 2004"));
         QTRY_COMPARE(vista.PanelDePagina->text(), QString("Página: 1 de 1"));
 
         QTemporaryDir carpeta;
@@ -51,7 +52,7 @@ private slots:
 
         QTest::mouseClick(vista.Cerrar, Qt::LeftButton);
         QVERIFY(!vista.isVisible());
-        QVERIFY(!p.Programa->ReporteTurnos->QuickRep.Produccion());
+        QVERIFY(!p.Programa->Dialogos.ReporteTurnos->QuickRep.Produccion());
         QVERIFY(f.isVisible());
         QCOMPARE(f.SeleccionActiva->text(), QString(" Lunes 5 de Enero del 2004"));
         QVERIFY(p.Operador.mostrados.isEmpty());
@@ -66,7 +67,7 @@ private slots:
         TFormaPrincipal& f = p.Forma();
         p.Mostrar();
         QTest::mouseClick(f.sbImprimir, Qt::LeftButton);
-        QVERIFY(p.Programa->VistaPrevia->isVisible());
+        QVERIFY(p.Programa->Dialogos.VistaPrevia->isVisible());
         p.Operador.respuestas.push_back(true); // "¿Esta seguro que desea cerrar el sistema?"
         QSignalSpy ultima(qApp, &QGuiApplication::lastWindowClosed);
         bool aTiempo = true;

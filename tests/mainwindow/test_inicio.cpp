@@ -8,6 +8,7 @@
 #include "ProgramaDePrueba.h"
 
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +83,7 @@ private slots:
         }
     }
 
-    // The about box: its texts, its size, and OK closes it.
+    // The about box: its texts, its size, and "Aceptar" closes it.
     void acercaDe()
     {
         TProgramaDePrueba p;
@@ -104,9 +105,9 @@ private slots:
             revisar(!caja->Copyright->text().isEmpty() && !caja->Comments->text().isEmpty(),
                     "autor y derechos");
             revisar(!caja->ProgramIcon->pixmap().isNull(), "icono");
-            revisar(caja->OKButton->isDefault() && caja->OKButton->text() == "OK", "OK");
+            revisar(caja->OKButton->isDefault() && caja->OKButton->text() == "Aceptar", "Aceptar");
             QTest::mouseClick(caja->OKButton, Qt::LeftButton);
-            revisar(!caja->isVisible() && caja->result() == QDialog::Accepted, "OK cierra");
+            revisar(!caja->isVisible() && caja->result() == QDialog::Accepted, "Aceptar cierra");
         });
         QTest::mouseClick(p.Forma().sbAcercaDe, Qt::LeftButton);
         QCOMPARE(cerrador.Abiertos, QStringList{"TAboutBox"});
@@ -127,6 +128,29 @@ private slots:
         for (const char* ruta : {"Imagenes", "Videos", "Datos/EstadoDeTurnos.Txt",
                                  "Datos/TiposDeDocumento.Txt", "config/Prelvo/Temp/Kovrel"})
             QVERIFY2(QFileInfo::exists(carpeta.filePath(ruta)), ruta);
+    }
+
+    // A practice on the embedded engine never loads the server's client
+    // library nor what it brings (TLS, Kerberos, LDAP): the running program's
+    // memory map is watched from start to end.
+    void sinElClienteDelServidor()
+    {
+        QTemporaryDir carpeta;
+        {
+            TBaseSqlite base(carpeta.filePath("Datos/Prelvo.db"), carpeta.path());
+            base.CrearPracticaVacia("Dra. Prueba", "MP 1");
+        }
+        QStringList cargadas;
+        const QImage captura = Capturar(carpeta, [&](qint64 pid) {
+            QFile mapa(QStringLiteral("/proc/%1/maps").arg(pid));
+            if (!mapa.open(QIODevice::ReadOnly)) return;
+            for (const QByteArray& linea : mapa.readAll().split('\n'))
+                for (const char* biblioteca : {"libpq.so", "libssl.so", "libkrb5.so", "libldap"})
+                    if (linea.contains(biblioteca) && !cargadas.contains(biblioteca))
+                        cargadas << biblioteca;
+        });
+        QCOMPARE(captura.size(), QSize(790, 569));
+        QCOMPARE(cargadas, QStringList());
     }
 
     // A folder without a practice: the program makes the database and shows
@@ -160,7 +184,8 @@ private slots:
 private:
     // Runs the program installed in `carpeta` until it has saved its
     // picture, and gives the picture.
-    static QImage Capturar(const QTemporaryDir& carpeta)
+    static QImage Capturar(const QTemporaryDir& carpeta,
+                           const std::function<void(qint64)>& mientrasCorre = {})
     {
         const QString programa = carpeta.filePath("Prelvo");
         const QString archivo = carpeta.filePath("captura.png");
@@ -172,7 +197,14 @@ private:
         entorno.insert("PRELVO_CAPTURA", archivo);
         proceso.setProcessEnvironment(entorno);
         proceso.start(programa, {});
-        if (!proceso.waitForFinished(30000) || proceso.exitCode() != 0) return {};
+        if (mientrasCorre) {
+            QElapsedTimer reloj;
+            reloj.start();
+            while (!proceso.waitForFinished(20) && reloj.elapsed() < 30000)
+                mientrasCorre(proceso.processId());
+        }
+        if (proceso.state() != QProcess::NotRunning && !proceso.waitForFinished(30000)) return {};
+        if (proceso.exitStatus() != QProcess::NormalExit || proceso.exitCode() != 0) return {};
         return QImage(archivo);
     }
 };

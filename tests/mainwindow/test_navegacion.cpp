@@ -1,6 +1,8 @@
 // The main window on a real practice: what it shows when it first appears,
 // how the navigation bar switches views, and where each toolbar command goes.
 #include "BarraDeNavegacion.h"
+#include "CajaDeMensajes.h"
+#include "CargarTurno.h"
 #include "CerradorDeDialogos.h"
 #include "Formatos.h"
 #include "PanelTurnos.h"
@@ -10,8 +12,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -55,6 +60,41 @@ QStringList PanelesVisibles(TFormaPrincipal& forma)
     for (QWidget* p : forma.PanelesDeTrabajo())
         if (p->isVisible()) visibles << p->objectName();
     return visibles;
+}
+
+// A panel as a later part of the program brings one: it names two of its
+// operations and notes every call the main window makes.
+class TPanelDePrueba : public TPanelDeTrabajo
+{
+public:
+    TPanelDePrueba() : TPanelDeTrabajo({"AgregarPrueba", nullptr, "EliminarPrueba", nullptr})
+    {
+        setObjectName(QStringLiteral("pPrueba"));
+    }
+    QStringList hechos;
+    void Agregar() override { hechos << "Agregar"; }
+    void Modificar() override { hechos << "Modificar"; } // unnamed: never run
+    void Eliminar() override { hechos << "Eliminar"; }
+    QString SeleccionActiva() const override { return QStringLiteral(" De prueba"); }
+    void Preparar() override { hechos << "Preparar"; }
+    void AbrirCabecera() override { hechos << "AbrirCabecera"; }
+    void MostrarVista(int vista) override { hechos << QStringLiteral("Vista %1").arg(vista); }
+};
+
+// A double click as the window system delivers it: a click, then the
+// second press as a double click.
+void DobleClic(QAbstractItemView* grilla, const QPoint& donde)
+{
+    QTest::mouseClick(grilla->viewport(), Qt::LeftButton, {}, donde);
+    QTest::mouseDClick(grilla->viewport(), Qt::LeftButton, {}, donde);
+}
+
+QStringList Tomadas(const QSignalSpy& ramas)
+{
+    QStringList tomadas;
+    for (const QList<QVariant>& r : ramas)
+        tomadas << r.at(0).toString();
+    return tomadas;
 }
 
 } // namespace
@@ -366,7 +406,7 @@ private slots:
              "AgregarHistoria", ""},
             {"Historia, cabecera Turnos/Eliminar", "Button3", "Header1", "sbEliminar",
              "AnularTurno", ""},
-            {"Seteos", "Button2", "", "sbSeteos", "MostrarSeteos", ""},
+            {"Seteos", "Button2", "", "sbSeteos", "MostrarSeteos", "TSeteos"},
         };
         for (const Fila& f : filas)
             QTest::newRow(f.nombre) << f.vista << f.cabecera << f.comando << f.rama << f.dialogo;
@@ -394,10 +434,7 @@ private slots:
         TCerradorDeDialogos cerrador;
         Pulsar(f.findChild<QToolButton*>(comando));
 
-        QStringList tomadas;
-        for (const QList<QVariant>& r : ramas)
-            tomadas << r.at(0).toString();
-        QCOMPARE(tomadas, rama.isEmpty() ? QStringList{} : QStringList{rama});
+        QCOMPARE(Tomadas(ramas), rama.isEmpty() ? QStringList{} : QStringList{rama});
         QCOMPARE(cerrador.Abiertos, dialogo.isEmpty() ? QStringList{} : QStringList{dialogo});
         if (rama == "AnularTurno")
             QCOMPARE(p.Operador.mostrados,
@@ -407,6 +444,159 @@ private slots:
         // A command never changes the view.
         QCOMPARE(f.Titulo->text(), titulo);
         QCOMPARE(PanelesVisibles(f), paneles);
+    }
+
+    // A new panel is registered for its header and views, and from then on
+    // it is what those views show and where the toolbar's commands go; it is
+    // prepared with the others when the window first shows.
+    void unPanelNuevoSeRegistra()
+    {
+        TProgramaDePrueba p;
+        TFormaPrincipal& f = p.Forma();
+        auto* panel = f.AgregarPanel(new TPanelDePrueba, {{"Caja", 1}, {"Caja", 2}});
+        QCOMPARE(panel->parentWidget(), f.AreaDeTrabajo);
+        QCOMPARE(f.PanelesDeTrabajo().last(), panel);
+        p.Mostrar();
+        QCOMPARE(panel->hechos, QStringList{"Preparar"});
+        QVERIFY(panel->isHidden());
+
+        QSignalSpy ramas(&f, &TFormaPrincipal::RamaEjecutada);
+        Pulsar(f.Header3);
+        Pulsar(f.Button4);
+        QCOMPARE(PanelesVisibles(f), QStringList{"pPrueba"});
+        QCOMPARE(panel->geometry(), QRect(0, 54, 680, 446));
+        QCOMPARE(f.Titulo->text(), QString(" Caja - Movimientos"));
+        QCOMPARE(f.SeleccionActiva->text(), QString(" De prueba"));
+        // The button opens its header's first view, then its own.
+        QCOMPARE(panel->hechos, (QStringList{"Preparar", "Vista 1", "AbrirCabecera", "Vista 1"}));
+        panel->hechos.clear();
+        for (QToolButton* b : {f.sbAgregar, f.sbModificar, f.sbEliminar, f.sbImprimir})
+            Pulsar(b);
+        QCOMPARE(Tomadas(ramas), (QStringList{"AgregarPrueba", "EliminarPrueba"}));
+        QCOMPARE(panel->hechos, (QStringList{"Agregar", "Eliminar"}));
+
+        // Its second view, and what it says about itself while in use.
+        Pulsar(f.Button5);
+        QCOMPARE(f.VistaActiva, 2);
+        QCOMPARE(PanelesVisibles(f), QStringList{"pPrueba"});
+        QCOMPARE(panel->hechos.mid(2), (QStringList{"Vista 1", "AbrirCabecera", "Vista 2"}));
+        emit panel->SeleccionActivaCambiada(QStringLiteral(" Otra cosa"));
+        QCOMPARE(f.SeleccionActiva->text(), QString(" Otra cosa"));
+        ramas.clear();
+        emit panel->ComandoPedido(TComando::Agregar);
+        QCOMPARE(Tomadas(ramas), QStringList{"AgregarPrueba"});
+        // The other headers keep theirs.
+        Pulsar(f.Header1);
+        Pulsar(f.Button1);
+        QCOMPARE(PanelesVisibles(f), QStringList{"pTurnos"});
+    }
+
+    // A double click on a slot is the toolbar's "Agregar": under "Turnos" it
+    // edits the slot; with another header opened by a click it goes where
+    // the toolbar's button would.
+    void dobleClicEnLaGrillaDeTurnos()
+    {
+        TProgramaDePrueba p;
+        TFormaPrincipal& f = p.Forma();
+        p.Mostrar();
+        QTableView* grilla = f.pTurnos->GrillaTurnos;
+        const QPoint celda =
+            grilla->visualRect(grilla->model()->index(grilla->rowAt(0), 1)).center();
+        QSignalSpy ramas(&f, &TFormaPrincipal::RamaEjecutada);
+        {
+            TCerradorDeDialogos cerrador;
+            DobleClic(grilla, celda);
+            QCOMPARE(cerrador.Abiertos, QStringList{"TCargarTurno"});
+        }
+        QCOMPARE(Tomadas(ramas), QStringList{"AgregarTurno"});
+        Pulsar(f.Header3);
+        TCerradorDeDialogos cerrador;
+        DobleClic(grilla, celda);
+        QCOMPARE(Tomadas(ramas), (QStringList{"AgregarTurno", "AgregarMovimientoDeCaja"}));
+        QVERIFY(cerrador.Abiertos.isEmpty());
+    }
+
+    // Every dialog opens in the middle of the screen, wherever the main
+    // window has been moved, and again after being moved itself.
+    void dialogosCentradosEnLaPantalla()
+    {
+        TProgramaDePrueba p;
+        TFormaPrincipal& f = p.Forma();
+        p.Mostrar();
+        const QPoint centro = f.screen()->availableGeometry().center();
+        QCOMPARE(f.frameGeometry().center(), centro);
+        QStringList vistos;
+        auto revisar = [&](QDialog* d) {
+            vistos << QString::fromLatin1(d->metaObject()->className());
+            const QPoint suyo = d->frameGeometry().center();
+            QVERIFY2((suyo - centro).manhattanLength() <= 1,
+                     qPrintable(vistos.last() +
+                                QStringLiteral(" en %1,%2").arg(suyo.x()).arg(suyo.y())));
+            d->move(d->pos() + QPoint(90, 70)); // the user moves it
+        };
+        for (const QPoint& lugar : {QPoint(0, 0), QPoint(400, 300), QPoint(-200, 150)}) {
+            f.move(lugar);
+            TCerradorDeDialogos cerrador([&](QDialog* d) {
+                revisar(d);
+                if (auto* editor = qobject_cast<TCargarTurno*>(d)) {
+                    TCerradorDeDialogos delSelector(revisar);
+                    QTest::mouseClick(editor->PacienteBoton, Qt::LeftButton);
+                }
+            });
+            Pulsar(f.sbModificar);
+            Pulsar(f.sbAcercaDe);
+        }
+        QCOMPARE(vistos.size(), 9);
+        QCOMPARE(vistos.mid(0, 3),
+                 (QStringList{"TCargarTurno", "TSeleccionarPaciente", "TAboutBox"}));
+    }
+
+    // Resting the pointer on a toolbar button shows its hint ("Acerca de"
+    // has none), also once a command's dialog or message box has closed: the
+    // main window is the active window again.
+    void ayudasDeLaBarra()
+    {
+        TCajaDeMensajes cajas;
+        TProgramaDePrueba p;
+        TOperador::Instalar(&cajas);
+        TFormaPrincipal& f = p.Forma();
+        p.Mostrar();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const QList<QPair<QToolButton*, QString>> botones{{f.sbAgregar, "Agregar elemento"},
+                                                          {f.sbModificar, "Modificar elemento"},
+                                                          {f.sbImprimir, "Imprimir elemento"},
+                                                          {f.sbEliminar, "Eliminar elemento"},
+                                                          {f.sbCerrar, "Cerrar el sistema"},
+                                                          {f.sbSeteos, "Seteos del sistema"},
+                                                          {f.sbAcercaDe, ""}};
+        auto revisar = [&](const char* cuando) {
+            for (const auto& [boton, ayuda] : botones) {
+                QTest::mouseMove(f.Titulo);
+                QTRY_VERIFY(!QToolTip::isVisible());
+                QTest::mouseMove(boton, boton->rect().center());
+                if (ayuda.isEmpty()) {
+                    QTest::qWait(1000);
+                    QVERIFY(!QToolTip::isVisible());
+                    continue;
+                }
+                QTRY_VERIFY2(QToolTip::isVisible() && QToolTip::text() == ayuda,
+                             qPrintable(boton->objectName() + u' ' + QString::fromLatin1(cuando)));
+            }
+        };
+        revisar("al comenzar");
+        {
+            TCerradorDeDialogos cerrador;
+            Pulsar(f.sbModificar);
+            QCOMPARE(cerrador.Abiertos, QStringList{"TCargarTurno"});
+        }
+        revisar("tras el editor");
+        {
+            TCerradorDeDialogos cerrador; // a free slot: "El Turno y el Sobreturno ..."
+            Pulsar(f.sbEliminar);
+            QCOMPARE(cerrador.Abiertos, QStringList{"QMessageBox"});
+        }
+        revisar("tras un mensaje");
     }
 };
 

@@ -5,7 +5,7 @@
 // files (read back with poppler's tools), with the failures a user can meet.
 #include "PaginasImpresas.h"
 #include "PracticaDeImpresion.h"
-#include "TraduccionDeQt.h"
+#include "Traducciones.h"
 #include "VisorDePaginas.h"
 
 #include <QApplication>
@@ -122,7 +122,7 @@ class PruebaVistaPrevia : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(InstalarTraduccionDeQt()); }
+    void initTestCase() { QVERIFY(InstalarTraducciones()); }
 
     void disposicion()
     {

@@ -1,6 +1,7 @@
 #include "BasePostgres.h"
 
 #include "BloqueosPostgres.h"
+#include "ClientePostgres.h"
 #include "ErrorDeBaseDeDatos.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QSqlError>
 #include <QSysInfo>
 #include <QTime>
-#include <libpq-fe.h>
 #include <unistd.h>
 
 namespace {
@@ -42,18 +42,19 @@ QString citar(const QString& valor)
 // a bare name is a service. False, with libpq's reason, when it cannot be read.
 bool leerConexion(const QString& conexion, QList<QPair<QString, QString>>& valores, QString& error)
 {
+    const TClientePostgres& pq = ClientePostgres();
     QString texto = conexion.trimmed();
     if (!texto.contains(u'=') && !esUri(texto)) texto = QStringLiteral("service=") + citar(texto);
     char* mensaje = nullptr;
-    PQconninfoOption* opciones = PQconninfoParse(texto.toUtf8().constData(), &mensaje);
+    PQconninfoOption* opciones = pq.PQconninfoParse(texto.toUtf8().constData(), &mensaje);
     if (!opciones) {
         error = mensaje ? QString::fromUtf8(mensaje).trimmed() : QStringLiteral("sin memoria");
-        if (mensaje) PQfreemem(mensaje);
+        if (mensaje) pq.PQfreemem(mensaje);
         return false;
     }
     for (const PQconninfoOption* o = opciones; o->keyword; ++o)
         if (o->val) valores.append({QString::fromUtf8(o->keyword), QString::fromUtf8(o->val)});
-    PQconninfoFree(opciones);
+    pq.PQconninfoFree(opciones);
     return true;
 }
 
@@ -141,7 +142,9 @@ bool TBasePostgres::SesionViva() const
 {
     if (!Conexion().isOpen()) return false;
     PGconn* conexion = conexionNativa();
-    return !conexion || PQstatus(conexion) == CONNECTION_OK;
+    if (!conexion) return true;
+    const TClientePostgres& pq = ClientePostgres();
+    return pq.PQstatus(conexion) == CONNECTION_OK;
 }
 
 namespace {
@@ -149,14 +152,19 @@ namespace {
 class TFilaPostgres : public TLectorDeFilas
 {
 public:
-    TFilaPostgres(const PGresult* r, int fila) : r_(r), fila_(fila) {}
+    TFilaPostgres(const TClientePostgres& cliente, const PGresult* r, int fila)
+        : pq(cliente), r_(r), fila_(fila)
+    {
+    }
     QVariant Valor(int columna) const override
     {
-        if (PQgetisnull(r_, fila_, columna)) return QVariant();
-        return QString::fromUtf8(PQgetvalue(r_, fila_, columna), PQgetlength(r_, fila_, columna));
+        if (pq.PQgetisnull(r_, fila_, columna)) return QVariant();
+        return QString::fromUtf8(pq.PQgetvalue(r_, fila_, columna),
+                                 pq.PQgetlength(r_, fila_, columna));
     }
 
 private:
+    const TClientePostgres& pq;
     const PGresult* r_;
     int fila_;
 };
@@ -208,27 +216,28 @@ void TBasePostgres::Leer(const QString& sql, const QVariantList& parametros,
         TBaseDeDatos::Leer(sql, parametros, porFila);
         return;
     }
+    const TClientePostgres& pq = ClientePostgres();
     auto falla = [&](const PGresult* r) {
-        const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        const char* estado = r ? pq.PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
         return Fallo(QSqlError(QStringLiteral("PostgreSQL"),
-                               QString::fromUtf8(PQerrorMessage(conexion)),
-                               PQstatus(conexion) == CONNECTION_OK ? QSqlError::StatementError
-                                                                   : QSqlError::ConnectionError,
+                               QString::fromUtf8(pq.PQerrorMessage(conexion)),
+                               pq.PQstatus(conexion) == CONNECTION_OK ? QSqlError::StatementError
+                                                                      : QSqlError::ConnectionError,
                                QString::fromLatin1(estado ? estado : "")),
                      sql);
     };
     auto it = preparadas_.constFind(sql);
     if (it == preparadas_.constEnd()) {
         const QByteArray nombre = "prelvo_lectura_" + QByteArray::number(preparadas_.size() + 1);
-        PGresult* r =
-            PQprepare(conexion, nombre.constData(), numerarParametros(sql).constData(), 0, nullptr);
-        const bool bien = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        PGresult* r = pq.PQprepare(conexion, nombre.constData(), numerarParametros(sql).constData(),
+                                   0, nullptr);
+        const bool bien = r && pq.PQresultStatus(r) == PGRES_COMMAND_OK;
         if (!bien) {
             const ErrorDeBaseDeDatos e = falla(r);
-            PQclear(r);
+            pq.PQclear(r);
             throw e;
         }
-        PQclear(r);
+        pq.PQclear(r);
         it = preparadas_.insert(sql, nombre);
     }
     std::vector<QByteArray> textos;
@@ -239,22 +248,22 @@ void TBasePostgres::Leer(const QString& sql, const QVariantList& parametros,
         textos.push_back(nulo ? QByteArray() : textoDeParametro(p));
         valores.push_back(nulo ? nullptr : textos.back().constData());
     }
-    PGresult* r = PQexecPrepared(conexion, it.value().constData(), int(valores.size()),
-                                 valores.data(), nullptr, nullptr, 0);
-    if (!r || PQresultStatus(r) != PGRES_TUPLES_OK) {
+    PGresult* r = pq.PQexecPrepared(conexion, it.value().constData(), int(valores.size()),
+                                    valores.data(), nullptr, nullptr, 0);
+    if (!r || pq.PQresultStatus(r) != PGRES_TUPLES_OK) {
         const ErrorDeBaseDeDatos e = falla(r);
-        PQclear(r);
+        pq.PQclear(r);
         throw e;
     }
     try {
-        const int filas = PQntuples(r);
+        const int filas = pq.PQntuples(r);
         for (int i = 0; i < filas; ++i)
-            porFila(TFilaPostgres(r, i));
+            porFila(TFilaPostgres(pq, r, i));
     } catch (...) {
-        PQclear(r);
+        pq.PQclear(r);
         throw;
     }
-    PQclear(r);
+    pq.PQclear(r);
 }
 
 void TBasePostgres::AlConectar()

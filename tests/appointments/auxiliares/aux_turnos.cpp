@@ -1,12 +1,15 @@
 // Another copy of the program working on the same appointment book. It opens
-// the practice given on its command line and answers each line of its
-// standard input with one line:
+// the practice given on its command line,
+//   aux_turnos <archivo> <carpeta de control>     the embedded engine
+//   aux_turnos --postgres "<conexión>"            a server
+// and answers each line of its standard input with one line:
 //   turno <aaaa-mm-dd> <hh:mm>          puts the slot in edit state  -> EDITANDO | BLOQUEADO
 //   nota <aaaa-mm-dd>                   puts the day note in edit state -> EDITANDO | BLOQUEADO
 //   nombre <aaaa-mm-dd> <hh:mm> <texto> books the slot for <texto>     -> GRABADO | BLOQUEADO
 //   soltar                              drops every edit and its lock -> SUELTO
 //   salir
 // Anything else that fails answers ERROR <message>.
+#include "BasePostgres.h"
 #include "BaseSqlite.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Tabla.h"
@@ -15,6 +18,7 @@
 #include <QDate>
 #include <QTime>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -30,13 +34,20 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 3) {
-        std::cerr << "uso: aux_turnos <archivo> <carpeta de control>" << std::endl;
+        std::cerr << "uso: aux_turnos <archivo> <carpeta de control> | --postgres <conexión>"
+                  << std::endl;
         return 2;
     }
     try {
-        TBaseSqlite base(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
-        TTabla turnos(base, QStringLiteral("Turnos.db"));
-        TTabla notas(base, QStringLiteral("Notas.db"));
+        const QString primero = QString::fromLocal8Bit(argv[1]);
+        const QString segundo = QString::fromLocal8Bit(argv[2]);
+        std::unique_ptr<TBaseDeDatos> base;
+        if (primero == QLatin1String("--postgres"))
+            base = std::make_unique<TBasePostgres>(segundo);
+        else
+            base = std::make_unique<TBaseSqlite>(primero, segundo);
+        TTabla turnos(*base, QStringLiteral("Turnos.db"));
+        TTabla notas(*base, QStringLiteral("Notas.db"));
         turnos.Abrir();
         notas.Abrir();
         responder(QStringLiteral("LISTO"));

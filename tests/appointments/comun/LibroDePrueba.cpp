@@ -15,14 +15,11 @@
 #include <QTimer>
 #include <QtTest>
 
-TLibroDePrueba::TLibroDePrueba() : ahora(QDate(2030, 1, 15), QTime(10, 17))
+TLibroDePrueba::TLibroDePrueba(const QString& motor)
+    : ahora(QDate(2030, 1, 15), QTime(10, 17)), practica_(motor)
 {
-    if (!carpeta_.isValid()) qFatal("No se pudo crear la carpeta temporal");
     TOperador::Instalar(&operador);
-    auto base = std::make_unique<TBaseSqlite>(ArchivoDeDatos(), CarpetaDeControl());
-    base->CrearPracticaVacia(QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
-    modulo = std::make_unique<TModulo>(std::move(base), Carpeta(),
-                                       carpeta_.filePath(QStringLiteral("Windows")));
+    modulo = practica_.CrearModulo();
     GuardarEstados(
         {QStringLiteral("Confirmado"), QStringLiteral("Asistio"), QStringLiteral("Ausente")});
     selector = std::make_unique<TSeleccionarPaciente>(*modulo);
@@ -55,7 +52,7 @@ void TLibroDePrueba::EscribirHorario(const QString& dia, int limite, int hora, i
 
 void TLibroDePrueba::GuardarEstados(const QStringList& estados)
 {
-    QDir(carpeta_.path()).mkpath(QStringLiteral("Datos"));
+    QDir(Carpeta()).mkpath(QStringLiteral("Datos"));
     GuardarLista(Carpeta() + QString::fromUtf8(ListasDeOpciones[ListaEstadoDeTurnos].archivo),
                  estados);
 }

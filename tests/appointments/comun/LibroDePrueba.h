@@ -1,34 +1,35 @@
 #pragma once
 
-// A day book of its own for one test: an empty practice in a temporary
-// folder laid out as an installation (Sistema.Ini and Datos beside the
-// program), the data module, the picker, the editor and the panel, with a
-// clock the test sets and an operator that answers by itself.
-#include "BaseSqlite.h"
+// A day book of its own for one test: an empty practice on the engine
+// given (the global data row of a test run on every engine), laid out as an
+// installation (Sistema.Ini and Datos beside the program), the data module,
+// the picker, the editor and the panel, with a clock the test sets and an
+// operator that answers by itself.
 #include "CargarTurno.h"
 #include "Modulo.h"
 #include "Operador.h"
 #include "PanelTurnos.h"
+#include "PracticaTemporal.h"
 #include "SeleccionarPaciente.h"
 
 #include <QDateTime>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
 class TLibroDePrueba
 {
 public:
-    TLibroDePrueba();
+    explicit TLibroDePrueba(const QString& motor = QStringLiteral("sqlite"));
     ~TLibroDePrueba();
 
     TLibroDePrueba(const TLibroDePrueba&) = delete;
     TLibroDePrueba& operator=(const TLibroDePrueba&) = delete;
 
-    QString Carpeta() const { return carpeta_.path() + u'/'; }
-    QString ArchivoDeDatos() const { return carpeta_.filePath(QStringLiteral("Datos/Prelvo.db")); }
-    QString CarpetaDeControl() const { return carpeta_.path(); }
+    // The program folder, with its trailing separator.
+    QString Carpeta() const { return practica_.CarpetaDelPrograma(); }
+    // What another copy of the program is started with to open this practice.
+    QStringList ArgumentosDeOtraCopia() const { return practica_.ArgumentosDeOtraCopia(); }
 
     TOperadorAutomatico operador;
     QDateTime ahora;
@@ -67,7 +68,7 @@ public:
     QString HoraActual() const;
 
 private:
-    QTemporaryDir carpeta_;
+    TPracticaTemporal practica_;
 };
 
 // Runs `accion` as soon as `ventana` is showing, from the event loop of

@@ -2,10 +2,9 @@
 
 #include <QDeadlineTimer>
 
-TOtraCopia::TOtraCopia(const QString& archivoDeDatos, const QString& carpetaDeControl)
+TOtraCopia::TOtraCopia(const QStringList& argumentos)
 {
-    proceso_.start(QStringLiteral(PRELVO_AUXILIARES "/aux_turnos"),
-                   {archivoDeDatos, carpetaDeControl});
+    proceso_.start(QStringLiteral(PRELVO_AUXILIARES "/aux_turnos"), argumentos);
     listo_ = proceso_.waitForStarted(15000) && leer(15000) == QLatin1String("LISTO");
 }
 

@@ -2,13 +2,16 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // Another copy of the program on the same practice, as a real process (the
 // program aux_turnos), spoken to one line at a time. Killed when it goes.
 class TOtraCopia
 {
 public:
-    TOtraCopia(const QString& archivoDeDatos, const QString& carpetaDeControl);
+    // `argumentos`: how the practice is opened (the data file and the lock
+    // folder, or "--postgres" and a connection string).
+    explicit TOtraCopia(const QStringList& argumentos);
     ~TOtraCopia();
 
     TOtraCopia(const TOtraCopia&) = delete;

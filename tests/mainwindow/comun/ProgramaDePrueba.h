@@ -1,10 +1,12 @@
 #pragma once
 
 // The whole program, as the entry creates it, on a practice of its own in a
-// temporary folder (program folder with Sistema.Ini and the data, a Windows
-// folder beside it), with the automatic operator answering the questions.
+// temporary folder (program folder with Sistema.Ini, the data and the pick
+// lists, a Windows folder beside it), with the automatic operator answering
+// the questions.
 #include "BaseSqlite.h"
 #include "FormaPrincipal.h"
+#include "ListaDeOpciones.h"
 #include "Modulo.h"
 #include "Operador.h"
 #include "Programa.h"
@@ -25,6 +27,7 @@ public:
         auto base = std::make_unique<TBaseSqlite>(
             CarpetaDelPrograma() + QStringLiteral("Datos/Prelvo.db"), CarpetaDelPrograma());
         base->CrearPracticaVacia(profesional, QStringLiteral("MP 1"));
+        CrearListasFaltantes(CarpetaDelPrograma());
         Programa =
             std::make_unique<TPrograma>(std::move(base), CarpetaDelPrograma(), CarpetaWindows());
     }

@@ -1,0 +1,32 @@
+#include "PanelDeTrabajo.h"
+
+TPanelDeTrabajo::TPanelDeTrabajo(const TRamas& ramas, QWidget* padre) : QFrame(padre), ramas_(ramas)
+{
+    // Hidden until a view places it.
+    hide();
+}
+
+QString TPanelDeTrabajo::Rama(TComando comando) const
+{
+    const char* nombre = ramas_[size_t(comando)];
+    return nombre ? QString::fromLatin1(nombre) : QString();
+}
+
+void TPanelDeTrabajo::Ejecutar(TComando comando)
+{
+    if (Rama(comando).isEmpty()) return;
+    switch (comando) {
+    case TComando::Agregar:
+        Agregar();
+        break;
+    case TComando::Modificar:
+        Modificar();
+        break;
+    case TComando::Eliminar:
+        Eliminar();
+        break;
+    case TComando::Imprimir:
+        Imprimir();
+        break;
+    }
+}

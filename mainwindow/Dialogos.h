@@ -1,0 +1,29 @@
+#pragma once
+
+class TAboutBox;
+class TCargarTurno;
+class TCopiarSistema;
+class TReporteTurnos;
+class TSeleccionarPaciente;
+class TSeteos;
+class TVistaPrevia;
+
+// Every dialog and report of the program, made once at start by TPrograma
+// in the program's order, children of the main window and living to the
+// end. The main window takes them as one, and hands each work panel the
+// ones it opens.
+struct TDialogos
+{
+    TSeteos* Seteos = nullptr;
+    TSeleccionarPaciente* SeleccionarPaciente = nullptr;
+    TCargarTurno* CargarTurno = nullptr;
+    TVistaPrevia* VistaPrevia = nullptr;
+    TReporteTurnos* ReporteTurnos = nullptr;
+    // The address and communication editors come here, with their part.
+    TAboutBox* AboutBox = nullptr;
+    // Then the patient deletion dialog, the cash movement editor, the
+    // closing dialog, the daily cash report, the cash report dialog, the new
+    // clinical-history entry, the images and videos dialog.
+    TCopiarSistema* CopiarSistema = nullptr;
+    // The cash report for a range or month comes last.
+};
