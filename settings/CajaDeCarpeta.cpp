@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -27,8 +28,9 @@ TCajaDeCarpeta::TCajaDeCarpeta(QWidget* padre, const QString& nombre, const QStr
     Boton = new QToolButton(padre);
     Boton->setObjectName(nombre + QStringLiteral("Boton"));
     Boton->setText(QStringLiteral("..."));
-    Boton->setToolTip(titulo);
-    // The box keeps the focus while its folder is chosen.
+    Boton->setToolTip(titulo + QStringLiteral(" (F4)"));
+    // The box keeps the focus while its folder is chosen; from the keyboard
+    // the box opens the folder dialog itself (F4, Alt+Down, Space).
     Boton->setFocusPolicy(Qt::NoFocus);
     connect(Boton, &QToolButton::clicked, this, &TCajaDeCarpeta::Examinar);
 }
@@ -63,6 +65,17 @@ void TCajaDeCarpeta::Examinar()
 
 bool TCajaDeCarpeta::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == Caja && evento->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        const bool abrir =
+            (tecla->key() == Qt::Key_F4 && tecla->modifiers() == Qt::NoModifier) ||
+            (tecla->key() == Qt::Key_Down && tecla->modifiers() == Qt::AltModifier) ||
+            (tecla->key() == Qt::Key_Space && tecla->modifiers() == Qt::NoModifier);
+        if (abrir) {
+            Examinar();
+            return true;
+        }
+    }
     if (objeto == Caja &&
         (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)) {
         if (esDelUsuario(static_cast<QFocusEvent*>(evento)->reason())) {

@@ -346,6 +346,32 @@ private slots:
         QTest::mouseClick(caja->Boton, Qt::LeftButton);
         QCOMPARE(caja->Carpeta(), elegida);
         QVERIFY(operador_.errores.isEmpty());
+
+        // From the keyboard the box itself opens the dialog, starting in its
+        // folder; typing changes nothing.
+        TCajaDeCarpeta* otra = seteos_->iCarpeta[3];
+        otra->Caja->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(otra->Caja, "x");
+        QVERIFY(otra->Carpeta().isEmpty());
+        const QString segunda = inst_->Ruta(QStringLiteral("Radiografías"));
+        QDir().mkpath(segunda);
+        AlAbrirse([&](QDialog* d) {
+            inicio = qobject_cast<QFileDialog*>(d)->directory().absolutePath();
+            qobject_cast<QFileDialog*>(d)->setDirectory(segunda);
+            d->accept();
+        });
+        QTest::keyClick(otra->Caja, Qt::Key_F4);
+        QCOMPARE(otra->Carpeta(), segunda);
+        AlAbrirse([&](QDialog* d) {
+            inicio = qobject_cast<QFileDialog*>(d)->directory().absolutePath();
+            d->reject();
+        });
+        QTest::keyClick(otra->Caja, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(inicio, segunda);
+        QTest::keyClick(otra->Caja, Qt::Key_Tab);
+        QCOMPARE(TConfiguracion(inst_->CarpetaDelSistema(), inst_->CarpetaWindows())
+                     .CarpetaDeImagenes(4),
+                 segunda);
     }
 
     // "No hacer copia de seguridad" disables the folder box and keeps its folder.
