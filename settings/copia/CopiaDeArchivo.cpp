@@ -3,10 +3,13 @@
 #include "ArchivosCompletos.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -59,10 +62,10 @@ ssize_t copiarTramo(int de, int a, bool& enElNucleo)
     return leidos;
 }
 
-} // namespace
-
-QString CopiarArchivo(const QString& origen, const QString& destino,
-                      const std::function<bool(qint64)>& avance)
+// Copies `origen` into the new file `temporal`; with `alDisco`, puts it on
+// the disk too. Empty when done; else why not, and `temporal` is removed.
+QString copiarATemporal(const QString& origen, const QString& temporal, bool alDisco,
+                        const std::function<bool(qint64)>& avance)
 {
     TDescriptor de(::open(QFile::encodeName(origen).constData(), O_RDONLY | O_CLOEXEC));
     if (de.fd() < 0) return ArchivosCompletos::MotivoDelSistema(errno);
@@ -70,7 +73,6 @@ QString CopiarArchivo(const QString& origen, const QString& destino,
     if (::fstat(de.fd(), &info) != 0) return ArchivosCompletos::MotivoDelSistema(errno);
     if (S_ISDIR(info.st_mode)) return QStringLiteral("es una carpeta");
 
-    const QString temporal = ArchivosCompletos::NombreTemporal(destino);
     const QByteArray nombreTemporal = QFile::encodeName(temporal);
     TDescriptor a(
         ::open(nombreTemporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
@@ -93,7 +95,76 @@ QString CopiarArchivo(const QString& origen, const QString& destino,
         }
     }
     // A file that changed size while being read is taken as far as it went.
-    if (::fdatasync(a.fd()) != 0) return fallar(errno);
+    if (alDisco && ::fdatasync(a.fd()) != 0) return fallar(errno);
     if (a.Cerrar() != 0) return fallar(errno);
+    return {};
+}
+
+} // namespace
+
+QString CopiarArchivo(const QString& origen, const QString& destino,
+                      const std::function<bool(qint64)>& avance)
+{
+    const QString temporal = ArchivosCompletos::NombreTemporal(destino);
+    if (QString motivo = copiarATemporal(origen, temporal, true, avance); !motivo.isEmpty())
+        return motivo;
     return ArchivosCompletos::Asentar(temporal, destino);
+}
+
+TTandaDeCopias::TTandaDeCopias(const QString& carpeta)
+    : carpeta_(::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+TTandaDeCopias::~TTandaDeCopias()
+{
+    for (const TPendiente& p : std::as_const(pendientes_))
+        ::unlink(QFile::encodeName(p.temporal).constData());
+    if (carpeta_ >= 0) ::close(carpeta_);
+}
+
+QString TTandaDeCopias::Copiar(const QString& origen, const QString& destino, const QString& nombre,
+                               const std::function<bool(qint64)>& avance)
+{
+    const QString temporal = ArchivosCompletos::NombreTemporal(destino);
+    if (QString motivo = copiarATemporal(origen, temporal, false, avance); !motivo.isEmpty())
+        return motivo;
+    pendientes_.append({temporal, destino, nombre});
+    bytes_ += QFileInfo(temporal).size();
+    return {};
+}
+
+QList<TTandaDeCopias::TFalla> TTandaDeCopias::Asentar()
+{
+    QList<TFalla> fallas;
+    const QList<TPendiente> tanda = std::exchange(pendientes_, {});
+    bytes_ = 0;
+    if (tanda.isEmpty()) return fallas;
+    // One flush for the whole disk; it reports any write of the batch that
+    // did not reach it.
+    if (carpeta_ < 0 || ::syncfs(carpeta_) != 0) {
+        const QString motivo = ArchivosCompletos::MotivoDelSistema(carpeta_ < 0 ? EBADF : errno);
+        for (const TPendiente& p : tanda) {
+            ::unlink(QFile::encodeName(p.temporal).constData());
+            fallas.append({p.nombre, motivo});
+        }
+        return fallas;
+    }
+    QSet<QString> carpetas;
+    for (const TPendiente& p : tanda) {
+        if (::rename(QFile::encodeName(p.temporal).constData(),
+                     QFile::encodeName(p.destino).constData()) != 0) {
+            const int error = errno;
+            ::unlink(QFile::encodeName(p.temporal).constData());
+            fallas.append({p.nombre, ArchivosCompletos::MotivoDelSistema(error)});
+            continue;
+        }
+        carpetas.insert(QFileInfo(p.destino).absolutePath());
+    }
+    // The new names themselves must survive a power cut.
+    for (const QString& c : std::as_const(carpetas)) {
+        TDescriptor d(::open(QFile::encodeName(c).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (d.fd() >= 0) ::fsync(d.fd());
+    }
+    return fallas;
 }

@@ -9,13 +9,20 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
 const QStringList Carpetas = {QStringLiteral("Datos"), QStringLiteral("Imagenes"),
                               QStringLiteral("Videos")};
+
+constexpr qint64 BytesPorTanda = qint64(256) << 20;
+constexpr int ArchivosPorTanda = 500;
 
 struct TPaso
 {
@@ -147,51 +154,100 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
     auto informar = [&] {
         if (avance) avance(estado);
     };
-    informar();
 
-    for (const TPaso& paso : std::as_const(pasos)) {
-        estado.archivo = paso.destino;
-        informar();
-        const qint64 antes = estado.bytesHechos;
-        const QString destinoDelPaso = destino.filePath(paso.destino);
-        if (paso.origen.isEmpty()) {
-            qint64 hechos = 0;
+    // The database goes on a thread of its own beside the files: its check
+    // is the engine's work on the processor while the files are the disk's,
+    // so the backup takes about the longer of the two, not their sum.
+    const TPaso* pasoDeLaBase = nullptr;
+    for (const TPaso& p : std::as_const(pasos))
+        if (p.origen.isEmpty()) pasoDeLaBase = &p;
+    std::atomic<qint64> bytesDeLaBase{0};
+    std::atomic<bool> baseTerminada{pasoDeLaBase == nullptr};
+    QString errorDeLaBase;
+    std::thread hiloDeLaBase;
+    if (pasoDeLaBase) {
+        const QString destinoDeLaBase = destino.filePath(pasoDeLaBase->destino);
+        const qint64 estimados = pasoDeLaBase->bytes;
+        hiloDeLaBase = std::thread([&, destinoDeLaBase, estimados] {
             try {
-                CopiaDeBase::Copiar(mapeo, destinoDelPaso, [&](qint64 hecho, qint64 total) {
-                    // Pages of the engine become bytes of the data file.
-                    hechos = total > 0 ? qint64(double(hecho) / double(total) * double(paso.bytes))
-                                       : hecho;
-                    estado.bytesHechos = antes + hechos;
-                    informar();
+                CopiaDeBase::Copiar(mapeo, destinoDeLaBase, [&](qint64 hecho, qint64 total) {
+                    // Pages of the engine become bytes of the data file; a
+                    // dump's size is known only as it grows.
+                    bytesDeLaBase = total > 0
+                                        ? qint64(double(hecho) / double(total) * double(estimados))
+                                        : hecho;
                     return true;
                 });
-                ++resultado.archivosCopiados;
-                resultado.bytesCopiados += QFileInfo(destinoDelPaso).size();
             } catch (const ErrorDePrelvo& e) {
-                resultado.error = e.mensaje();
+                errorDeLaBase = e.mensaje();
             }
-            // A dump's size is known only once written.
-            const qint64 real = !CopiaDeBase::EsPostgres(mapeo) ? paso.bytes
-                                : resultado.error.isEmpty()     ? QFileInfo(destinoDelPaso).size()
-                                                                : hechos;
-            estado.bytesTotales += real - paso.bytes;
-            estado.bytesHechos = antes + real;
-        } else {
-            const QString motivo = CopiarArchivo(paso.origen, destinoDelPaso, [&](qint64 copiados) {
-                estado.bytesHechos = antes + copiados;
-                informar();
-                return true;
-            });
-            if (motivo.isEmpty()) {
-                ++resultado.archivosCopiados;
-                resultado.bytesCopiados += paso.bytes;
-            } else {
-                resultado.noCopiados.append({paso.destino, motivo});
-            }
-            estado.bytesHechos = antes + paso.bytes;
-        }
-        ++estado.archivosHechos;
+            baseTerminada = true;
+        });
+    }
+    qint64 bytesDeArchivos = 0;
+    auto informarConLaBase = [&](qint64 delArchivo) {
+        estado.bytesHechos = bytesDeArchivos + delArchivo + bytesDeLaBase;
         informar();
+    };
+    informarConLaBase(0);
+
+    // Files go to the disk a batch at a time; a batch bounds the room a
+    // second backup over the first needs beyond the first's.
+    TTandaDeCopias tanda(destino_);
+    QHash<QString, qint64> bytesDe;
+    auto asentar = [&] {
+        int fallidos = 0;
+        for (const TTandaDeCopias::TFalla& f : tanda.Asentar()) {
+            resultado.noCopiados.append({f.nombre, f.motivo});
+            resultado.bytesCopiados -= bytesDe.value(f.nombre);
+            ++fallidos;
+        }
+        resultado.archivosCopiados -= fallidos;
+    };
+    for (const TPaso& paso : std::as_const(pasos)) {
+        if (paso.origen.isEmpty()) continue;
+        estado.archivo = paso.destino;
+        informarConLaBase(0);
+        const QString motivo = tanda.Copiar(paso.origen, destino.filePath(paso.destino),
+                                            paso.destino, [&](qint64 copiados) {
+                                                informarConLaBase(copiados);
+                                                return true;
+                                            });
+        if (motivo.isEmpty()) {
+            ++resultado.archivosCopiados;
+            resultado.bytesCopiados += paso.bytes;
+            bytesDe.insert(paso.destino, paso.bytes);
+        } else {
+            resultado.noCopiados.append({paso.destino, motivo});
+        }
+        if (tanda.Bytes() >= BytesPorTanda || tanda.Archivos() >= ArchivosPorTanda) asentar();
+        bytesDeArchivos += paso.bytes;
+        ++estado.archivosHechos;
+        informarConLaBase(0);
+    }
+    asentar();
+
+    if (pasoDeLaBase) {
+        estado.archivo = pasoDeLaBase->destino;
+        while (!baseTerminada) {
+            informarConLaBase(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        hiloDeLaBase.join();
+        const QString destinoDeLaBase = destino.filePath(pasoDeLaBase->destino);
+        if (errorDeLaBase.isEmpty()) {
+            ++resultado.archivosCopiados;
+            resultado.bytesCopiados += QFileInfo(destinoDeLaBase).size();
+        }
+        resultado.error = errorDeLaBase;
+        // A dump's size is known only once written.
+        const qint64 real = !CopiaDeBase::EsPostgres(mapeo) ? pasoDeLaBase->bytes
+                            : errorDeLaBase.isEmpty()       ? QFileInfo(destinoDeLaBase).size()
+                                                            : qint64(bytesDeLaBase);
+        estado.bytesTotales += real - pasoDeLaBase->bytes;
+        bytesDeLaBase = real;
+        ++estado.archivosHechos;
+        informarConLaBase(0);
     }
     if (!resultado.error.isEmpty())
         resultado.error = QStringLiteral("La copia de seguridad no tiene la base de datos. %1")

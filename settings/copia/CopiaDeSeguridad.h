@@ -55,9 +55,10 @@ public:
     TCopiaDeSeguridad(const QString& carpetaDelSistema, const QString& ejecutable,
                       const QString& destino);
 
-    // Runs the whole backup; `avance` is called on the same thread as the
-    // bytes go. A file that cannot be copied is noted and the backup goes
-    // on; a folder that cannot be made or read stops it.
+    // Runs the whole backup; `avance` is called on the calling thread (the
+    // database is written on a thread of its own meanwhile). A file that
+    // cannot be copied is noted and the backup goes on; a folder that cannot
+    // be made or read stops it.
     TResultadoDeCopia Ejecutar(const std::function<void(const TAvanceDeCopia&)>& avance = {});
 
 private:
