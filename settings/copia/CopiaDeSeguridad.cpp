@@ -185,8 +185,12 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
         });
     }
     qint64 bytesDeArchivos = 0;
+    // A dump's bytes count once it is written: until then its size is not
+    // among the bytes to do.
+    const bool esVolcado = CopiaDeBase::EsPostgres(mapeo);
     auto informarConLaBase = [&](qint64 delArchivo) {
-        estado.bytesHechos = bytesDeArchivos + delArchivo + bytesDeLaBase;
+        estado.bytesHechos = bytesDeArchivos + delArchivo +
+                             (esVolcado && !baseTerminada ? 0 : qint64(bytesDeLaBase));
         informar();
     };
     informarConLaBase(0);
@@ -241,9 +245,9 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
         }
         resultado.error = errorDeLaBase;
         // A dump's size is known only once written.
-        const qint64 real = !CopiaDeBase::EsPostgres(mapeo) ? pasoDeLaBase->bytes
-                            : errorDeLaBase.isEmpty()       ? QFileInfo(destinoDeLaBase).size()
-                                                            : qint64(bytesDeLaBase);
+        const qint64 real = !esVolcado                ? pasoDeLaBase->bytes
+                            : errorDeLaBase.isEmpty() ? QFileInfo(destinoDeLaBase).size()
+                                                      : qint64(bytesDeLaBase);
         estado.bytesTotales += real - pasoDeLaBase->bytes;
         bytesDeLaBase = real;
         ++estado.archivosHechos;
