@@ -89,6 +89,7 @@ int main(int argc, char** argv)
     RegistrarPruebasDelLibro();
     RegistrarPruebasDeImpresion();
     RegistrarPruebasDeInicio();
+    RegistrarPruebasDeCopia();
     TResumen resumen;
     benchmark::RunSpecifiedBenchmarks(&resumen);
     resumen.ImprimirRazones();

@@ -2,8 +2,10 @@
 
 class TAboutBox;
 class TCargarTurno;
+class TCopiarSistema;
 class TReporteTurnos;
 class TSeleccionarPaciente;
+class TSeteos;
 class TVistaPrevia;
 
 // Every dialog and report of the program, made once at start by TPrograma
@@ -12,7 +14,7 @@ class TVistaPrevia;
 // ones it opens.
 struct TDialogos
 {
-    // The settings dialog comes first, with the settings part of the program.
+    TSeteos* Seteos = nullptr;
     TSeleccionarPaciente* SeleccionarPaciente = nullptr;
     TCargarTurno* CargarTurno = nullptr;
     TVistaPrevia* VistaPrevia = nullptr;
@@ -21,6 +23,7 @@ struct TDialogos
     TAboutBox* AboutBox = nullptr;
     // Then the patient deletion dialog, the cash movement editor, the
     // closing dialog, the daily cash report, the cash report dialog, the new
-    // clinical-history entry, the images and videos dialog, the backup dialog
-    // and the cash report for a range or month.
+    // clinical-history entry, the images and videos dialog.
+    TCopiarSistema* CopiarSistema = nullptr;
+    // The cash report for a range or month comes last.
 };

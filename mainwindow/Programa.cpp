@@ -2,10 +2,12 @@
 
 #include "AcercaDe.h"
 #include "CargarTurno.h"
+#include "CopiarSistema.h"
 #include "FormaPrincipal.h"
 #include "Modulo.h"
 #include "ReporteTurnos.h"
 #include "SeleccionarPaciente.h"
+#include "Seteos.h"
 #include "VistaPrevia.h"
 
 TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelSistema,
@@ -15,7 +17,7 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     Modulo = std::make_unique<TModulo>(std::move(base), carpetaDelSistema, carpetaWindows);
     TFormaPrincipal* forma = FormaPrincipal.get();
     TDialogos& d = Dialogos;
-    // The settings dialog comes here, with the settings part of the program.
+    d.Seteos = new TSeteos(*Modulo, carpetaDelSistema, carpetaWindows, forma);
     // The patient picker goes before the appointment editor, which opens it.
     d.SeleccionarPaciente = new TSeleccionarPaciente(*Modulo, forma);
     d.CargarTurno =
@@ -27,7 +29,9 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     // Still to come, in this order: the patient deletion dialog, the cash
     // movement editor, the closing dialog, the daily cash report, the cash
     // report dialog, the new clinical-history entry, the images and videos
-    // dialog, the backup dialog and the cash report for a range or month.
+    // dialog; then the backup dialog, and after it the cash report for a
+    // range or month.
+    d.CopiarSistema = new TCopiarSistema(carpetaDelSistema, carpetaWindows, forma);
     forma->Enlazar(*Modulo, Dialogos);
 }
 
