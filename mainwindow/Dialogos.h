@@ -1,7 +1,10 @@
 #pragma once
 
 class TAboutBox;
+class TCargarComunicacion;
+class TCargarDireccion;
 class TCargarTurno;
+class TNuevaHC;
 class TReporteTurnos;
 class TSeleccionarPaciente;
 class TVistaPrevia;
@@ -17,10 +20,12 @@ struct TDialogos
     TCargarTurno* CargarTurno = nullptr;
     TVistaPrevia* VistaPrevia = nullptr;
     TReporteTurnos* ReporteTurnos = nullptr;
-    // The address and communication editors come here, with their part.
+    TCargarDireccion* CargarDireccion = nullptr;
+    TCargarComunicacion* CargarComunicacion = nullptr;
     TAboutBox* AboutBox = nullptr;
     // Then the patient deletion dialog, the cash movement editor, the
-    // closing dialog, the daily cash report, the cash report dialog, the new
-    // clinical-history entry, the images and videos dialog, the backup dialog
-    // and the cash report for a range or month.
+    // closing dialog, the daily cash report and the cash report dialog.
+    TNuevaHC* NuevaHC = nullptr;
+    // Then the images and videos dialog, the backup dialog and the cash
+    // report for a range or month.
 };

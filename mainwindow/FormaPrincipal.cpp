@@ -8,6 +8,8 @@
 #include "Letras.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "PanelDatosPacientes.h"
+#include "PanelHistoriaPacientes.h"
 #include "PanelTurnos.h"
 #include "PanelesProvisorios.h"
 
@@ -183,11 +185,12 @@ void TFormaPrincipal::crearPaneles(TModulo& modulo)
         AgregarPanel(new TPanelTurnos(modulo, *dialogos_.CargarTurno, modulo.CarpetaDelPrograma()),
                      {{Turnos, 1}});
     pTurnos->EstablecerReporte(dialogos_.ReporteTurnos);
-    pDatosPacientes = AgregarPanel(new TPanelDatosPacientesProvisorio(modulo), {{Pacientes, 1}});
-    pHistoriaPacientes = AgregarPanel(
-        new TPanelVacio(QStringLiteral("pHistoriaPacientes"),
-                        {"AgregarHistoria", "ModificarHistoria", "EliminarHistoria", nullptr}),
-        {{Pacientes, 2}});
+    pDatosPacientes = AgregarPanel(new TPanelDatosPacientes(modulo, *dialogos_.CargarDireccion,
+                                                            *dialogos_.CargarComunicacion,
+                                                            modulo.CarpetaDelPrograma()),
+                                   {{Pacientes, 1}});
+    pHistoriaPacientes =
+        AgregarPanel(new TPanelHistoriaPacientes(modulo, *dialogos_.NuevaHC), {{Pacientes, 2}});
     pOdontogramaPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pOdontogramaPacientes")));
     pOdontogramaPacientes->setFrameStyle(QFrame::Box | QFrame::Plain);
     pImagenesPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pImagenesPacientes")));

@@ -1,9 +1,12 @@
 #include "Programa.h"
 
 #include "AcercaDe.h"
+#include "CargarComunicacion.h"
+#include "CargarDireccion.h"
 #include "CargarTurno.h"
 #include "FormaPrincipal.h"
 #include "Modulo.h"
+#include "NuevaHC.h"
 #include "ReporteTurnos.h"
 #include "SeleccionarPaciente.h"
 #include "VistaPrevia.h"
@@ -22,12 +25,15 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
         new TCargarTurno(*Modulo, *d.SeleccionarPaciente, Modulo->CarpetaDelPrograma(), forma);
     d.VistaPrevia = new TVistaPrevia(forma);
     d.ReporteTurnos = new TReporteTurnos(*Modulo, *d.VistaPrevia, forma);
-    // Still to come, in this order: the address and communication editors.
+    d.CargarDireccion = new TCargarDireccion(Modulo->CarpetaDelPrograma(), forma);
+    d.CargarComunicacion = new TCargarComunicacion(Modulo->CarpetaDelPrograma(), forma);
     d.AboutBox = new TAboutBox(forma);
     // Still to come, in this order: the patient deletion dialog, the cash
-    // movement editor, the closing dialog, the daily cash report, the cash
-    // report dialog, the new clinical-history entry, the images and videos
-    // dialog, the backup dialog and the cash report for a range or month.
+    // movement editor, the closing dialog, the daily cash report and the
+    // cash report dialog.
+    d.NuevaHC = new TNuevaHC(forma);
+    // Still to come, in this order: the images and videos dialog, the backup
+    // dialog and the cash report for a range or month.
     forma->Enlazar(*Modulo, Dialogos);
 }
 
