@@ -6,6 +6,7 @@
 #include "CargarDireccion.h"
 #include "Contexto.h"
 #include "Intercalado.h"
+#include "ListaDeOpciones.h"
 #include "LibroDesnudo.h"
 #include "Modulo.h"
 #include "Operador.h"
@@ -43,6 +44,7 @@ struct TFicha
         const QString carpeta =
             QFileInfo(c.practica.carpetaDeControl).absoluteFilePath() + QStringLiteral("/Ficha/");
         QDir().mkpath(carpeta + QStringLiteral("Windows"));
+        CrearListasFaltantes(carpeta);
         TOperador::Instalar(&operador);
         modulo = std::make_unique<TModulo>(
             std::make_unique<TBaseSqlite>(c.practica.archivo, c.practica.carpetaDeControl), carpeta,

@@ -173,7 +173,10 @@ QWidget* TPanelDatosPacientes::paginaPaciente()
     dbFechaDeNacimiento->setObjectName(QStringLiteral("dbFechaDeNacimiento"));
     dbFechaDeNacimiento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dbFechaDeNacimiento->setCalendarPopup(true);
+    // A patient without a birth date shows the box empty (the binding shows
+    // the lowest date for none).
     dbFechaDeNacimiento->setMinimumDate(QDate(1800, 1, 1));
+    dbFechaDeNacimiento->setSpecialValueText(QStringLiteral(" "));
     QCalendarWidget* calendario = dbFechaDeNacimiento->calendarWidget();
     calendario->setFirstDayOfWeek(Qt::Sunday);
     calendario->setWindowTitle(QStringLiteral("Seleccione la fecha de nacimiento"));
@@ -284,19 +287,23 @@ void TPanelDatosPacientes::mostrarEdad()
     const QDate nacimiento = dbFechaDeNacimiento->date();
     const bool hay = modulo_.tPacientes->Activo() &&
                      (modulo_.tPacientes->TieneFila() || modulo_.tPacientes->EnEdicion());
-    // A date to come has no age yet.
-    if (!hay || !nacimiento.isValid() || nacimiento > reloj_().date())
+    // No date, or a date to come, has no age.
+    if (!hay || !legible(nacimiento))
         pEdad->setText(QStringLiteral(" "));
     else
         pEdad->setText(u' ' + EdadEnTexto(nacimiento, reloj_()));
 }
 
+bool TPanelDatosPacientes::legible(const QDate& nacimiento) const
+{
+    return nacimiento.isValid() && nacimiento > dbFechaDeNacimiento->minimumDate() &&
+           nacimiento <= reloj_().date();
+}
+
 void TPanelDatosPacientes::dbFechaDeNacimientoExit(bool alSalir)
 {
     mostrarEdad();
-    const QDate nacimiento = dbFechaDeNacimiento->date();
-    const bool legible = nacimiento.isValid() && nacimiento <= reloj_().date();
-    if (alSalir && legible && AgregandoPaciente) siguientePagina();
+    if (alSalir && legible(dbFechaDeNacimiento->date()) && AgregandoPaciente) siguientePagina();
 }
 
 void TPanelDatosPacientes::dbNroAfiliadoExit()

@@ -86,6 +86,8 @@ private:
     void habilitarFicha();
     void siguientePagina();
     void mostrarEdad();
+    // A birth date that gives an age: one given, and not after today.
+    bool legible(const QDate& nacimiento) const;
     void protegido(const std::function<void()>& accion);
 
     TModulo& modulo_;

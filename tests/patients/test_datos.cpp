@@ -151,6 +151,33 @@ private slots:
         QVERIFY(f.operador.errores.isEmpty());
     }
 
+    void edad_data()
+    {
+        QTest::addColumn<int>("dias");
+        QTest::addColumn<bool>("legible");
+        QTest::newRow("un año y un mes") << -(365 + 31 + 3) << true;
+        QTest::newRow("nacido hoy") << 0 << true;
+        QTest::newRow("fecha por venir") << 30 << false;
+    }
+
+    // The age of the date given, a blank for a date to come; while adding,
+    // only a date that gives an age turns the card's page.
+    void edad()
+    {
+        QFETCH(int, dias);
+        QFETCH(bool, legible);
+        TFichaDePrueba f;
+        f.datos->Agregar();
+        const QDate fecha = f.ahora.date().addDays(dias);
+        f.datos->dbFechaDeNacimiento->setDate(fecha);
+        f.datos->dbFechaDeNacimientoExit(true);
+        QCOMPARE(f.datos->pEdad->text(),
+                 legible ? u' ' + EdadEnTexto(fecha, f.ahora) : QString(" "));
+        QCOMPARE(f.datos->PaginasPacientes->currentIndex(), legible ? 1 : 0);
+        QCOMPARE(f.modulo->tPacientes->Campo(Campos::Pacientes::FechaDeNacimiento).ComoFecha(),
+                 fecha);
+    }
+
     // Typing into a memo puts the row in edit state by itself; leaving the
     // patient asks, and Cancel drops the change; a 64 KB memo is kept whole.
     void memosYPregunta()
