@@ -6,8 +6,8 @@
 #include "CargarDireccion.h"
 #include "Contexto.h"
 #include "Intercalado.h"
-#include "ListaDeOpciones.h"
 #include "LibroDesnudo.h"
+#include "ListaDeOpciones.h"
 #include "Modulo.h"
 #include "Operador.h"
 #include "PanelDatosPacientes.h"
@@ -210,10 +210,24 @@ int pacienteConMasTurnos()
 
 void historialPrelvo(benchmark::State& estado)
 {
-    TModulo& m = *Ficha().modulo;
+    // A data module of its own, with no screen bound: the query's own cost.
+    const TContexto& c = Contexto();
+    const QString carpeta =
+        QFileInfo(c.practica.carpetaDeControl).absoluteFilePath() + QStringLiteral("/Historial/");
+    QDir().mkpath(carpeta + QStringLiteral("Windows"));
+    TOperadorAutomatico operador;
+    TOperador::Instalar(&operador);
+    TModulo m(std::make_unique<TBaseSqlite>(c.practica.archivo, c.practica.carpetaDeControl),
+              carpeta, carpeta + QStringLiteral("Windows"));
     const int control = pacienteConMasTurnos();
     TTabla& p = *m.tPacientes;
-    p.Primero();
+    TSentenciaCruda nombre(Contexto().Crudo(),
+                           QStringLiteral("SELECT \"Apellido\", \"Nombre\" FROM \"Pacientes\" "
+                                          "WHERE \"Control\" = ?"));
+    nombre.Entero(1, control);
+    if (nombre.Paso())
+        p.BuscarCercano(
+            {QString::fromUtf8(nombre.ColumnaTexto(0)), QString::fromUtf8(nombre.ColumnaTexto(1))});
     while (!p.FinDeDatos() && p.Campo(Campos::Pacientes::Control).ComoEntero() != control)
         p.Siguiente();
     qint64 filas = 0;
@@ -226,6 +240,7 @@ void historialPrelvo(benchmark::State& estado)
         m.qTurnos->Cerrar();
     }
     estado.counters["filas"] = double(filas) / double(estado.iterations());
+    TOperador::Instalar(nullptr);
 }
 
 void historialSqlite(benchmark::State& estado)
