@@ -178,9 +178,9 @@ void TFormaPrincipal::Enlazar(TModulo& modulo, const TDialogos& dialogos)
 
 void TFormaPrincipal::crearPaneles(TModulo& modulo)
 {
-    // In the order a change of view hides them. The screens of patients,
-    // cash and directories come with their own parts of the program; until
-    // then their panels are empty.
+    // In the order a change of view hides them. The screens of cash and
+    // directories come with their own parts of the program; until then
+    // their panels are empty.
     pTurnos =
         AgregarPanel(new TPanelTurnos(modulo, *dialogos_.CargarTurno, modulo.CarpetaDelPrograma()),
                      {{Turnos, 1}});
