@@ -43,6 +43,8 @@ private slots:
         TProgramaDePrueba p;
         TFormaPrincipal& f = p.Forma();
         p.Mostrar();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
         QTest::mouseClick(f.Header2, Qt::LeftButton);
         QTest::mouseClick(f.Button2, Qt::LeftButton);
         QVERIFY(f.pDatosPacientes->isVisible());
@@ -75,6 +77,12 @@ private slots:
             QTest::mouseClick(f.sbAgregar, Qt::LeftButton);
             QCOMPARE(cerrador.Abiertos, QStringList{"TNuevaHC"});
         }
+        // The entry is held already; the offscreen desktop does not always
+        // hand the activation back after a dialog, so the test does.
+        QCOMPARE(p.Modulo().tHC->Estado(), EstadoDataSet::Edicion);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTRY_VERIFY(f.pHistoriaPacientes->dbHCtexto->hasFocus());
         teclear(f.pHistoriaPacientes->dbHCtexto, "Primera consulta");
         f.pHistoriaPacientes->GrillaHC->setFocus(Qt::MouseFocusReason);
         QCOMPARE(p.Modulo().tHC->CantidadDeRegistros(), 1);
