@@ -15,6 +15,11 @@ void RegistrarPruebasDeCaja();
 void RegistrarPruebasDelLibro();
 // Closes the screens before the stores go.
 void TerminarPruebasDelLibro();
+// The patient records screen, on SQLite only: a key typed into its search
+// box beside a plain Qt program, and the appointment history of the patient
+// with the most bookings beside the engine's own query.
+void RegistrarPruebasDeFicha();
+void TerminarPruebasDeFicha();
 // The daily appointments report of a 144-slot day, from "Imprimir" to its
 // first page on screen and to its last page produced, on SQLite only,
 // beside the same pages painted straight onto images ("<operación>/QImage").

@@ -87,6 +87,7 @@ int main(int argc, char** argv)
     RegistrarPruebasDeTurnos();
     RegistrarPruebasDeCaja();
     RegistrarPruebasDelLibro();
+    RegistrarPruebasDeFicha();
     RegistrarPruebasDeImpresion();
     RegistrarPruebasDeInicio();
     RegistrarPruebasDeCopia();
@@ -106,6 +107,7 @@ int main(int argc, char** argv)
         "pico VmHWM %ld kB\n",
         Memoria::Residente(), Memoria::Pico());
     TerminarPruebasDeImpresion();
+    TerminarPruebasDeFicha();
     TerminarPruebasDelLibro();
     contexto.crudoPg.reset();
     contexto.basePg.reset();

@@ -1,8 +1,11 @@
 #pragma once
 
 class TAboutBox;
+class TCargarComunicacion;
+class TCargarDireccion;
 class TCargarTurno;
 class TCopiarSistema;
+class TNuevaHC;
 class TReporteTurnos;
 class TSeleccionarPaciente;
 class TSeteos;
@@ -19,11 +22,13 @@ struct TDialogos
     TCargarTurno* CargarTurno = nullptr;
     TVistaPrevia* VistaPrevia = nullptr;
     TReporteTurnos* ReporteTurnos = nullptr;
-    // The address and communication editors come here, with their part.
+    TCargarDireccion* CargarDireccion = nullptr;
+    TCargarComunicacion* CargarComunicacion = nullptr;
     TAboutBox* AboutBox = nullptr;
     // Then the patient deletion dialog, the cash movement editor, the
-    // closing dialog, the daily cash report, the cash report dialog, the new
-    // clinical-history entry, the images and videos dialog.
+    // closing dialog, the daily cash report and the cash report dialog.
+    TNuevaHC* NuevaHC = nullptr;
+    // Then the images and videos dialog.
     TCopiarSistema* CopiarSistema = nullptr;
     // The cash report for a range or month comes last.
 };

@@ -9,6 +9,8 @@
 #include "Letras.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "PanelDatosPacientes.h"
+#include "PanelHistoriaPacientes.h"
 #include "PanelTurnos.h"
 #include "PanelesProvisorios.h"
 #include "Seteos.h"
@@ -178,18 +180,19 @@ void TFormaPrincipal::Enlazar(TModulo& modulo, const TDialogos& dialogos)
 
 void TFormaPrincipal::crearPaneles(TModulo& modulo)
 {
-    // In the order a change of view hides them. The screens of patients,
-    // cash and directories come with their own parts of the program; until
-    // then their panels are empty.
+    // In the order a change of view hides them. The screens of cash and
+    // directories come with their own parts of the program; until then
+    // their panels are empty.
     pTurnos =
         AgregarPanel(new TPanelTurnos(modulo, *dialogos_.CargarTurno, modulo.CarpetaDelPrograma()),
                      {{Turnos, 1}});
     pTurnos->EstablecerReporte(dialogos_.ReporteTurnos);
-    pDatosPacientes = AgregarPanel(new TPanelDatosPacientesProvisorio(modulo), {{Pacientes, 1}});
-    pHistoriaPacientes = AgregarPanel(
-        new TPanelVacio(QStringLiteral("pHistoriaPacientes"),
-                        {"AgregarHistoria", "ModificarHistoria", "EliminarHistoria", nullptr}),
-        {{Pacientes, 2}});
+    pDatosPacientes = AgregarPanel(new TPanelDatosPacientes(modulo, *dialogos_.CargarDireccion,
+                                                            *dialogos_.CargarComunicacion,
+                                                            modulo.CarpetaDelPrograma()),
+                                   {{Pacientes, 1}});
+    pHistoriaPacientes =
+        AgregarPanel(new TPanelHistoriaPacientes(modulo, *dialogos_.NuevaHC), {{Pacientes, 2}});
     pOdontogramaPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pOdontogramaPacientes")));
     pOdontogramaPacientes->setFrameStyle(QFrame::Box | QFrame::Plain);
     pImagenesPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pImagenesPacientes")));

@@ -11,6 +11,8 @@
 
 class TBarraDeNavegacion;
 class TModulo;
+class TPanelDatosPacientes;
+class TPanelHistoriaPacientes;
 class TPanelTurnos;
 class QFrame;
 class QLabel;
@@ -92,8 +94,8 @@ public:
 
     // Work panels, made by Enlazar.
     TPanelTurnos* pTurnos = nullptr;
-    TPanelDeTrabajo* pDatosPacientes = nullptr;
-    TPanelDeTrabajo* pHistoriaPacientes = nullptr;
+    TPanelDatosPacientes* pDatosPacientes = nullptr;
+    TPanelHistoriaPacientes* pHistoriaPacientes = nullptr;
     TPanelDeTrabajo* pOdontogramaPacientes = nullptr;
     TPanelDeTrabajo* pImagenesPacientes = nullptr;
     TPanelDeTrabajo* pCtaCtePacientes = nullptr;

@@ -1,10 +1,13 @@
 #include "Programa.h"
 
 #include "AcercaDe.h"
+#include "CargarComunicacion.h"
+#include "CargarDireccion.h"
 #include "CargarTurno.h"
 #include "CopiarSistema.h"
 #include "FormaPrincipal.h"
 #include "Modulo.h"
+#include "NuevaHC.h"
 #include "ReporteTurnos.h"
 #include "SeleccionarPaciente.h"
 #include "Seteos.h"
@@ -24,14 +27,16 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
         new TCargarTurno(*Modulo, *d.SeleccionarPaciente, Modulo->CarpetaDelPrograma(), forma);
     d.VistaPrevia = new TVistaPrevia(forma);
     d.ReporteTurnos = new TReporteTurnos(*Modulo, *d.VistaPrevia, forma);
-    // Still to come, in this order: the address and communication editors.
+    d.CargarDireccion = new TCargarDireccion(Modulo->CarpetaDelPrograma(), forma);
+    d.CargarComunicacion = new TCargarComunicacion(Modulo->CarpetaDelPrograma(), forma);
     d.AboutBox = new TAboutBox(forma);
     // Still to come, in this order: the patient deletion dialog, the cash
-    // movement editor, the closing dialog, the daily cash report, the cash
-    // report dialog, the new clinical-history entry, the images and videos
-    // dialog; then the backup dialog, and after it the cash report for a
-    // range or month.
+    // movement editor, the closing dialog, the daily cash report and the
+    // cash report dialog.
+    d.NuevaHC = new TNuevaHC(forma);
+    // Still to come: the images and videos dialog, before the backup dialog.
     d.CopiarSistema = new TCopiarSistema(carpetaDelSistema, carpetaWindows, forma);
+    // After it, the cash report for a range or month.
     forma->Enlazar(*Modulo, Dialogos);
 }
 
