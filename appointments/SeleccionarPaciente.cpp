@@ -39,13 +39,6 @@ public:
 
 } // namespace
 
-TClaveDePaciente ClaveDeBusqueda(const QString& texto)
-{
-    const qsizetype coma = texto.indexOf(u',');
-    if (coma < 0) return {texto.trimmed(), QString()};
-    return {texto.left(coma).trimmed(), texto.mid(coma + 1, 50).trimmed()};
-}
-
 TSeleccionarPaciente::TSeleccionarPaciente(TModulo& modulo, QWidget* padre)
     : TDialogo(padre), modulo_(modulo)
 {
@@ -125,9 +118,8 @@ void TSeleccionarPaciente::FormShow()
 
 void TSeleccionarPaciente::PacienteBuscadoChange(const QString& texto)
 {
-    const TClaveDePaciente clave = ClaveDeBusqueda(texto);
     try {
-        modulo_.tPacientes->BuscarCercano({clave.apellido, clave.nombre});
+        BuscarPaciente(*modulo_.tPacientes, texto);
     } catch (const ErrorDeBaseDeDatos& e) {
         TOperador::Actual().Error(e.mensaje());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BusquedaDePacientes.h"
 #include "Dialogo.h"
 
 class TModulo;
@@ -37,11 +38,3 @@ private:
     TModulo& modulo_;
     TModeloDeDataSet* modelo_;
 };
-
-// The (surname, name) pair searched for a text typed as "surname, name".
-struct TClaveDePaciente
-{
-    QString apellido;
-    QString nombre;
-};
-TClaveDePaciente ClaveDeBusqueda(const QString& texto);

@@ -15,6 +15,11 @@ void RegistrarPruebasDeCaja();
 void RegistrarPruebasDelLibro();
 // Closes the screens before the stores go.
 void TerminarPruebasDelLibro();
+// The patient records screen, on SQLite only: a key typed into its search
+// box beside a plain Qt program, and the appointment history of the patient
+// with the most bookings beside the engine's own query.
+void RegistrarPruebasDeFicha();
+void TerminarPruebasDeFicha();
 // The daily appointments report of a 144-slot day, from "Imprimir" to its
 // first page on screen and to its last page produced, on SQLite only,
 // beside the same pages painted straight onto images ("<operación>/QImage").
@@ -23,6 +28,10 @@ void TerminarPruebasDeImpresion();
 // From launching the program to the first paint of the day book's grid, on
 // practices of ten years and of one year, beside a plain Qt program.
 void RegistrarPruebasDeInicio();
+// The backup on leaving the program, of the ten years' practice with 1 GB of
+// media, beside cp -r, and its database part beside the engine's own backup
+// command (sqlite3 .backup; pg_dump with a server).
+void RegistrarPruebasDeCopia();
 
 // The day totals walked through the table, summed by the engine and kept by
 // the closing agree on a few dates (on the engine the measures are on then);

@@ -87,8 +87,10 @@ int main(int argc, char** argv)
     RegistrarPruebasDeTurnos();
     RegistrarPruebasDeCaja();
     RegistrarPruebasDelLibro();
+    RegistrarPruebasDeFicha();
     RegistrarPruebasDeImpresion();
     RegistrarPruebasDeInicio();
+    RegistrarPruebasDeCopia();
     TResumen resumen;
     benchmark::RunSpecifiedBenchmarks(&resumen);
     resumen.ImprimirRazones();
@@ -105,6 +107,7 @@ int main(int argc, char** argv)
         "pico VmHWM %ld kB\n",
         Memoria::Residente(), Memoria::Pico());
     TerminarPruebasDeImpresion();
+    TerminarPruebasDeFicha();
     TerminarPruebasDelLibro();
     contexto.crudoPg.reset();
     contexto.basePg.reset();

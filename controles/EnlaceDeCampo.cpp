@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -23,11 +24,13 @@ TEnlaceDeCampo::TEnlaceDeCampo(QWidget* control, TDataSource* fuente, const QStr
     } else if (auto* m = qobject_cast<QPlainTextEdit*>(control)) {
         connect(m, &QPlainTextEdit::textChanged, this, &TEnlaceDeCampo::alEditar);
     } else if (auto* cb = qobject_cast<QComboBox*>(control)) {
-        // A pick list only proposes: the field takes the text as typed.
+        // A pick list only proposes: the field takes the text as typed, or
+        // the item chosen. Items loaded into the box change nothing.
         SoloProponer(cb);
-        if (c.Tipo() == TipoCampo::Texto && c.Tamano() > 0 && cb->lineEdit())
+        if (c.Tipo() == TipoCampo::Texto && c.Tamano() > 0)
             cb->lineEdit()->setMaxLength(c.Tamano());
-        connect(cb, &QComboBox::currentTextChanged, this, &TEnlaceDeCampo::alEditar);
+        connect(cb->lineEdit(), &QLineEdit::textEdited, this, &TEnlaceDeCampo::alEditar);
+        connect(cb, &QComboBox::activated, this, &TEnlaceDeCampo::alEditar);
     } else if (auto* f = qobject_cast<QDateEdit*>(control)) {
         connect(f, &QDateEdit::dateChanged, this, &TEnlaceDeCampo::alEditar);
     }
@@ -54,6 +57,8 @@ void TEnlaceDeCampo::ponerTexto(const QString& texto)
         if (m->toPlainText() != texto) m->setPlainText(texto);
     } else if (auto* cb = qobject_cast<QComboBox*>(control_)) {
         if (cb->currentText() != texto) cb->setEditText(texto);
+    } else if (auto* l = qobject_cast<QLabel*>(control_)) {
+        l->setText(texto);
     }
 }
 
@@ -87,7 +92,10 @@ void TEnlaceDeCampo::alEditar()
             c.AsignarTexto(textoDelControl());
     } catch (const ErrorDeBaseDeDatos& e) {
         mostrando_ = false;
-        TOperador::Actual().Error(e.mensaje());
+        if (mensajeDeBloqueo_.isEmpty())
+            TOperador::Actual().Error(e.mensaje());
+        else
+            TOperador::Actual().Aviso(mensajeDeBloqueo_);
         Mostrar();
         return;
     }

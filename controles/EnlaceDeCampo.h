@@ -7,12 +7,13 @@
 class TDataSource;
 class QWidget;
 
-// Binds an edit box, memo, combo box (with free text) or date box to a field
-// of a data source: the control shows the field of the current row, and what
-// the user types goes into the field at once, putting the row into edit
-// state first (a row held by another copy refuses with the dataset's error,
-// shown in the standard error box, and the control shows the stored value
-// again). Text boxes take no more characters than the field holds.
+// Binds an edit box, memo, combo box (with free text), date box or label to
+// a field of a data source: the control shows the field of the current row,
+// and what the user types goes into the field at once, putting the row into
+// edit state first (a row held by another copy refuses with the dataset's
+// error, shown in the standard error box, or with the screen's own message
+// when it gave one, and the control shows the stored value again). Text
+// boxes take no more characters than the field holds; a label only shows.
 class TEnlaceDeCampo : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,9 @@ public:
     // Shows the field's value in the control.
     void Mostrar();
 
+    // What the user is told when the row cannot be put into edit state.
+    void EstablecerMensajeDeBloqueo(const QString& mensaje) { mensajeDeBloqueo_ = mensaje; }
+
 private:
     void alEditar();
     QString textoDelControl() const;
@@ -32,5 +36,6 @@ private:
     QPointer<QWidget> control_;
     TDataSource* fuente_;
     QString campo_;
+    QString mensajeDeBloqueo_;
     bool mostrando_ = false;
 };

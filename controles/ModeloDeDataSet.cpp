@@ -314,6 +314,8 @@ QVariant TModeloDeDataSet::data(const QModelIndex& indice, int rol) const
         // Lists colour their rows by position: odd white, even pale grey-green.
         return (indice.row() + 1) % 2 == 0 ? QBrush(QColor(225, 230, 225)) : QBrush(Qt::white);
     }
+    if (rol == Qt::TextAlignmentRole && indice.column() < alineaciones_.size())
+        return int(alineaciones_[indice.column()]);
     if (rol != Qt::DisplayRole && rol != Qt::EditRole) return {};
     const Fila* f = obtener(indice.row());
     if (!f) return {};
@@ -323,6 +325,9 @@ QVariant TModeloDeDataSet::data(const QModelIndex& indice, int rol) const
 
 QVariant TModeloDeDataSet::headerData(int seccion, Qt::Orientation orientacion, int rol) const
 {
+    if (orientacion == Qt::Horizontal && rol == Qt::TextAlignmentRole &&
+        seccion < alineaciones_.size())
+        return int(alineaciones_[seccion]);
     if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole)
         return QAbstractTableModel::headerData(seccion, orientacion, rol);
     return seccion < titulos_.size() ? titulos_[seccion] : campos_.value(seccion);

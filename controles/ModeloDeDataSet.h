@@ -29,6 +29,12 @@ public:
     TModeloDeDataSet(TDataSet* dataSet, const QStringList& campos, QObject* padre = nullptr);
 
     void EstablecerTitulos(const QStringList& titulos) { titulos_ = titulos; }
+    // How each column's cells and title are aligned (left and centred
+    // vertically when not given).
+    void EstablecerAlineaciones(const QList<Qt::Alignment>& alineaciones)
+    {
+        alineaciones_ = alineaciones;
+    }
     TDataSet* DataSet() const { return ds_; }
 
     int rowCount(const QModelIndex& padre = {}) const override;
@@ -76,6 +82,7 @@ private:
     TDataSet* ds_;
     QStringList campos_;
     QStringList titulos_;
+    QList<Qt::Alignment> alineaciones_;
     QVector<int> indices_;
     mutable bool porUbicar_ = true;
     mutable int cantidad_ = 0;

@@ -1,9 +1,14 @@
 #pragma once
 
 class TAboutBox;
+class TCargarComunicacion;
+class TCargarDireccion;
 class TCargarTurno;
+class TCopiarSistema;
+class TNuevaHC;
 class TReporteTurnos;
 class TSeleccionarPaciente;
+class TSeteos;
 class TVistaPrevia;
 
 // Every dialog and report of the program, made once at start by TPrograma
@@ -12,15 +17,18 @@ class TVistaPrevia;
 // ones it opens.
 struct TDialogos
 {
-    // The settings dialog comes first, with the settings part of the program.
+    TSeteos* Seteos = nullptr;
     TSeleccionarPaciente* SeleccionarPaciente = nullptr;
     TCargarTurno* CargarTurno = nullptr;
     TVistaPrevia* VistaPrevia = nullptr;
     TReporteTurnos* ReporteTurnos = nullptr;
-    // The address and communication editors come here, with their part.
+    TCargarDireccion* CargarDireccion = nullptr;
+    TCargarComunicacion* CargarComunicacion = nullptr;
     TAboutBox* AboutBox = nullptr;
     // Then the patient deletion dialog, the cash movement editor, the
-    // closing dialog, the daily cash report, the cash report dialog, the new
-    // clinical-history entry, the images and videos dialog, the backup dialog
-    // and the cash report for a range or month.
+    // closing dialog, the daily cash report and the cash report dialog.
+    TNuevaHC* NuevaHC = nullptr;
+    // Then the images and videos dialog.
+    TCopiarSistema* CopiarSistema = nullptr;
+    // The cash report for a range or month comes last.
 };

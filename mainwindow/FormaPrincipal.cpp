@@ -2,14 +2,18 @@
 
 #include "AcercaDe.h"
 #include "BarraDeNavegacion.h"
+#include "CopiarSistema.h"
 #include "Dialogo.h"
 #include "Formatos.h"
 #include "Iconos.h"
 #include "Letras.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "PanelDatosPacientes.h"
+#include "PanelHistoriaPacientes.h"
 #include "PanelTurnos.h"
 #include "PanelesProvisorios.h"
+#include "Seteos.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -176,18 +180,19 @@ void TFormaPrincipal::Enlazar(TModulo& modulo, const TDialogos& dialogos)
 
 void TFormaPrincipal::crearPaneles(TModulo& modulo)
 {
-    // In the order a change of view hides them. The screens of patients,
-    // cash and directories come with their own parts of the program; until
-    // then their panels are empty.
+    // In the order a change of view hides them. The screens of cash and
+    // directories come with their own parts of the program; until then
+    // their panels are empty.
     pTurnos =
         AgregarPanel(new TPanelTurnos(modulo, *dialogos_.CargarTurno, modulo.CarpetaDelPrograma()),
                      {{Turnos, 1}});
     pTurnos->EstablecerReporte(dialogos_.ReporteTurnos);
-    pDatosPacientes = AgregarPanel(new TPanelDatosPacientesProvisorio(modulo), {{Pacientes, 1}});
-    pHistoriaPacientes = AgregarPanel(
-        new TPanelVacio(QStringLiteral("pHistoriaPacientes"),
-                        {"AgregarHistoria", "ModificarHistoria", "EliminarHistoria", nullptr}),
-        {{Pacientes, 2}});
+    pDatosPacientes = AgregarPanel(new TPanelDatosPacientes(modulo, *dialogos_.CargarDireccion,
+                                                            *dialogos_.CargarComunicacion,
+                                                            modulo.CarpetaDelPrograma()),
+                                   {{Pacientes, 1}});
+    pHistoriaPacientes =
+        AgregarPanel(new TPanelHistoriaPacientes(modulo, *dialogos_.NuevaHC), {{Pacientes, 2}});
     pOdontogramaPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pOdontogramaPacientes")));
     pOdontogramaPacientes->setFrameStyle(QFrame::Box | QFrame::Plain);
     pImagenesPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pImagenesPacientes")));
@@ -386,16 +391,16 @@ void TFormaPrincipal::rama(const char* nombre)
     emit RamaEjecutada(QString::fromLatin1(nombre));
 }
 
-// The settings dialog comes with the settings part of the program.
 void TFormaPrincipal::MostrarSeteos()
 {
     rama(__func__);
+    if (dialogos_.Seteos) dialogos_.Seteos->exec();
 }
 
-// The backup copy comes with the settings part of the program.
-void TFormaPrincipal::ProponerCopiaDeSeguridad()
+bool TFormaPrincipal::ProponerCopiaDeSeguridad()
 {
     rama(__func__);
+    return !dialogos_.CopiarSistema || dialogos_.CopiarSistema->ProponerCopiaDeSeguridad();
 }
 
 void TFormaPrincipal::CerrarSistemaClick()
@@ -420,6 +425,11 @@ void TFormaPrincipal::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
-    ProponerCopiaDeSeguridad();
+    // A backup without asking that could not be made keeps the program open;
+    // leaving again tries again.
+    if (!ProponerCopiaDeSeguridad()) {
+        evento->ignore();
+        return;
+    }
     evento->accept();
 }

@@ -11,6 +11,8 @@
 
 class TBarraDeNavegacion;
 class TModulo;
+class TPanelDatosPacientes;
+class TPanelHistoriaPacientes;
 class TPanelTurnos;
 class QFrame;
 class QLabel;
@@ -92,8 +94,8 @@ public:
 
     // Work panels, made by Enlazar.
     TPanelTurnos* pTurnos = nullptr;
-    TPanelDeTrabajo* pDatosPacientes = nullptr;
-    TPanelDeTrabajo* pHistoriaPacientes = nullptr;
+    TPanelDatosPacientes* pDatosPacientes = nullptr;
+    TPanelHistoriaPacientes* pHistoriaPacientes = nullptr;
     TPanelDeTrabajo* pOdontogramaPacientes = nullptr;
     TPanelDeTrabajo* pImagenesPacientes = nullptr;
     TPanelDeTrabajo* pCtaCtePacientes = nullptr;
@@ -135,7 +137,8 @@ public:
     // The steps whose dialogs belong to the settings part of the program.
     // Each announces itself through RamaEjecutada before it acts.
     void MostrarSeteos();
-    void ProponerCopiaDeSeguridad();
+    // False when the program must stay open (a backup without asking failed).
+    bool ProponerCopiaDeSeguridad();
 
 signals:
     // The name of the operation a command (or the settings and closing

@@ -20,19 +20,6 @@ TPanelVacio::TPanelVacio(const QString& nombre, const TRamas& ramas, const QStri
     }
 }
 
-TPanelDatosPacientesProvisorio::TPanelDatosPacientesProvisorio(TModulo& modulo, QWidget* padre)
-    : TPanelVacio(QStringLiteral("pDatosPacientes"),
-                  {"AgregarPaciente", "ModificarPaciente", "EliminarPaciente", nullptr}, {}, padre),
-      modulo_(modulo)
-{
-}
-
-QString TPanelDatosPacientesProvisorio::SeleccionActiva() const
-{
-    if (!modulo_.tPacientes->Activo()) return {};
-    return u' ' + modulo_.tPacientes->Campo(Campos::Pacientes::Paciente).ComoTexto();
-}
-
 TPanelCajaProvisorio::TPanelCajaProvisorio(TModulo& modulo, QWidget* padre)
     : TPanelVacio(QStringLiteral("pMovimientosCaja"),
                   {"AgregarMovimientoDeCaja", "ModificarMovimientoDeCaja",

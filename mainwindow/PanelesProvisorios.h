@@ -16,20 +16,6 @@ public:
                 QWidget* padre = nullptr);
 };
 
-// Until the patient screens exist: the view "Pacientes - Datos", about the
-// current patient, whose operations do nothing yet.
-class TPanelDatosPacientesProvisorio : public TPanelVacio
-{
-    Q_OBJECT
-
-public:
-    TPanelDatosPacientesProvisorio(TModulo& modulo, QWidget* padre = nullptr);
-    QString SeleccionActiva() const override;
-
-private:
-    TModulo& modulo_;
-};
-
 // Until the cash screens exist: the two views of "Caja", about the last
 // closing, whose operations do nothing yet. Opening the header stands both
 // cash tables on their last rows.

@@ -406,7 +406,7 @@ private slots:
              "AgregarHistoria", ""},
             {"Historia, cabecera Turnos/Eliminar", "Button3", "Header1", "sbEliminar",
              "AnularTurno", ""},
-            {"Seteos", "Button2", "", "sbSeteos", "MostrarSeteos", ""},
+            {"Seteos", "Button2", "", "sbSeteos", "MostrarSeteos", "TSeteos"},
         };
         for (const Fila& f : filas)
             QTest::newRow(f.nombre) << f.vista << f.cabecera << f.comando << f.rama << f.dialogo;
@@ -436,9 +436,14 @@ private slots:
 
         QCOMPARE(Tomadas(ramas), rama.isEmpty() ? QStringList{} : QStringList{rama});
         QCOMPARE(cerrador.Abiertos, dialogo.isEmpty() ? QStringList{} : QStringList{dialogo});
-        if (rama == "AnularTurno")
-            QCOMPARE(p.Operador.mostrados,
-                     QStringList{"El Turno y el Sobreturno se encuentran vacios"});
+        // On an empty practice the commands that need a row say so.
+        const QHash<QString, QString> sinFilas{
+            {"AnularTurno", "El Turno y el Sobreturno se encuentran vacios"},
+            {"ModificarPaciente", "No existen registros de Pacientes para modificar"},
+            {"ModificarHistoria", "No existen registros de Historias Clinicas para modificar"},
+            {"EliminarHistoria", "No existen registros de Historias Clinicas para eliminar"}};
+        if (sinFilas.contains(rama))
+            QCOMPARE(p.Operador.mostrados, QStringList{sinFilas[rama]});
         else
             QCOMPARE(p.Operador.mostrados, QStringList{});
         // A command never changes the view.

@@ -1,0 +1,289 @@
+#include "PaginaDomicilios.h"
+
+#include "CargarComunicacion.h"
+#include "CargarDireccion.h"
+#include "EnlaceDeGrilla.h"
+#include "ErrorDeBaseDeDatos.h"
+#include "ModeloDeDataSet.h"
+#include "Modulo.h"
+#include "Operador.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString MensajeDomicilioPredeterminado =
+    QStringLiteral("El domicilio ha sido incorporado como predeterminado");
+const QString MensajeComunicacionPredeterminada =
+    QStringLiteral("La comunicación ha sido incorporada como predeterminada");
+const QString PreguntaDomicilio =
+    QStringLiteral("¿Esta seguro que desea eliminar el registro de domicilio del paciente?");
+const QString PreguntaComunicacion =
+    QStringLiteral("¿Esta seguro que desea eliminar el registro de comunicación del paciente?");
+
+constexpr int AltoMinimo = 100;
+constexpr int AltoMaximo = 280;
+
+// A sunken panel with its caption bar over a borderless list without titles.
+QFrame* panelConLista(const QString& titulo, QTableView* grilla, QWidget* padre)
+{
+    auto* panel = new QFrame(padre);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* barra = new QLabel(titulo, panel);
+    barra->setFixedHeight(20);
+    barra->setAutoFillBackground(true);
+    QPalette menu = barra->palette();
+    menu.setColor(QPalette::Window, menu.color(QPalette::Button));
+    barra->setPalette(menu);
+    barra->setBuddy(grilla);
+    grilla->setParent(panel);
+    grilla->setFrameShape(QFrame::NoFrame);
+    grilla->horizontalHeader()->hide();
+    grilla->setAccessibleName(titulo);
+    grilla->setToolTip(QStringLiteral("Cliquee con el boton derecho para \n"
+                                      "desplegar el menu de opciones de la lista"));
+    grilla->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* columna = new QVBoxLayout(panel);
+    columna->setContentsMargins(1, 1, 1, 1);
+    columna->setSpacing(0);
+    columna->addWidget(barra);
+    columna->addWidget(grilla, 1);
+    return panel;
+}
+
+QMenu* menuDeLista(QWidget* padre, const QString& nombre, const QString& prefijo, QAction** agregar,
+                   QAction** modificar, QAction** eliminar, QAction** predeterminado)
+{
+    auto* m = new QMenu(padre);
+    m->setObjectName(nombre);
+    auto accion = [&](const char* sufijo, const QString& titulo, const QString& icono) {
+        QAction* a = m->addAction(titulo);
+        a->setObjectName(prefijo + QLatin1String(sufijo));
+        if (!icono.isEmpty()) a->setIcon(QIcon::fromTheme(icono));
+        return a;
+    };
+    *agregar = accion("Agregar", QStringLiteral("Agregar"), QStringLiteral("list-add"));
+    *modificar =
+        accion("Modificar", QStringLiteral("Modificar"), QStringLiteral("accessories-text-editor"));
+    *eliminar = accion("Eliminar", QStringLiteral("Eliminar"), QStringLiteral("list-remove"));
+    m->addSeparator();
+    *predeterminado = accion("Predeterminado", QStringLiteral("Predeterminado"), QString());
+    return m;
+}
+
+} // namespace
+
+bool spPacientesCanResize(int nuevoAlto)
+{
+    return nuevoAlto >= AltoMinimo && nuevoAlto <= AltoMaximo;
+}
+
+TPaginaDomicilios::TPaginaDomicilios(TModulo& modulo, TDataSet& propietario,
+                                     TCargarDireccion& direccion, TCargarComunicacion& comunicacion,
+                                     QWidget* padre)
+    : QWidget(padre), modulo_(modulo), propietario_(propietario), direccion_(direccion),
+      comunicacion_(comunicacion), direcciones_(DireccionesDe(modulo)),
+      comunicaciones_(ComunicacionesDe(modulo))
+{
+    GrillaDirecciones = new QTableView;
+    GrillaDirecciones->setObjectName(QStringLiteral("GrillaDirecciones"));
+    auto* modeloDirecciones = new TModeloDeDataSet(
+        modulo_.tDirecciones,
+        {QString(Campos::Direcciones::Tipo), QString(Campos::Direcciones::Direccion)}, this);
+    modeloDirecciones->EstablecerAlineaciones({Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter});
+    EnlazarGrilla(GrillaDirecciones, modeloDirecciones);
+    GrillaDirecciones->setColumnWidth(0, 70);
+    GrillaDirecciones->setColumnWidth(1, 243);
+
+    GrillaComunicaciones = new QTableView;
+    GrillaComunicaciones->setObjectName(QStringLiteral("GrillaComunicaciones"));
+    auto* modeloComunicaciones =
+        new TModeloDeDataSet(modulo_.tComunicar,
+                             {QString(Campos::Comunicar::Tipo), QString(Campos::Comunicar::Detalle),
+                              QString(Campos::Comunicar::Otros)},
+                             this);
+    modeloComunicaciones->EstablecerAlineaciones(
+        {Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter});
+    EnlazarGrilla(GrillaComunicaciones, modeloComunicaciones);
+    GrillaComunicaciones->setColumnWidth(0, 70);
+    GrillaComunicaciones->setColumnWidth(1, 172);
+    GrillaComunicaciones->setColumnWidth(2, 70);
+
+    spPacientes = new QSplitter(Qt::Vertical, this);
+    spPacientes->setObjectName(QStringLiteral("spPacientes"));
+    spPacientes->setHandleWidth(3);
+    spPacientes->setChildrenCollapsible(false);
+    PanelDirecciones = panelConLista(QStringLiteral("Domicilios"), GrillaDirecciones, spPacientes);
+    // The splitter's check, as heights the splitter itself keeps to.
+    PanelDirecciones->setMinimumHeight(AltoMinimo);
+    PanelDirecciones->setMaximumHeight(AltoMaximo);
+    auto* panelComunicaciones =
+        panelConLista(QStringLiteral("Comunicaciones"), GrillaComunicaciones, spPacientes);
+    spPacientes->addWidget(PanelDirecciones);
+    spPacientes->addWidget(panelComunicaciones);
+    spPacientes->setStretchFactor(1, 1);
+    spPacientes->setSizes({AltoMinimo, 300});
+    QPalette resalte = spPacientes->palette();
+    resalte.setColor(QPalette::Window, resalte.color(QPalette::Highlight));
+    spPacientes->handle(1)->setPalette(resalte);
+    spPacientes->handle(1)->setAutoFillBackground(true);
+    auto* columna = new QVBoxLayout(this);
+    columna->setContentsMargins(2, 2, 2, 2);
+    columna->addWidget(spPacientes);
+
+    pmDirecciones = menuDeLista(this, QStringLiteral("pmDirecciones"), QStringLiteral("pmd"),
+                                &pmdAgregar, &pmdModificar, &pmdEliminar, &pmdPredeterminado);
+    pmComunicar = menuDeLista(this, QStringLiteral("pmComunicar"), QStringLiteral("pmc"),
+                              &pmcAgregar, &pmcModificar, &pmcEliminar, &pmcPredeterminado);
+    connect(pmDirecciones, &QMenu::aboutToShow, this, &TPaginaDomicilios::pmDireccionesPopup);
+    connect(pmComunicar, &QMenu::aboutToShow, this, &TPaginaDomicilios::pmComunicarPopup);
+    connect(pmdAgregar, &QAction::triggered, this, &TPaginaDomicilios::pmdAgregarClick);
+    connect(pmdModificar, &QAction::triggered, this, &TPaginaDomicilios::pmdModificarClick);
+    connect(pmdEliminar, &QAction::triggered, this, &TPaginaDomicilios::pmdEliminarClick);
+    connect(pmdPredeterminado, &QAction::triggered, this,
+            &TPaginaDomicilios::pmdPredeterminadoClick);
+    connect(pmcAgregar, &QAction::triggered, this, &TPaginaDomicilios::pmcAgregarClick);
+    connect(pmcModificar, &QAction::triggered, this, &TPaginaDomicilios::pmcModificarClick);
+    connect(pmcEliminar, &QAction::triggered, this, &TPaginaDomicilios::pmcEliminarClick);
+    connect(pmcPredeterminado, &QAction::triggered, this,
+            &TPaginaDomicilios::pmcPredeterminadoClick);
+    connect(GrillaDirecciones, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        pmDirecciones->popup(GrillaDirecciones->viewport()->mapToGlobal(p));
+    });
+    connect(GrillaComunicaciones, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) {
+                pmComunicar->popup(GrillaComunicaciones->viewport()->mapToGlobal(p));
+            });
+}
+
+void TPaginaDomicilios::protegido(const std::function<void()>& accion)
+{
+    // These operations leave their errors to the general error report: the
+    // message, and the tables as they were.
+    try {
+        accion();
+    } catch (const ErrorDeBaseDeDatos& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
+}
+
+void TPaginaDomicilios::popup(QMenu* menu, const TDetalles& d)
+{
+    const bool hay = propietario_.TieneFila() && d.tabla->Activo() && d.tabla->TieneFila();
+    const QList<QAction*> acciones = menu->actions();
+    for (QAction* a : acciones)
+        if (a != acciones.first()) a->setEnabled(hay);
+}
+
+void TPaginaDomicilios::pmDireccionesPopup()
+{
+    popup(pmDirecciones, direcciones_);
+}
+
+void TPaginaDomicilios::pmComunicarPopup()
+{
+    popup(pmComunicar, comunicaciones_);
+}
+
+TValoresDeDetalle TPaginaDomicilios::valoresDeLaFila(const TDetalles& d,
+                                                     const TValoresDeDetalle& campos) const
+{
+    TValoresDeDetalle v;
+    for (const auto& c : campos)
+        v.append({c.first, d.tabla->Campo(c.first).ComoTexto()});
+    return v;
+}
+
+void TPaginaDomicilios::agregar(const TDetalles& d, const QString& mensaje,
+                                const TValoresDeDetalle& propuestos, bool esDireccion)
+{
+    if (!propietario_.TieneFila()) return;
+    TCargarDetalle& dialogo = esDireccion ? static_cast<TCargarDetalle&>(direccion_)
+                                          : static_cast<TCargarDetalle&>(comunicacion_);
+    dialogo.PonerValores(propuestos);
+    if (dialogo.exec() != QDialog::Accepted) return;
+    protegido([&] {
+        if (AgregarDetalle(d, propietario_, dialogo.Valores())) TOperador::Actual().Aviso(mensaje);
+    });
+}
+
+void TPaginaDomicilios::pmdAgregarClick()
+{
+    // A new address proposes the practice's own town.
+    TValoresDeDetalle propuestos;
+    const TTabla* p = modulo_.tProfesional;
+    if (p->Activo() && p->TieneFila()) {
+        using namespace Campos::Profesional;
+        for (QLatin1StringView campo : {CP, Localidad, Provincia, Pais})
+            propuestos.append({campo, p->Campo(campo).ComoTexto()});
+    }
+    agregar(direcciones_, MensajeDomicilioPredeterminado, propuestos, true);
+}
+
+void TPaginaDomicilios::pmcAgregarClick()
+{
+    agregar(comunicaciones_, MensajeComunicacionPredeterminada, {}, false);
+}
+
+void TPaginaDomicilios::modificar(const TDetalles& d, bool esDireccion)
+{
+    if (!propietario_.TieneFila() || !d.tabla->TieneFila()) return;
+    TCargarDetalle& dialogo = esDireccion ? static_cast<TCargarDetalle&>(direccion_)
+                                          : static_cast<TCargarDetalle&>(comunicacion_);
+    dialogo.PonerValores(valoresDeLaFila(d, dialogo.Valores()));
+    if (dialogo.exec() != QDialog::Accepted) return;
+    protegido([&] { ModificarDetalle(d, dialogo.Valores()); });
+}
+
+void TPaginaDomicilios::pmdModificarClick()
+{
+    modificar(direcciones_, true);
+}
+
+void TPaginaDomicilios::pmcModificarClick()
+{
+    modificar(comunicaciones_, false);
+}
+
+void TPaginaDomicilios::eliminar(const TDetalles& d, const QString& pregunta)
+{
+    if (!propietario_.TieneFila() || !d.tabla->TieneFila()) return;
+    if (!TOperador::Actual().Pregunta(pregunta)) return;
+    protegido([&] { d.tabla->Eliminar(); });
+}
+
+void TPaginaDomicilios::pmdEliminarClick()
+{
+    eliminar(direcciones_, PreguntaDomicilio);
+}
+
+void TPaginaDomicilios::pmcEliminarClick()
+{
+    eliminar(comunicaciones_, PreguntaComunicacion);
+}
+
+void TPaginaDomicilios::predeterminado(const TDetalles& d, const QString& mensaje)
+{
+    if (!propietario_.TieneFila() || !d.tabla->TieneFila()) return;
+    protegido([&] {
+        HacerPredeterminado(d, propietario_);
+        TOperador::Actual().Aviso(mensaje);
+    });
+}
+
+void TPaginaDomicilios::pmdPredeterminadoClick()
+{
+    predeterminado(direcciones_, MensajeDomicilioPredeterminado);
+}
+
+void TPaginaDomicilios::pmcPredeterminadoClick()
+{
+    predeterminado(comunicaciones_, MensajeComunicacionPredeterminada);
+}

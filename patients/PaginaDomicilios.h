@@ -1,0 +1,77 @@
+#pragma once
+
+#include "DetallesDePropietario.h"
+
+#include <QWidget>
+#include <functional>
+
+class TCargarComunicacion;
+class TCargarDireccion;
+class TDataSet;
+class TModeloDeDataSet;
+class TModulo;
+class QAction;
+class QMenu;
+class QSplitter;
+class QTableView;
+
+// The new height of the upper list of a split page is taken only from 100 to
+// 280 pixels: neither list ever disappears.
+bool spPacientesCanResize(int nuevoAlto);
+
+// An owner's addresses over its communications, each list with its menu to
+// add, change, delete a row and make it the owner's default. The owner is
+// the current row of the detail tables' master (a patient here).
+class TPaginaDomicilios : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TPaginaDomicilios(TModulo& modulo, TDataSet& propietario, TCargarDireccion& direccion,
+                      TCargarComunicacion& comunicacion, QWidget* padre = nullptr);
+
+    QWidget* PanelDirecciones;
+    QSplitter* spPacientes;
+    QTableView* GrillaDirecciones;
+    QTableView* GrillaComunicaciones;
+    QMenu* pmDirecciones;
+    QAction* pmdAgregar;
+    QAction* pmdModificar;
+    QAction* pmdEliminar;
+    QAction* pmdPredeterminado;
+    QMenu* pmComunicar;
+    QAction* pmcAgregar;
+    QAction* pmcModificar;
+    QAction* pmcEliminar;
+    QAction* pmcPredeterminado;
+
+    // Handlers, public so tests reach them by name.
+    void pmDireccionesPopup();
+    void pmComunicarPopup();
+    void pmdAgregarClick();
+    void pmcAgregarClick();
+    void pmdModificarClick();
+    void pmcModificarClick();
+    void pmdEliminarClick();
+    void pmcEliminarClick();
+    void pmdPredeterminadoClick();
+    void pmcPredeterminadoClick();
+
+private:
+    struct TLista;
+    void popup(QMenu* menu, const TDetalles& d);
+    void agregar(const TDetalles& d, const QString& mensaje, const TValoresDeDetalle& propuestos,
+                 bool esDireccion);
+    void modificar(const TDetalles& d, bool esDireccion);
+    void eliminar(const TDetalles& d, const QString& pregunta);
+    void predeterminado(const TDetalles& d, const QString& mensaje);
+    TValoresDeDetalle valoresDeLaFila(const TDetalles& d, const TValoresDeDetalle& campos) const;
+    void protegido(const std::function<void()>& accion);
+
+    TModulo& modulo_;
+    TDataSet& propietario_;
+    TCargarDireccion& direccion_;
+    TCargarComunicacion& comunicacion_;
+    TDetalles direcciones_;
+    TDetalles comunicaciones_;
+};

@@ -1,0 +1,424 @@
+#include "PanelDatosPacientes.h"
+
+#include "BusquedaDePacientes.h"
+#include "CajaDeOpciones.h"
+#include "EnlaceDeBusqueda.h"
+#include "EnlaceDeCampo.h"
+#include "EnlaceDeGrilla.h"
+#include "ErrorDeArchivo.h"
+#include "ErrorDeBaseDeDatos.h"
+#include "ListaDeOpciones.h"
+#include "ModeloDeDataSet.h"
+#include "Modulo.h"
+#include "Operador.h"
+#include "PaginaDomicilios.h"
+#include "Utilidades.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString MensajePacienteBloqueado =
+    QStringLiteral("El registro del paciente esta siendo usado por otro usuario");
+const QString MensajePacienteEliminado =
+    QStringLiteral("El registro del paciente ha sido eliminado por otro usuario");
+const QString MensajeSinPacientes =
+    QStringLiteral("No existen registros de Pacientes para modificar");
+
+// Focus that comes and goes with the whole window (another program, a
+// message box, a pop-up) does not leave a box.
+bool focoDelUsuario(const QEvent* evento)
+{
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+QLabel* panelHundido(QWidget* padre, const QString& nombre)
+{
+    auto* l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMinimumHeight(21);
+    return l;
+}
+
+} // namespace
+
+TPanelDatosPacientes::TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& direccion,
+                                           TCargarComunicacion& comunicacion,
+                                           const QString& carpetaDelSistema, QWidget* padre)
+    : TPanelDeTrabajo({"AgregarPaciente", "ModificarPaciente", "EliminarPaciente", nullptr}, padre),
+      modulo_(modulo), carpetaDelSistema_(carpetaDelSistema),
+      reloj_([] { return QDateTime::currentDateTime(); })
+{
+    setObjectName(QStringLiteral("pDatosPacientes"));
+    resize(680, 446);
+
+    // Left: the list and the search.
+    GrillaPacientes = new QTableView(this);
+    GrillaPacientes->setObjectName(QStringLiteral("GrillaPacientes"));
+    GrillaPacientes->setAccessibleName(QStringLiteral("Pacientes"));
+    auto* modelo =
+        new TModeloDeDataSet(modulo_.tPacientes, {QString(Campos::Pacientes::Paciente)}, this);
+    modelo->EstablecerTitulos({QStringLiteral("Nombre del Paciente")});
+    modelo->EstablecerAlineaciones({Qt::AlignCenter});
+    EnlazarGrilla(GrillaPacientes, modelo);
+    GrillaPacientes->setColumnWidth(0, 303);
+    auto* etiquetaBuscar = new QLabel(QStringLiteral("Buscar (apellido, nombre):"), this);
+    PacienteBuscado = new QLineEdit(this);
+    PacienteBuscado->setObjectName(QStringLiteral("PacienteBuscado"));
+    PacienteBuscado->setMaxLength(25);
+    etiquetaBuscar->setBuddy(PacienteBuscado);
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(GrillaPacientes, 1);
+    izquierda->addWidget(etiquetaBuscar);
+    izquierda->addWidget(PacienteBuscado);
+
+    // Right: the card.
+    PaginasPacientes = new QTabWidget(this);
+    PaginasPacientes->setObjectName(QStringLiteral("PaginasPacientes"));
+    PaginasPacientes->setFixedWidth(340);
+    PaginasPacientes->addTab(paginaPaciente(), QStringLiteral("Paciente"));
+    PaginasPacientes->addTab(paginaDatos(), QStringLiteral("Datos generales"));
+    Domicilios = new TPaginaDomicilios(modulo_, *modulo_.tPacientes, direccion, comunicacion);
+    Domicilios->setObjectName(QStringLiteral("tsPacientesComunicaciones"));
+    PaginasPacientes->addTab(Domicilios, QStringLiteral("Domicilios y teléfonos"));
+    PaginasPacientes->addTab(paginaMemo(dbObservaciones, QStringLiteral("dbObservaciones"),
+                                        QStringLiteral("Observaciones")),
+                             QStringLiteral("Observaciones"));
+    PaginasPacientes->addTab(paginaMemo(dbContraindicaciones,
+                                        QStringLiteral("dbContraindicaciones"),
+                                        QStringLiteral("Contraindicaciones")),
+                             QStringLiteral("Contraindicaciones"));
+    PaginasPacientes->addTab(paginaConsultas(), QStringLiteral("Consultas"));
+    PaginasPacientes->widget(0)->setObjectName(QStringLiteral("tsPacientes"));
+    PaginasPacientes->widget(1)->setObjectName(QStringLiteral("tsPacientesDatos"));
+    PaginasPacientes->widget(3)->setObjectName(QStringLiteral("tsPacientesObservaciones"));
+    PaginasPacientes->widget(4)->setObjectName(QStringLiteral("tsPacientesContraindicaciones"));
+    PaginasPacientes->widget(5)->setObjectName(QStringLiteral("tsPacientesConsultas"));
+    // The first two pages can be looked at; their boxes take input only
+    // after "Agregar" or "Modificar".
+    PaginasPacientes->widget(0)->setEnabled(false);
+    PaginasPacientes->widget(1)->setEnabled(false);
+
+    auto* fila = new QHBoxLayout(this);
+    // The main window shows all but the panel's rightmost 10 pixels.
+    fila->setContentsMargins(4, 4, 14, 4);
+    fila->addLayout(izquierda, 1);
+    fila->addWidget(PaginasPacientes);
+
+    // Every box follows the selected patient and writes what is typed into it.
+    TDataSource* d = modulo_.dPacientes;
+    using namespace Campos::Pacientes;
+    const QList<QPair<QWidget*, QLatin1StringView>> enlaces{
+        {dbApellido, Apellido},
+        {dbNombre, Nombre},
+        {dbFechaDeNacimiento, FechaDeNacimiento},
+        {pAlta, FechaDeAlta},
+        {dbTipoDeDocumento, TipoDeDocumento},
+        {dbNroDeDocumento, NroDeDocumento},
+        {dbNroAfiliado, NroAfiliado},
+        {dbObservaciones, Observaciones},
+        {dbContraindicaciones, Contraindicaciones}};
+    for (const auto& [control, campo] : enlaces) {
+        auto* e = new TEnlaceDeCampo(control, d, QString(campo), this);
+        e->EstablecerMensajeDeBloqueo(MensajePacienteBloqueado);
+    }
+    auto* obraSocial =
+        new TEnlaceDeBusqueda(dbObraSocial, d, QString(ObraSocial), modulo_.tObrasSociales,
+                              QString(Campos::ObrasSociales::Control),
+                              QString(Campos::ObrasSociales::ObraSocial), -1, this);
+    obraSocial->EstablecerMensajeDeBloqueo(MensajePacienteBloqueado);
+    // The age follows the date, whoever changed it.
+    connect(d, &TDataSource::DatosCambiados, this, [this](TCampo* campo) {
+        if (!campo || campo->Nombre() == FechaDeNacimiento) mostrarEdad();
+    });
+    mostrarEdad();
+
+    connect(PacienteBuscado, &QLineEdit::textChanged, this,
+            &TPanelDatosPacientes::PacienteBuscadoChange);
+    dbFechaDeNacimiento->installEventFilter(this);
+    dbNroAfiliado->installEventFilter(this);
+    // A day chosen on the calendar is a date given.
+    connect(dbFechaDeNacimiento->calendarWidget(), &QCalendarWidget::clicked, this,
+            [this] { dbFechaDeNacimientoExit(true); });
+    connect(ActivarConsultaDeTurnos, &QCheckBox::toggled, this,
+            &TPanelDatosPacientes::ActivarConsultaDeTurnosClick);
+}
+
+QWidget* TPanelDatosPacientes::paginaPaciente()
+{
+    auto* pagina = new QWidget;
+    auto* forma = new QFormLayout(pagina);
+    forma->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    dbApellido = new QLineEdit(pagina);
+    dbApellido->setObjectName(QStringLiteral("dbApellido"));
+    dbNombre = new QLineEdit(pagina);
+    dbNombre->setObjectName(QStringLiteral("dbNombre"));
+    dbFechaDeNacimiento = new QDateEdit(pagina);
+    dbFechaDeNacimiento->setObjectName(QStringLiteral("dbFechaDeNacimiento"));
+    dbFechaDeNacimiento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dbFechaDeNacimiento->setCalendarPopup(true);
+    // A patient without a birth date shows the box empty (the binding shows
+    // the lowest date for none).
+    dbFechaDeNacimiento->setMinimumDate(QDate(1800, 1, 1));
+    dbFechaDeNacimiento->setSpecialValueText(QStringLiteral(" "));
+    QCalendarWidget* calendario = dbFechaDeNacimiento->calendarWidget();
+    calendario->setFirstDayOfWeek(Qt::Sunday);
+    calendario->setWindowTitle(QStringLiteral("Seleccione la fecha de nacimiento"));
+    calendario->setAccessibleName(QStringLiteral("Seleccione la fecha de nacimiento"));
+    pEdad = panelHundido(pagina, QStringLiteral("pEdad"));
+    pAlta = panelHundido(pagina, QStringLiteral("pAlta"));
+    forma->addRow(QStringLiteral("Apellido:"), dbApellido);
+    forma->addRow(QStringLiteral("Nombres:"), dbNombre);
+    forma->addRow(QStringLiteral("Fecha de nacimiento:"), dbFechaDeNacimiento);
+    forma->addRow(QStringLiteral("Edad:"), pEdad);
+    forma->addRow(QStringLiteral("Fecha de alta:"), pAlta);
+    return pagina;
+}
+
+QWidget* TPanelDatosPacientes::paginaDatos()
+{
+    auto* pagina = new QWidget;
+    auto* documento = new QGroupBox(QStringLiteral(" Documento "), pagina);
+    auto* formaDocumento = new QFormLayout(documento);
+    auto* tipo = new TCajaDeOpciones(documento);
+    tipo->setObjectName(QStringLiteral("dbTipoDeDocumento"));
+    dbTipoDeDocumento = tipo;
+    dbNroDeDocumento = new QLineEdit(documento);
+    dbNroDeDocumento->setObjectName(QStringLiteral("dbNroDeDocumento"));
+    // Whole numbers only.
+    dbNroDeDocumento->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    formaDocumento->addRow(QStringLiteral("Tipo:"), dbTipoDeDocumento);
+    // Combo boxes would be named by the text they hold.
+    dbTipoDeDocumento->setAccessibleName(QStringLiteral("Tipo:"));
+    formaDocumento->addRow(QStringLiteral("Nro.:"), dbNroDeDocumento);
+
+    auto* obra = new QGroupBox(QStringLiteral(" Obra social "), pagina);
+    auto* formaObra = new QFormLayout(obra);
+    dbObraSocial = new QComboBox(obra);
+    dbObraSocial->setObjectName(QStringLiteral("dbObraSocial"));
+    dbNroAfiliado = new QLineEdit(obra);
+    dbNroAfiliado->setObjectName(QStringLiteral("dbNroAfiliado"));
+    formaObra->addRow(QStringLiteral("Nombre:"), dbObraSocial);
+    dbObraSocial->setAccessibleName(QStringLiteral("Nombre:"));
+    formaObra->addRow(QStringLiteral("Nro.:"), dbNroAfiliado);
+
+    auto* columna = new QVBoxLayout(pagina);
+    columna->addWidget(documento);
+    columna->addWidget(obra);
+    columna->addStretch();
+    return pagina;
+}
+
+QWidget* TPanelDatosPacientes::paginaMemo(QPlainTextEdit*& memo, const QString& nombre,
+                                          const QString& titulo)
+{
+    auto* pagina = new QWidget;
+    memo = new QPlainTextEdit(pagina);
+    memo->setObjectName(nombre);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The page's caption is its label.
+    memo->setAccessibleName(titulo);
+    auto* columna = new QVBoxLayout(pagina);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->addWidget(memo);
+    return pagina;
+}
+
+QWidget* TPanelDatosPacientes::paginaConsultas()
+{
+    auto* pagina = new QWidget;
+    ActivarConsultaDeTurnos = new QCheckBox(QStringLiteral("Activar consulta de turnos"), pagina);
+    ActivarConsultaDeTurnos->setObjectName(QStringLiteral("ActivarConsultaDeTurnos"));
+    GrillaConsultaDeTurnos = new QTableView(pagina);
+    GrillaConsultaDeTurnos->setObjectName(QStringLiteral("GrillaConsultaDeTurnos"));
+    GrillaConsultaDeTurnos->setAccessibleName(QStringLiteral("Consultas"));
+    using namespace Campos::Turnos;
+    auto* modelo = new TModeloDeDataSet(
+        modulo_.qTurnos, {QString(Fecha), QString(Hora), QString(Turno), QString(Estado)}, this);
+    modelo->EstablecerAlineaciones(
+        {Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter, Qt::AlignCenter});
+    EnlazarGrilla(GrillaConsultaDeTurnos, modelo);
+    const int anchos[] = {70, 56, 70, 100};
+    for (int i = 0; i < 4; ++i)
+        GrillaConsultaDeTurnos->setColumnWidth(i, anchos[i]);
+    auto* columna = new QVBoxLayout(pagina);
+    columna->addWidget(ActivarConsultaDeTurnos);
+    columna->addWidget(GrillaConsultaDeTurnos, 1);
+    return pagina;
+}
+
+void TPanelDatosPacientes::protegido(const std::function<void()>& accion)
+{
+    // What nothing here expects goes to the general error report, and the
+    // program goes on.
+    try {
+        accion();
+    } catch (const ErrorDeBaseDeDatos& e) {
+        TOperador::Actual().Error(e.mensaje());
+    } catch (const ErrorDeArchivo& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
+}
+
+void TPanelDatosPacientes::PacienteBuscadoChange(const QString& texto)
+{
+    protegido([&] { BuscarPaciente(*modulo_.tPacientes, texto); });
+}
+
+void TPanelDatosPacientes::mostrarEdad()
+{
+    const QDate nacimiento = dbFechaDeNacimiento->date();
+    const bool hay = modulo_.tPacientes->Activo() &&
+                     (modulo_.tPacientes->TieneFila() || modulo_.tPacientes->EnEdicion());
+    // No date, or a date to come, has no age.
+    if (!hay || !legible(nacimiento))
+        pEdad->setText(QStringLiteral(" "));
+    else
+        pEdad->setText(u' ' + EdadEnTexto(nacimiento, reloj_()));
+}
+
+bool TPanelDatosPacientes::legible(const QDate& nacimiento) const
+{
+    return nacimiento.isValid() && nacimiento > dbFechaDeNacimiento->minimumDate() &&
+           nacimiento <= reloj_().date();
+}
+
+void TPanelDatosPacientes::dbFechaDeNacimientoExit(bool alSalir)
+{
+    mostrarEdad();
+    if (alSalir && legible(dbFechaDeNacimiento->date()) && AgregandoPaciente) siguientePagina();
+}
+
+void TPanelDatosPacientes::dbNroAfiliadoExit()
+{
+    if (!AgregandoPaciente) return;
+    siguientePagina();
+    AgregandoPaciente = false;
+}
+
+void TPanelDatosPacientes::siguientePagina()
+{
+    PaginasPacientes->setCurrentIndex((PaginasPacientes->currentIndex() + 1) %
+                                      PaginasPacientes->count());
+}
+
+void TPanelDatosPacientes::habilitarFicha()
+{
+    PaginasPacientes->widget(0)->setEnabled(true);
+    PaginasPacientes->widget(1)->setEnabled(true);
+    PaginasPacientes->setCurrentIndex(0);
+    dbApellido->setFocus();
+}
+
+void TPanelDatosPacientes::ActivarConsultaDeTurnosClick()
+{
+    protegido([&] {
+        if (ActivarConsultaDeTurnos->isChecked())
+            modulo_.qTurnos->Abrir();
+        else
+            modulo_.qTurnos->Cerrar();
+    });
+}
+
+void TPanelDatosPacientes::Agregar()
+{
+    TTabla& t = *modulo_.tPacientes;
+    AgregandoPaciente = true;
+    try {
+        // The blank patient is stored at once and completed in place.
+        t.Agregar();
+        t.Grabar();
+        t.Editar();
+    } catch (const ErrorDeBaseDeDatos& e) {
+        AgregandoPaciente = false;
+        try {
+            if (t.EnEdicion()) t.Cancelar();
+        } catch (const ErrorDeBaseDeDatos&) {
+        }
+        TOperador::Actual().Error(e.mensaje());
+        return;
+    }
+    habilitarFicha();
+}
+
+void TPanelDatosPacientes::Modificar()
+{
+    TTabla& t = *modulo_.tPacientes;
+    AgregandoPaciente = false;
+    if (!t.Activo() || (!t.TieneFila() && !t.EnEdicion())) {
+        TOperador::Actual().Aviso(MensajeSinPacientes);
+        return;
+    }
+    try {
+        t.Editar();
+    } catch (const ErrorDeBaseDeDatos& e) {
+        if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroInexistente) {
+            // Gone from the store: the list drops it, nothing is written back.
+            TOperador::Actual().Aviso(MensajePacienteEliminado);
+            protegido([&] { t.Refrescar(); });
+        } else {
+            TOperador::Actual().Aviso(MensajePacienteBloqueado);
+        }
+        return;
+    }
+    habilitarFicha();
+}
+
+QString TPanelDatosPacientes::SeleccionActiva() const
+{
+    const TTabla* t = modulo_.tPacientes;
+    if (!t->Activo() || (!t->TieneFila() && !t->EnEdicion())) return QStringLiteral(" ");
+    return u' ' + t->Campo(Campos::Pacientes::Paciente).ComoTexto();
+}
+
+void TPanelDatosPacientes::Preparar()
+{
+    try {
+        QStringList tipos =
+            CargarLista(carpetaDelSistema_ + QStringLiteral("Datos/TiposDeDocumento.Txt"));
+        tipos.sort(Qt::CaseInsensitive);
+        const QString texto = dbTipoDeDocumento->currentText();
+        dbTipoDeDocumento->clear();
+        dbTipoDeDocumento->addItems(tipos);
+        dbTipoDeDocumento->setEditText(texto);
+    } catch (const ErrorDeArchivo& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
+    // Emptied, and the list stands on the first patient.
+    const bool vacia = PacienteBuscado->text().isEmpty();
+    PacienteBuscado->clear();
+    if (vacia) PacienteBuscadoChange(QString());
+}
+
+void TPanelDatosPacientes::AbrirCabecera()
+{
+    PaginasPacientes->setCurrentIndex(0);
+}
+
+bool TPanelDatosPacientes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut && focoDelUsuario(evento)) {
+        if (objeto == dbFechaDeNacimiento)
+            dbFechaDeNacimientoExit(true);
+        else if (objeto == dbNroAfiliado)
+            dbNroAfiliadoExit();
+    }
+    return TPanelDeTrabajo::eventFilter(objeto, evento);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "PanelDeTrabajo.h"
+
+#include <QDateTime>
+#include <functional>
+
+class TCargarComunicacion;
+class TCargarDireccion;
+class TEnlaceDeCampo;
+class TModulo;
+class TPaginaDomicilios;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableView;
+
+// The patient records screen, the work panel pDatosPacientes: every patient
+// in surname-then-name order, found as the surname and name are typed, and
+// the selected patient's card on six pages (personal data, document and
+// insurer, addresses and communications, observations, contraindications,
+// appointment history). Under "Pacientes" - "Datos" the toolbar adds a
+// patient (stored blank at once and completed in place) and edits one.
+class TPanelDatosPacientes : public TPanelDeTrabajo
+{
+    Q_OBJECT
+
+public:
+    TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& direccion,
+                         TCargarComunicacion& comunicacion, const QString& carpetaDelSistema,
+                         QWidget* padre = nullptr);
+
+    void Agregar() override;
+    void Modificar() override;
+    // " " and the selected patient's name.
+    QString SeleccionActiva() const override;
+    // The document kinds from their list, and the search box emptied.
+    void Preparar() override;
+    // The header opened: the card shows its first page.
+    void AbrirCabecera() override;
+
+    // Where "now" comes from for the age; the system clock unless replaced.
+    void EstablecerReloj(std::function<QDateTime()> reloj) { reloj_ = std::move(reloj); }
+
+    bool AgregandoPaciente = false;
+
+    QTableView* GrillaPacientes;
+    QLineEdit* PacienteBuscado;
+    QTabWidget* PaginasPacientes;
+    QLineEdit* dbApellido;
+    QLineEdit* dbNombre;
+    QDateEdit* dbFechaDeNacimiento;
+    QLabel* pEdad;
+    QLabel* pAlta;
+    QComboBox* dbTipoDeDocumento;
+    QLineEdit* dbNroDeDocumento;
+    QComboBox* dbObraSocial;
+    QLineEdit* dbNroAfiliado;
+    TPaginaDomicilios* Domicilios;
+    QPlainTextEdit* dbObservaciones;
+    QPlainTextEdit* dbContraindicaciones;
+    QCheckBox* ActivarConsultaDeTurnos;
+    QTableView* GrillaConsultaDeTurnos;
+
+    // Handlers, public so the main window and tests reach them by name.
+    void PacienteBuscadoChange(const QString& texto);
+    // The age from the box's date; `alSalir` when the user is done with the
+    // date (the box left, a day chosen on the calendar), which steps the
+    // card while a patient is being added.
+    void dbFechaDeNacimientoExit(bool alSalir = true);
+    void dbNroAfiliadoExit();
+    void ActivarConsultaDeTurnosClick();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    QWidget* paginaPaciente();
+    QWidget* paginaDatos();
+    QWidget* paginaMemo(QPlainTextEdit*& memo, const QString& nombre, const QString& titulo);
+    QWidget* paginaConsultas();
+    void habilitarFicha();
+    void siguientePagina();
+    void mostrarEdad();
+    // A birth date that gives an age: one given, and not after today.
+    bool legible(const QDate& nacimiento) const;
+    void protegido(const std::function<void()>& accion);
+
+    TModulo& modulo_;
+    QString carpetaDelSistema_;
+    std::function<QDateTime()> reloj_;
+};

@@ -1,0 +1,202 @@
+#include "PanelHistoriaPacientes.h"
+
+#include "EnlaceDeCampo.h"
+#include "EnlaceDeGrilla.h"
+#include "ErrorDeBaseDeDatos.h"
+#include "ModeloDeDataSet.h"
+#include "Modulo.h"
+#include "NuevaHC.h"
+#include "Operador.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SinEntradasParaModificar =
+    QStringLiteral("No existen registros de Historias Clinicas para modificar");
+const QString SinEntradasParaEliminar =
+    QStringLiteral("No existen registros de Historias Clinicas para eliminar");
+const QString SinEntradaAlEntrar =
+    QStringLiteral("No existe registro de Historia Clinica para modificar");
+const QString PreguntaEliminar =
+    QStringLiteral("¿Esta seguro que desea eliminar el registro de Historia Clinica?");
+const QString ErrorAlEliminar =
+    QStringLiteral("Se ha producido un error al intentar eliminar el registro de Historia Clinica");
+const QString ErrorAlGrabar =
+    QStringLiteral("Se ha producido un error al intentar grabar el registro de Historia Clinica");
+const QString EntradaBloqueada =
+    QStringLiteral("El registro de Historia Clinica esta siendo usado por otro usuario");
+
+bool focoDelUsuario(const QEvent* evento)
+{
+    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+TPanelHistoriaPacientes::TPanelHistoriaPacientes(TModulo& modulo, TNuevaHC& nueva, QWidget* padre)
+    : TPanelDeTrabajo({"AgregarHistoria", "ModificarHistoria", "EliminarHistoria", nullptr}, padre),
+      modulo_(modulo), nueva_(nueva)
+{
+    setObjectName(QStringLiteral("pHistoriaPacientes"));
+    resize(680, 446);
+
+    GrillaHC = new QTableView(this);
+    GrillaHC->setObjectName(QStringLiteral("GrillaHC"));
+    GrillaHC->setAccessibleName(QStringLiteral("Historias Clínicas"));
+    GrillaHC->setFixedWidth(210);
+    auto* modelo =
+        new TModeloDeDataSet(modulo_.tHC, {QString(Campos::HistoriasClinicas::FechaHora)}, this);
+    modelo->EstablecerTitulos({QStringLiteral("Fecha y hora")});
+    modelo->EstablecerAlineaciones({Qt::AlignCenter});
+    EnlazarGrilla(GrillaHC, modelo);
+    GrillaHC->setColumnWidth(0, 190);
+
+    dbHCtexto = new QPlainTextEdit(this);
+    dbHCtexto->setObjectName(QStringLiteral("dbHCtexto"));
+    dbHCtexto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* etiqueta = new QLabel(QStringLiteral("Texto:"), this);
+    etiqueta->setBuddy(dbHCtexto);
+    auto* enlace =
+        new TEnlaceDeCampo(dbHCtexto, modulo_.dHC, QString(Campos::HistoriasClinicas::Texto), this);
+    enlace->EstablecerMensajeDeBloqueo(EntradaBloqueada);
+    dbHCtexto->installEventFilter(this);
+
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(4, 4, 14, 4);
+    fila->addWidget(GrillaHC);
+    auto* columna = new QVBoxLayout;
+    columna->addWidget(etiqueta);
+    columna->addWidget(dbHCtexto, 1);
+    fila->addLayout(columna, 1);
+
+    // A double click is the toolbar's "Modificar", dispatched as the toolbar does.
+    connect(GrillaHC, &QTableView::doubleClicked, this,
+            [this] { emit ComandoPedido(TComando::Modificar); });
+}
+
+bool TPanelHistoriaPacientes::sinEntradas() const
+{
+    const TTabla* t = modulo_.tHC;
+    return !t->Activo() || !modulo_.tPacientes->TieneFila() || (!t->TieneFila() && !t->EnEdicion());
+}
+
+QString TPanelHistoriaPacientes::SeleccionActiva() const
+{
+    const TTabla* t = modulo_.tPacientes;
+    if (!t->Activo() || (!t->TieneFila() && !t->EnEdicion())) return QStringLiteral(" ");
+    return u' ' + t->Campo(Campos::Pacientes::Paciente).ComoTexto();
+}
+
+void TPanelHistoriaPacientes::Agregar()
+{
+    if (!modulo_.tPacientes->TieneFila()) return;
+    if (nueva_.exec() != QDialog::Accepted) return;
+    TTabla& t = *modulo_.tHC;
+    try {
+        // Appended and stored with an empty text; the text is written next.
+        t.Agregar();
+        t.Campo(Campos::HistoriasClinicas::Control)
+            .AsignarEntero(modulo_.tPacientes->Campo(Campos::Pacientes::Control).ComoEntero());
+        t.Campo(Campos::HistoriasClinicas::Fecha).AsignarFechaHora(nueva_.Momento());
+        t.Campo(Campos::HistoriasClinicas::Texto).AsignarTexto(QString());
+        t.Grabar();
+    } catch (const ErrorDeBaseDeDatos& e) {
+        try {
+            if (t.EnEdicion()) t.Cancelar();
+        } catch (const ErrorDeBaseDeDatos&) {
+        }
+        TOperador::Actual().Error(e.mensaje());
+        return;
+    }
+    enfocarTexto();
+}
+
+void TPanelHistoriaPacientes::enfocarTexto()
+{
+    // The focus entering the box starts the edit. A box that has it already,
+    // or a window not active yet (a dialog just closed), gets no focus
+    // event now: the edit starts here instead.
+    const int antes = entradas_;
+    dbHCtexto->setFocus(Qt::OtherFocusReason);
+    if (entradas_ == antes) dbHCtextoEnter();
+}
+
+void TPanelHistoriaPacientes::Modificar()
+{
+    if (sinEntradas()) {
+        TOperador::Actual().Aviso(SinEntradasParaModificar);
+        return;
+    }
+    enfocarTexto();
+}
+
+void TPanelHistoriaPacientes::Eliminar()
+{
+    if (sinEntradas()) {
+        TOperador::Actual().Aviso(SinEntradasParaEliminar);
+        return;
+    }
+    if (!TOperador::Actual().Pregunta(PreguntaEliminar, false)) return;
+    TTabla& t = *modulo_.tHC;
+    try {
+        // An entry being written is saved or dropped first, its lock with it.
+        if (t.EnEdicion()) t.Cancelar();
+        t.Eliminar();
+    } catch (const ErrorDeBaseDeDatos&) {
+        TOperador::Actual().Aviso(ErrorAlEliminar);
+    }
+}
+
+void TPanelHistoriaPacientes::dbHCtextoEnter()
+{
+    ++entradas_;
+    rechazado_ = false;
+    if (sinEntradas()) {
+        TOperador::Actual().Aviso(SinEntradaAlEntrar);
+        rechazado_ = true;
+        GrillaHC->setFocus();
+        return;
+    }
+    try {
+        modulo_.tHC->Editar();
+    } catch (const ErrorDeBaseDeDatos&) {
+        rechazado_ = true;
+        TOperador::Actual().Aviso(EntradaBloqueada);
+        GrillaHC->setFocus();
+    }
+}
+
+void TPanelHistoriaPacientes::dbHCtextoExit()
+{
+    if (rechazado_) return;
+    TTabla& t = *modulo_.tHC;
+    if (!t.EnEdicion()) return;
+    try {
+        t.Grabar();
+    } catch (const ErrorDeBaseDeDatos&) {
+        // The entry keeps its stored text and no lock stays behind.
+        try {
+            t.Cancelar();
+        } catch (const ErrorDeBaseDeDatos&) {
+        }
+        TOperador::Actual().Aviso(ErrorAlGrabar);
+    }
+}
+
+bool TPanelHistoriaPacientes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == dbHCtexto && focoDelUsuario(evento)) {
+        if (evento->type() == QEvent::FocusIn)
+            dbHCtextoEnter();
+        else if (evento->type() == QEvent::FocusOut)
+            dbHCtextoExit();
+    }
+    return TPanelDeTrabajo::eventFilter(objeto, evento);
+}

@@ -1,0 +1,119 @@
+// A newcomer's first patient, through the whole program: added under
+// "Pacientes" - "Datos" with a phone, a clinical-history entry written under
+// "Historia", then booked in the day book, whose editor shows that phone.
+#include "CargarComunicacion.h"
+#include "CargarTurno.h"
+#include "CerradorDeDialogos.h"
+#include "NuevaHC.h"
+#include "PaginaDomicilios.h"
+#include "PanelDatosPacientes.h"
+#include "PanelHistoriaPacientes.h"
+#include "ProgramaDePrueba.h"
+#include "SeleccionarPaciente.h"
+#include "Tabla.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+void teclear(QWidget* control, const QString& texto)
+{
+    for (const QChar c : texto) {
+        QKeyEvent pulsada(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent soltada(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(control, &pulsada);
+        QApplication::sendEvent(control, &soltada);
+    }
+}
+} // namespace
+
+class PruebaPacientes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void primerPaciente()
+    {
+        TProgramaDePrueba p;
+        TFormaPrincipal& f = p.Forma();
+        p.Mostrar();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.Header2, Qt::LeftButton);
+        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        QVERIFY(f.pDatosPacientes->isVisible());
+
+        QTest::mouseClick(f.sbAgregar, Qt::LeftButton);
+        teclear(f.pDatosPacientes->dbApellido, "Muñoz");
+        teclear(f.pDatosPacientes->dbNombre, "Inés");
+        QCOMPARE(f.SeleccionActiva->text(), QString(" Muñoz, Inés"));
+        {
+            TCerradorDeDialogos cerrador([](QDialog* d) {
+                auto* c = qobject_cast<TCargarComunicacion*>(d);
+                if (!c) return;
+                c->eTipo->setEditText("Teléfono");
+                c->eDetalle->setText("351 555-0101");
+                QTest::mouseClick(c->Aceptar, Qt::LeftButton);
+            });
+            f.pDatosPacientes->Domicilios->pmcAgregarClick();
+            QCOMPARE(cerrador.Abiertos, QStringList{"TCargarComunicacion"});
+        }
+        QCOMPARE(p.Operador.mostrados,
+                 QStringList{"La comunicación ha sido incorporada como predeterminada"});
+
+        QTest::mouseClick(f.Button3, Qt::LeftButton);
+        QVERIFY(f.pHistoriaPacientes->isVisible());
+        {
+            TCerradorDeDialogos cerrador([](QDialog* d) {
+                if (auto* n = qobject_cast<TNuevaHC*>(d))
+                    QTest::mouseClick(n->Aceptar, Qt::LeftButton);
+            });
+            QTest::mouseClick(f.sbAgregar, Qt::LeftButton);
+            QCOMPARE(cerrador.Abiertos, QStringList{"TNuevaHC"});
+        }
+        // The entry is held already; the offscreen desktop does not always
+        // hand the activation back after a dialog, so the test does.
+        QCOMPARE(p.Modulo().tHC->Estado(), EstadoDataSet::Edicion);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTRY_VERIFY(f.pHistoriaPacientes->dbHCtexto->hasFocus());
+        teclear(f.pHistoriaPacientes->dbHCtexto, "Primera consulta");
+        f.pHistoriaPacientes->GrillaHC->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(p.Modulo().tHC->CantidadDeRegistros(), 1);
+        QCOMPARE(p.Modulo().tHC->Estado(), EstadoDataSet::Consulta);
+        QCOMPARE(p.Modulo().tHC->Campo("Texto").ComoTexto(), QString("Primera consulta"));
+
+        // Booked from the day book, the editor takes the patient's phone.
+        QTest::mouseClick(f.Header1, Qt::LeftButton);
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        QString telefono;
+        TSeleccionarPaciente* selector = f.findChild<TSeleccionarPaciente*>();
+        TCerradorDeDialogos cerrador([&](QDialog* d) {
+            auto* editor = qobject_cast<TCargarTurno*>(d);
+            if (!editor) return;
+            QTimer::singleShot(100, [&] {
+                teclear(selector->PacienteBuscado, "muñoz");
+                QTest::mouseClick(selector->Aceptar, Qt::LeftButton);
+            });
+            QTest::mouseClick(editor->PacienteBoton, Qt::LeftButton);
+            telefono = editor->TelefonoPaciente->text();
+            QTest::mouseClick(editor->Aceptar, Qt::LeftButton);
+        });
+        QTest::mouseClick(f.sbAgregar, Qt::LeftButton);
+        QCOMPARE(cerrador.Abiertos, QStringList{"TCargarTurno"});
+        QCOMPARE(telefono, QString("351 555-0101"));
+        QCOMPARE(p.Modulo().tTurnos->Campo("TelefonoPaciente1").ComoTexto(),
+                 QString("351 555-0101"));
+        QCOMPARE(p.Modulo().tPacientes->Campo("Apellido").ComoTexto(), QString("Muñoz"));
+        QVERIFY(p.Operador.errores.isEmpty());
+    }
+};
+
+QTEST_MAIN(PruebaPacientes)
+#include "test_pacientes.moc"
