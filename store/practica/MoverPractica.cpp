@@ -57,7 +57,8 @@ QStringList Practica::Mover(TBaseDeDatos& origen, TBaseDeDatos& destino)
         QStringLiteral("La base de destino está en uso por otra copia del programa o por "
                        "otra mudanza (tabla %1): no se movió nada."));
 
-    destino.CrearTablasFaltantes();
+    // The destination gets the same tables and rules as any practice.
+    Preparar(destino);
     for (const DefTabla& def : Definiciones::Tablas()) {
         const qint64 filas = contar(destino, def);
         const bool soloContadores = def.nombre == QLatin1String("Control") && filas <= 1;

@@ -6,6 +6,7 @@
 #include "CopiaDeBase.h"
 #include "CopiaDeSeguridad.h"
 #include "InstalacionDePrueba.h"
+#include "Practica.h"
 #include "ProcesosAuxiliares.h"
 #include "Tabla.h"
 
@@ -123,7 +124,7 @@ private slots:
         // The program opens the practice as usual.
         auto base = inst.AbrirBase();
         QCOMPARE(base->VerificarIntegridad(), QString("ok"));
-        QVERIFY(!base->PracticaVacia());
+        QVERIFY(!Practica::PracticaVacia(*base));
         QVERIFY(QDir(inst.CarpetaDelSistema())
                     .entryList({".restaurando*"}, QDir::Dirs | QDir::Hidden)
                     .isEmpty());

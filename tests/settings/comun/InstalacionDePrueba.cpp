@@ -33,7 +33,8 @@ TInstalacionDePrueba::TInstalacionDePrueba(const QString& motor, const QString& 
                           PracticaTemporal::ServidorDePruebas() + QStringLiteral(" dbname=") +
                               baseDeDatos_);
     }
-    AbrirBase()->CrearPracticaVacia(QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1234"));
+    Practica::CrearPracticaVacia(*AbrirBase(), QStringLiteral("Dra. Prueba"),
+                                 QStringLiteral("MP 1234"));
     CrearListasFaltantes(CarpetaDelSistema());
     Escribir(QStringLiteral("Prelvo"), QByteArray("\x7f"
                                                   "ELF programa de prueba"));
