@@ -235,6 +235,18 @@ void TBaseDeDatos::crearIndicesDeBusqueda(const DefTabla& def)
         EjecutarDirecto(
             QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                 .arg(Id(def.nombre + QStringLiteral("_Por_") + campo), Id(def.nombre), Id(campo)));
+    for (const QStringList& clave : def.unicos)
+        CrearIndiceUnico(def, clave);
+}
+
+void TBaseDeDatos::CrearIndiceUnico(const DefTabla& tabla, const QStringList& clave)
+{
+    QStringList columnas;
+    for (const QString& campo : clave)
+        columnas << Id(campo);
+    EjecutarDirecto(
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+            .arg(Id(tabla.nombreDeUnico(clave)), Id(tabla.nombre), columnas.join(u", ")));
 }
 
 void TBaseDeDatos::agregarCamposFaltantes(const DefTabla& def)
