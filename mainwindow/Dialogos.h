@@ -1,6 +1,8 @@
 #pragma once
 
 class TAboutBox;
+class TCargarCaja;
+class TCerrarCaja;
 class TCargarTurno;
 class TReporteTurnos;
 class TSeleccionarPaciente;
@@ -19,8 +21,10 @@ struct TDialogos
     TReporteTurnos* ReporteTurnos = nullptr;
     // The address and communication editors come here, with their part.
     TAboutBox* AboutBox = nullptr;
-    // Then the patient deletion dialog, the cash movement editor, the
-    // closing dialog, the daily cash report, the cash report dialog, the new
+    // The patient deletion dialog comes here, with its part.
+    TCargarCaja* CargarCaja = nullptr;
+    TCerrarCaja* CerrarCaja = nullptr;
+    // Then the daily cash report, the cash report dialog, the new
     // clinical-history entry, the images and videos dialog, the backup dialog
     // and the cash report for a range or month.
 };

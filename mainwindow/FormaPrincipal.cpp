@@ -8,6 +8,7 @@
 #include "Letras.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "PanelCaja.h"
 #include "PanelTurnos.h"
 #include "PanelesProvisorios.h"
 
@@ -176,9 +177,9 @@ void TFormaPrincipal::Enlazar(TModulo& modulo, const TDialogos& dialogos)
 
 void TFormaPrincipal::crearPaneles(TModulo& modulo)
 {
-    // In the order a change of view hides them. The screens of patients,
-    // cash and directories come with their own parts of the program; until
-    // then their panels are empty.
+    // In the order a change of view hides them. The screens of patients and
+    // directories come with their own parts of the program; until then their
+    // panels are empty.
     pTurnos =
         AgregarPanel(new TPanelTurnos(modulo, *dialogos_.CargarTurno, modulo.CarpetaDelPrograma()),
                      {{Turnos, 1}});
@@ -196,7 +197,9 @@ void TFormaPrincipal::crearPaneles(TModulo& modulo)
         return AgregarPanel(new TPanelVacio(u'p' + texto, {}, texto));
     };
     pCtaCtePacientes = conLeyenda("CtaCtePacientes");
-    pMovimientosCaja = AgregarPanel(new TPanelCajaProvisorio(modulo), {{Caja, 1}, {Caja, 2}});
+    pMovimientosCaja =
+        AgregarPanel(new TPanelCaja(modulo, *dialogos_.CargarCaja, *dialogos_.CerrarCaja),
+                     {{Caja, 1}, {Caja, 2}});
     pDatosLaboratorios = AgregarPanel(new TPanelVacio(QStringLiteral("pDatosLaboratorios")));
     pPedidosLaboratorios = conLeyenda("PedidosLaboratorios");
     pCtaCteLaboratorios = conLeyenda("CtaCteLaboratorios");

@@ -32,27 +32,3 @@ QString TPanelDatosPacientesProvisorio::SeleccionActiva() const
     if (!modulo_.tPacientes->Activo()) return {};
     return u' ' + modulo_.tPacientes->Campo(Campos::Pacientes::Paciente).ComoTexto();
 }
-
-TPanelCajaProvisorio::TPanelCajaProvisorio(TModulo& modulo, QWidget* padre)
-    : TPanelVacio(QStringLiteral("pMovimientosCaja"),
-                  {"AgregarMovimientoDeCaja", "ModificarMovimientoDeCaja",
-                   "EliminarMovimientoDeCaja", "ImprimirCaja"},
-                  {}, padre),
-      modulo_(modulo)
-{
-}
-
-void TPanelCajaProvisorio::AbrirCabecera()
-{
-    for (TTabla* t : {modulo_.tCierreDeCaja, modulo_.tCaja})
-        if (t->Activo() && !t->Vacio()) t->Ultimo();
-}
-
-QString TPanelCajaProvisorio::SeleccionActiva() const
-{
-    const TTabla* cierres = modulo_.tCierreDeCaja;
-    QString ultimo = QStringLiteral("No existen registros");
-    if (cierres->Activo() && !cierres->Vacio())
-        ultimo = Formatos::TextoDeFecha(cierres->Campo(Campos::CierresDeCaja::Fecha).ComoFecha());
-    return QStringLiteral(" Fecha del último cierre: ") + ultimo;
-}

@@ -29,19 +29,3 @@ public:
 private:
     TModulo& modulo_;
 };
-
-// Until the cash screens exist: the two views of "Caja", about the last
-// closing, whose operations do nothing yet. Opening the header stands both
-// cash tables on their last rows.
-class TPanelCajaProvisorio : public TPanelVacio
-{
-    Q_OBJECT
-
-public:
-    TPanelCajaProvisorio(TModulo& modulo, QWidget* padre = nullptr);
-    QString SeleccionActiva() const override;
-    void AbrirCabecera() override;
-
-private:
-    TModulo& modulo_;
-};

@@ -1,7 +1,9 @@
 #include "Programa.h"
 
 #include "AcercaDe.h"
+#include "CargarCaja.h"
 #include "CargarTurno.h"
+#include "CerrarCaja.h"
 #include "FormaPrincipal.h"
 #include "Modulo.h"
 #include "ReporteTurnos.h"
@@ -24,10 +26,13 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     d.ReporteTurnos = new TReporteTurnos(*Modulo, *d.VistaPrevia, forma);
     // Still to come, in this order: the address and communication editors.
     d.AboutBox = new TAboutBox(forma);
-    // Still to come, in this order: the patient deletion dialog, the cash
-    // movement editor, the closing dialog, the daily cash report, the cash
-    // report dialog, the new clinical-history entry, the images and videos
-    // dialog, the backup dialog and the cash report for a range or month.
+    // The patient deletion dialog comes here, with its part.
+    d.CargarCaja =
+        new TCargarCaja(*Modulo, *d.SeleccionarPaciente, Modulo->CarpetaDelPrograma(), forma);
+    d.CerrarCaja = new TCerrarCaja(*Modulo, forma);
+    // Still to come, in this order: the daily cash report, the cash report
+    // dialog, the new clinical-history entry, the images and videos dialog,
+    // the backup dialog and the cash report for a range or month.
     forma->Enlazar(*Modulo, Dialogos);
 }
 
