@@ -179,7 +179,10 @@ void TCajaDeImporte::keyPressEvent(QKeyEvent* evento)
         return;
     }
     if (t == QLatin1String("-")) {
-        mostrar(entero, decimales, !negativo(), largo - pos);
+        if (todo)
+            mostrar(QString(), QString(), true, 3);
+        else
+            mostrar(entero, decimales, !negativo(), largo - pos);
         return;
     }
     if (evento->key() == Qt::Key_Backspace) {
