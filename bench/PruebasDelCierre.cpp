@@ -191,13 +191,15 @@ void agregarMotor(benchmark::State& estado)
     }
 }
 
-// The table object opened and moved to its last row, and the rows a grid
-// shows read before it: what opening the cash panel costs.
+// What opening the cash panel costs: the data module's table (open since
+// the start) read again, moved to its last row, and the rows a grid shows
+// read before it.
 void abrirPrelvo(benchmark::State& estado)
 {
+    TTabla caja(Contexto().Base(), QStringLiteral("MovimientosDeCaja.db"));
+    caja.Abrir();
     for (auto _ : estado) {
-        TTabla caja(Contexto().Base(), QStringLiteral("MovimientosDeCaja.db"));
-        caja.Abrir();
+        caja.Refrescar();
         caja.Ultimo();
         const Fila ultima = caja.FilaActual();
         benchmark::DoNotOptimize(caja.LeerFilas(&ultima, false, FilasVisibles - 1));
@@ -243,6 +245,7 @@ void RegistrarPruebasDelCierre()
                  "de tabla (que queda sobre la fila nueva) y numeran por la tabla de contadores");
     RegistrarPar("AbrirPanelDeCaja", abrirPrelvo, abrirMotor);
     DescribirPar("AbrirPanelDeCaja",
-                 "la tabla de movimientos abierta, en su último movimiento y con las 20 filas que "
-                 "muestra la grilla leídas, frente a esas 20 filas leídas del motor en el orden");
+                 "la tabla de movimientos leída de nuevo, en su último movimiento y con las 20 "
+                 "filas que muestra la grilla leídas, frente a esas 20 filas leídas del motor en "
+                 "el orden");
 }

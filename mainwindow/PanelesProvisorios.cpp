@@ -1,7 +1,6 @@
 #include "PanelesProvisorios.h"
 
 #include "Campos.h"
-#include "Formatos.h"
 #include "Modulo.h"
 
 #include <QLabel>
