@@ -93,7 +93,10 @@ void TInstalacionDePrueba::CargarDatos(TBaseDeDatos& base, int pacientes) const
     TTabla tNotas(base, QStringLiteral("Notas.db"));
     tNotas.Abrir();
     TTransaccion t(base);
-    for (int i = 1; i <= pacientes; ++i) {
+    // A second load goes on after the first: one slot per date and time and
+    // one note per date are the engine's rules.
+    const int antes = tPacientes.CantidadDeRegistros();
+    for (int i = antes + 1; i <= antes + pacientes; ++i) {
         tPacientes.AgregarConValores(
             {i, QStringLiteral("Apellido %1 ñandú").arg(i), QStringLiteral("Nombre %1").arg(i)});
         tTurnos.AgregarConValores({QDate(2024, 3, 1), QTime(8, 0).addSecs(600 * i), i,
@@ -101,7 +104,9 @@ void TInstalacionDePrueba::CargarDatos(TBaseDeDatos& base, int pacientes) const
         tCaja.AgregarConValores({1000 + i, QDate(2024, 3, 1), QStringLiteral("Paciente %1").arg(i),
                                  QStringLiteral("Consulta"), 1500.25 * i});
     }
-    tNotas.AgregarConValores({QDate(2024, 3, 1), QStringLiteral("Día de prueba\ncon dos líneas")});
+    if (antes == 0)
+        tNotas.AgregarConValores(
+            {QDate(2024, 3, 1), QStringLiteral("Día de prueba\ncon dos líneas")});
     t.Confirmar();
 }
 
