@@ -387,8 +387,8 @@ bool completarPacientes(const QString& archivo, const QString& carpetaDeControl,
                                   "\"Clave_Fecha_Hora\""));
         int semana = -1;
         while (vacios.Paso()) {
-            const QDate fecha = QDate::fromString(
-                QString::fromUtf8(vacios.ColumnaTexto(1)).left(10), Qt::ISODate);
+            const QDate fecha =
+                QDate::fromString(QString::fromUtf8(vacios.ColumnaTexto(1)).left(10), Qt::ISODate);
             const QTime hora =
                 QTime::fromString(QString::fromUtf8(vacios.ColumnaTexto(2)).left(8), Qt::ISODate);
             const int esta = int(fecha.toJulianDay() / 7);
@@ -405,9 +405,9 @@ bool completarPacientes(const QString& archivo, const QString& carpetaDeControl,
     base.EjecutarDirecto(QStringLiteral("PRAGMA synchronous=OFF"));
     base.EjecutarDirecto(QStringLiteral("PRAGMA cache_size=-400000"));
     const QStringList calles{QStringLiteral("Av. Rivadavia"), QStringLiteral("Güemes"),
-                             QStringLiteral("Peña"), QStringLiteral("Av. Santa Fe"),
-                             QStringLiteral("Echeverría"), QStringLiteral("Lavalle"),
-                             QStringLiteral("O'Higgins"), QStringLiteral("Av. Córdoba")};
+                             QStringLiteral("Peña"),          QStringLiteral("Av. Santa Fe"),
+                             QStringLiteral("Echeverría"),    QStringLiteral("Lavalle"),
+                             QStringLiteral("O'Higgins"),     QStringLiteral("Av. Córdoba")};
     const QStringList localidades{QStringLiteral("Ciudad Autónoma de Buenos Aires"),
                                   QStringLiteral("Quilmes"), QStringLiteral("Morón"),
                                   QStringLiteral("San Isidro"), QStringLiteral("Lanús")};
@@ -479,8 +479,8 @@ bool completarPacientes(const QString& archivo, const QString& carpetaDeControl,
     const QString telefono = QStringLiteral("11-4%1-%2").arg(digitos(azar, 3), digitos(azar, 4));
     const QStringList& estados = NombresDePrueba::EstadosDeTurno();
     const auto indice = [&](const char* campo) {
-        return int(turnos.almacenados().indexOf(&turnos.campos[turnos.indiceCampo(
-            QString::fromLatin1(campo))]));
+        return int(turnos.almacenados().indexOf(
+            &turnos.campos[turnos.indiceCampo(QString::fromLatin1(campo))]));
     };
     const int iControl = indice("ControlPaciente1"), iPaciente = indice("Paciente1"),
               iTelefono = indice("TelefonoPaciente1"), iEstado = indice("EstadoPaciente1");

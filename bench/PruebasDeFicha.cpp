@@ -331,8 +331,8 @@ void bajarConDetallesPrelvo(benchmark::State& estado)
                                  {Campos::Direcciones::Tipo, Campos::Direcciones::Direccion});
             detalles +=
                 recorrer(*m.tComunicar, {Campos::Comunicar::Tipo, Campos::Comunicar::Detalle});
-            detalles += recorrer(*m.tHC, {Campos::HistoriasClinicas::FechaHora,
-                                          Campos::HistoriasClinicas::Texto});
+            detalles += recorrer(
+                *m.tHC, {Campos::HistoriasClinicas::FechaHora, Campos::HistoriasClinicas::Texto});
         }
     }
     if (!solo.operador.errores.isEmpty())
@@ -416,9 +416,9 @@ void TerminarPruebasDeFicha()
 void RegistrarPruebasDeFicha()
 {
     registrarTecla();
-    RegistrarEnSqlite("HistorialDeTurnos/Prelvo", historialPrelvo);
-    RegistrarEnSqlite("HistorialDeTurnos/SQLite", historialSqlite);
-    DescribirPar("HistorialDeTurnos",
+    RegistrarEnSqlite("HistorialDeDiezAnios/Prelvo", historialPrelvo);
+    RegistrarEnSqlite("HistorialDeDiezAnios/SQLite", historialSqlite);
+    DescribirPar("HistorialDeDiezAnios",
                  "los turnos y sobreturnos del paciente con más turnos (uno por semana durante "
                  "diez años), en orden de fecha y hora: la consulta abierta, sus filas "
                  "recorridas con Turno y Estado calculados, y cerrada; SQLite corre la misma "
