@@ -8,6 +8,7 @@
 #include "EnlaceDeGrilla.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "LibroDeTurnos.h"
 #include "ModeloDeTurnos.h"
 #include "Modulo.h"
 #include "Operador.h"
@@ -207,8 +208,10 @@ void TPanelTurnos::TurnoActivoChange()
     fechaMostrada_ = FechaActiva();
     emit SeleccionActivaCambiada(TextoDeSeleccion());
     protegido([&] {
-        LeerHorarioDelDia(DiaDeHorario(fechaMostrada_));
-        armarTurnos();
+        // Sistema.Ini once for the whole date: its working hours and length code.
+        const TConfiguracion configuracion = TConfiguracion(carpetaDelSistema_).Instantanea();
+        leerHorario(configuracion, DiaDeHorario(fechaMostrada_));
+        armarTurnos(configuracion.CodigoDeDuracion(), true);
         prepararNotas();
     });
     if (PaginasTurnos->currentIndex() == 0)
@@ -224,7 +227,11 @@ void TPanelTurnos::SetearActualClick()
 
 void TPanelTurnos::LeerHorarioDelDia(const QString& dia)
 {
-    const TConfiguracion configuracion(carpetaDelSistema_);
+    leerHorario(TConfiguracion(carpetaDelSistema_).Instantanea(), dia);
+}
+
+void TPanelTurnos::leerHorario(const TConfiguracion& configuracion, const QString& dia)
+{
     horario_.MananaDesde = configuracion.Horario(dia, LimiteDeHorario::MananaDesde);
     horario_.MananaHasta = configuracion.Horario(dia, LimiteDeHorario::MananaHasta);
     horario_.TardeDesde = configuracion.Horario(dia, LimiteDeHorario::TardeDesde);
@@ -234,36 +241,22 @@ void TPanelTurnos::LeerHorarioDelDia(const QString& dia)
 
 void TPanelTurnos::ArmarTurnosDelDia()
 {
-    protegido([&] { armarTurnos(); });
+    protegido([&] { armarTurnos(ReglasDeTurnos::CodigoDeDuracion(carpetaDelSistema_)); });
 }
 
-void TPanelTurnos::armarTurnos()
+void TPanelTurnos::armarTurnos(int codigoDeDuracion, bool conNota)
 {
     const QDate fecha = FechaActiva();
-    const QList<int> minutos =
-        ReglasDeTurnos::MinutosDeCadaHora(ReglasDeTurnos::CodigoDeDuracion(carpetaDelSistema_));
     TTabla& t = *modulo_.tTurnos;
     // The grid is painted once, when the date is ready.
     t.DeshabilitarControles();
     try {
+        if (conNota)
+            LibroDeTurnos::PrepararFecha(t.Base(), fecha, codigoDeDuracion);
+        else
+            LibroDeTurnos::ArmarTurnos(t.Base(), fecha, codigoDeDuracion);
         if (!t.Activo()) t.Abrir();
-        t.CancelarRango();
-        // Every row of the date counts when deciding whether it is built,
-        // booked ones too.
-        t.EstablecerFiltrado(false);
-        // Checked and built under one write transaction, so that two copies
-        // showing a new date at once build it once.
-        TTransaccion transaccion(t.Base());
-        t.Refrescar();
-        t.BuscarCercano({fecha});
-        const bool armada = t.TieneFila() && t.Campo(Campos::Turnos::Fecha).ComoFecha() == fecha;
-        if (!armada) {
-            for (int hora = 0; hora < 24; ++hora)
-                for (int minuto : minutos)
-                    t.AgregarConValores({fecha, QTime(hora, minuto), 0, QString(), QString(),
-                                         QString(), 0, QString(), QString(), QString()});
-        }
-        transaccion.Confirmar();
+        // Read again from the stored table, whatever range it had.
         t.EstablecerRango({fecha}, {fecha});
         t.EstablecerFiltrado(ActivarFiltro->isChecked());
     } catch (...) {
@@ -295,9 +288,9 @@ void TPanelTurnos::prepararNotas()
     const QDate fecha = FechaActiva();
     TTabla& n = *modulo_.tNotas;
     if (!n.Activo()) n.Abrir();
-    TTransaccion transaccion(n.Base());
-    if (!n.BuscarClave({fecha})) n.AgregarConValores({fecha, QString()});
-    transaccion.Confirmar();
+    if (n.BuscarClave({fecha})) return;
+    LibroDeTurnos::PrepararNota(n.Base(), fecha);
+    n.BuscarClave({fecha});
 }
 
 void TPanelTurnos::ActivarFiltroClick()
@@ -348,7 +341,7 @@ void TPanelTurnos::EditarTurno()
         TDataSet::Marca marca = t.TomarMarca();
         const QString paciente1 = t.Campo(Campos::Turnos::Paciente1).ComoTexto();
         const QString paciente2 = t.Campo(Campos::Turnos::Paciente2).ComoTexto();
-        armarTurnos();
+        armarTurnos(ReglasDeTurnos::CodigoDeDuracion(carpetaDelSistema_));
         t.IrAMarca(marca);
         t.LiberarMarca(marca);
         if (t.Campo(Campos::Turnos::Paciente1).ComoTexto() != paciente1 ||

@@ -10,6 +10,7 @@
 
 class TModulo;
 class TCargarTurno;
+class TConfiguracion;
 class TModeloDeTurnos;
 class TReporteTurnos;
 class TEnlaceDeCampo;
@@ -93,9 +94,12 @@ protected:
 
 private:
     // What ArmarTurnosDelDia and PrepararNotasDelDia do, letting errors through
-    // to the caller that has to stop on them.
-    void armarTurnos();
+    // to the caller that has to stop on them. The store builds what is
+    // missing (with the note row too when asked, in the same transaction);
+    // the panel shows the date.
+    void armarTurnos(int codigoDeDuracion, bool conNota = false);
     void prepararNotas();
+    void leerHorario(const TConfiguracion& configuracion, const QString& dia);
     void irALaHoraActual();
     void ajustarColumnas();
     void protegido(const std::function<void()>& accion);

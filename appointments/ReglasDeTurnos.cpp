@@ -1,7 +1,7 @@
 #include "ReglasDeTurnos.h"
 
-#include "ArchivoIni.h"
 #include "Configuracion.h"
+#include "LibroDeTurnos.h"
 #include "Utilidades.h"
 
 namespace ReglasDeTurnos {
@@ -16,26 +16,12 @@ QString EncabezadoDelDia(const QDate& fecha)
 
 int CodigoDeDuracion(const QString& carpetaDelSistema)
 {
-    // TConfiguracion::Duracion() folds unknown codes into the default, which
-    // is right for the settings dialog but not here.
-    return TArchivoIni(TConfiguracion(carpetaDelSistema).RutaSistemaIni())
-        .LeerEntero(QStringLiteral("Turnos"), QStringLiteral("Duracion"), 2);
+    return TConfiguracion(carpetaDelSistema).CodigoDeDuracion();
 }
 
 QList<int> MinutosDeCadaHora(int codigo)
 {
-    switch (codigo) {
-    case 0:
-        return {0, 10, 20, 30, 40, 50};
-    case 1:
-        return {0, 20, 40};
-    case 2:
-        return {0, 30};
-    case 3:
-        return {0};
-    default:
-        return {};
-    }
+    return LibroDeTurnos::MinutosDeCadaHora(codigo);
 }
 
 } // namespace ReglasDeTurnos

@@ -4,6 +4,7 @@
 #include "ClaveDeOrden.h"
 #include "Definiciones.h"
 #include "NombresDePrueba.h"
+#include "Practica.h"
 #include "SqliteCrudo.h"
 #include "Tabla.h"
 
@@ -332,7 +333,8 @@ void generarCierres(TBaseDeDatos& base, const QHash<QDate, TTotalesDelDia>& tota
 void generar(const QString& archivo, const QString& carpetaDeControl, int anios)
 {
     TBaseSqlite base(archivo, carpetaDeControl);
-    base.CrearPracticaVacia(QStringLiteral("Dra. Laura Iñíguez"), QStringLiteral("MP 4521"));
+    Practica::CrearPracticaVacia(base, QStringLiteral("Dra. Laura Iñíguez"),
+                                 QStringLiteral("MP 4521"));
     // The file is made again from scratch if anything goes wrong, so a crash
     // while filling it costs nothing worth a flush to disk.
     base.EjecutarDirecto(QStringLiteral("PRAGMA synchronous=OFF"));
@@ -519,7 +521,7 @@ QByteArray huellaDelAlmacen(const QString& carpeta)
     const QString archivo = dir.filePath(NombreDelArchivo);
     {
         TBaseSqlite base(archivo, dir.path());
-        base.CrearPracticaVacia(QStringLiteral("x"), QStringLiteral("x"));
+        Practica::CrearPracticaVacia(base, QStringLiteral("x"), QStringLiteral("x"));
     }
     QByteArray texto;
     {

@@ -30,6 +30,10 @@ void TerminarPruebasDeImpresion();
 // From launching the program to the first paint of the day book's grid, on
 // practices of ten years and of one year, beside a plain Qt program.
 void RegistrarPruebasDeInicio();
+// The backup on leaving the program, of the ten years' practice with 1 GB of
+// media, beside cp -r, and its database part beside the engine's own backup
+// command (sqlite3 .backup; pg_dump with a server).
+void RegistrarPruebasDeCopia();
 
 // The day totals walked through the table, summed by the engine and kept by
 // the closing agree on a few dates (on the engine the measures are on then);

@@ -90,7 +90,7 @@ bool empiezaCon(const std::string& s, const char* prefijo)
 bool esAjeno(const std::string& lado)
 {
     return empiezaCon(lado, "SQLite") || empiezaCon(lado, "PostgreSQL") || lado == "Qt" ||
-           lado == "QImage";
+           lado == "QImage" || empiezaCon(lado, "cp");
 }
 
 } // namespace
@@ -123,8 +123,8 @@ void TResumen::ImprimirRazones() const
     for (const TMedida& m : medidas_) {
         if (esAjeno(m.lado)) continue;
         const TMedida* gemela = nullptr;
-        for (const char* otro :
-             {"Qt", empiezaCon(m.lado, "PrelvoPG") ? "PostgreSQL" : "SQLite", "QImage"}) {
+        for (const char* otro : {"Qt", empiezaCon(m.lado, "PrelvoPG") ? "PostgreSQL" : "SQLite",
+                                 "QImage", "PostgreSQL", "cp", "cp+sync"}) {
             for (const TMedida& g : medidas_)
                 if (g.operacion == m.operacion && g.lado == otro) gemela = &g;
             if (gemela) break;

@@ -90,6 +90,7 @@ int main(int argc, char** argv)
     RegistrarPruebasDeFicha();
     RegistrarPruebasDeImpresion();
     RegistrarPruebasDeInicio();
+    RegistrarPruebasDeCopia();
     TResumen resumen;
     benchmark::RunSpecifiedBenchmarks(&resumen);
     resumen.ImprimirRazones();

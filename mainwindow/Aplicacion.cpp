@@ -73,7 +73,7 @@ int EjecutarPrelvo(TAplicacion& aplicacion)
     std::unique_ptr<TBaseDeDatos> base;
     try {
         base = Practica::AbrirBase(carpeta);
-        if (base->PracticaVacia()) {
+        if (Practica::PracticaVacia(*base)) {
             TPrimerInicio dialogo;
             bool guardada = false;
             if (!captura.isEmpty())
@@ -83,7 +83,7 @@ int EjecutarPrelvo(TAplicacion& aplicacion)
                 });
             if (dialogo.exec() != QDialog::Accepted)
                 return captura.isEmpty() || guardada ? 0 : CapturaFallida;
-            base->CrearPracticaVacia(dialogo.Profesional(), dialogo.Matricula());
+            Practica::CrearPracticaVacia(*base, dialogo.Profesional(), dialogo.Matricula());
         }
     } catch (const ErrorDePrelvo& e) {
         TOperador::Actual().Error(e.mensaje());

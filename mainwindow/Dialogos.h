@@ -4,9 +4,11 @@ class TAboutBox;
 class TCargarComunicacion;
 class TCargarDireccion;
 class TCargarTurno;
+class TCopiarSistema;
 class TNuevaHC;
 class TReporteTurnos;
 class TSeleccionarPaciente;
+class TSeteos;
 class TVistaPrevia;
 
 // Every dialog and report of the program, made once at start by TPrograma
@@ -15,7 +17,7 @@ class TVistaPrevia;
 // ones it opens.
 struct TDialogos
 {
-    // The settings dialog comes first, with the settings part of the program.
+    TSeteos* Seteos = nullptr;
     TSeleccionarPaciente* SeleccionarPaciente = nullptr;
     TCargarTurno* CargarTurno = nullptr;
     TVistaPrevia* VistaPrevia = nullptr;
@@ -26,6 +28,7 @@ struct TDialogos
     // Then the patient deletion dialog, the cash movement editor, the
     // closing dialog, the daily cash report and the cash report dialog.
     TNuevaHC* NuevaHC = nullptr;
-    // Then the images and videos dialog, the backup dialog and the cash
-    // report for a range or month.
+    // Then the images and videos dialog.
+    TCopiarSistema* CopiarSistema = nullptr;
+    // The cash report for a range or month comes last.
 };

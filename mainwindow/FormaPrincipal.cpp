@@ -2,6 +2,7 @@
 
 #include "AcercaDe.h"
 #include "BarraDeNavegacion.h"
+#include "CopiarSistema.h"
 #include "Dialogo.h"
 #include "Formatos.h"
 #include "Iconos.h"
@@ -12,6 +13,7 @@
 #include "PanelHistoriaPacientes.h"
 #include "PanelTurnos.h"
 #include "PanelesProvisorios.h"
+#include "Seteos.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -389,16 +391,16 @@ void TFormaPrincipal::rama(const char* nombre)
     emit RamaEjecutada(QString::fromLatin1(nombre));
 }
 
-// The settings dialog comes with the settings part of the program.
 void TFormaPrincipal::MostrarSeteos()
 {
     rama(__func__);
+    if (dialogos_.Seteos) dialogos_.Seteos->exec();
 }
 
-// The backup copy comes with the settings part of the program.
-void TFormaPrincipal::ProponerCopiaDeSeguridad()
+bool TFormaPrincipal::ProponerCopiaDeSeguridad()
 {
     rama(__func__);
+    return !dialogos_.CopiarSistema || dialogos_.CopiarSistema->ProponerCopiaDeSeguridad();
 }
 
 void TFormaPrincipal::CerrarSistemaClick()
@@ -423,6 +425,11 @@ void TFormaPrincipal::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
-    ProponerCopiaDeSeguridad();
+    // A backup without asking that could not be made keeps the program open;
+    // leaving again tries again.
+    if (!ProponerCopiaDeSeguridad()) {
+        evento->ignore();
+        return;
+    }
     evento->accept();
 }

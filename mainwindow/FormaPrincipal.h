@@ -137,7 +137,8 @@ public:
     // The steps whose dialogs belong to the settings part of the program.
     // Each announces itself through RamaEjecutada before it acts.
     void MostrarSeteos();
-    void ProponerCopiaDeSeguridad();
+    // False when the program must stay open (a backup without asking failed).
+    bool ProponerCopiaDeSeguridad();
 
 signals:
     // The name of the operation a command (or the settings and closing

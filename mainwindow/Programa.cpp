@@ -4,11 +4,13 @@
 #include "CargarComunicacion.h"
 #include "CargarDireccion.h"
 #include "CargarTurno.h"
+#include "CopiarSistema.h"
 #include "FormaPrincipal.h"
 #include "Modulo.h"
 #include "NuevaHC.h"
 #include "ReporteTurnos.h"
 #include "SeleccionarPaciente.h"
+#include "Seteos.h"
 #include "VistaPrevia.h"
 
 TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelSistema,
@@ -18,7 +20,7 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     Modulo = std::make_unique<TModulo>(std::move(base), carpetaDelSistema, carpetaWindows);
     TFormaPrincipal* forma = FormaPrincipal.get();
     TDialogos& d = Dialogos;
-    // The settings dialog comes here, with the settings part of the program.
+    d.Seteos = new TSeteos(*Modulo, carpetaDelSistema, carpetaWindows, forma);
     // The patient picker goes before the appointment editor, which opens it.
     d.SeleccionarPaciente = new TSeleccionarPaciente(*Modulo, forma);
     d.CargarTurno =
@@ -32,8 +34,9 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     // movement editor, the closing dialog, the daily cash report and the
     // cash report dialog.
     d.NuevaHC = new TNuevaHC(forma);
-    // Still to come, in this order: the images and videos dialog, the backup
-    // dialog and the cash report for a range or month.
+    // Still to come: the images and videos dialog, before the backup dialog.
+    d.CopiarSistema = new TCopiarSistema(carpetaDelSistema, carpetaWindows, forma);
+    // After it, the cash report for a range or month.
     forma->Enlazar(*Modulo, Dialogos);
 }
 

@@ -26,7 +26,7 @@ if [[ -f build-release/CMakeCache.txt ]] &&
 fi
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRELVO_BENCH=OFF
 # Everything the install step puts in the program folder.
-cmake --build build-release --target Prelvo PrelvoMover --parallel 2
+cmake --build build-release --target Prelvo PrelvoMover PrelvoRestaurar --parallel 2
 
 mkdir -p "$PRELVO_CARPETA"
 cmake --install build-release --prefix "$PRELVO_CARPETA"

@@ -6,7 +6,7 @@ set -euo pipefail
 paquetes=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-    libsqlite3-dev sqlite3 libpq-dev postgresql
+    libsqlite3-dev sqlite3 libpq-dev postgresql postgresql-client
     libbenchmark-dev libgtest-dev
     xvfb xauth fonts-liberation2 fonts-dejavu-core adwaita-icon-theme qt6-translations-l10n
     clang-format poppler-utils

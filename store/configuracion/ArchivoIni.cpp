@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+#include <QStringDecoder>
 
 #include <array>
 
@@ -39,20 +39,19 @@ struct Linea
 
 QList<Linea> PartirEnLineas(const QString& texto)
 {
+    // CR LF, LF alone and CR alone each end a line.
     QList<Linea> lineas;
     qsizetype inicio = 0;
-    while (inicio < texto.size()) {
-        const qsizetype salto = texto.indexOf(QLatin1Char('\n'), inicio);
-        if (salto < 0) {
-            lineas.append({texto.mid(inicio), QString()});
-            break;
-        }
-        const bool conRetorno = salto > inicio && texto.at(salto - 1) == QLatin1Char('\r');
-        const qsizetype finDelTexto = conRetorno ? salto - 1 : salto;
-        lineas.append({texto.mid(inicio, finDelTexto - inicio),
-                       conRetorno ? QStringLiteral("\r\n") : QStringLiteral("\n")});
-        inicio = salto + 1;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r')) continue;
+        const bool crlf =
+            c == QLatin1Char('\r') && i + 1 < texto.size() && texto.at(i + 1) == QLatin1Char('\n');
+        lineas.append({texto.mid(inicio, i - inicio), crlf ? QStringLiteral("\r\n") : QString(c)});
+        if (crlf) ++i;
+        inicio = i + 1;
     }
+    if (inicio < texto.size()) lineas.append({texto.mid(inicio), QString()});
     return lineas;
 }
 
@@ -72,23 +71,24 @@ QString FinDeLineaDelArchivo(const QList<Linea>& lineas)
     return QStringLiteral("\r\n");
 }
 
+// Views, not copies: a line may be megabytes long.
 bool EsSeccion(const QString& linea, const QString& seccion)
 {
-    const QString t = linea.trimmed();
+    const QStringView t = QStringView(linea).trimmed();
     if (!t.startsWith(QLatin1Char('['))) return false;
     const qsizetype cierre = t.indexOf(QLatin1Char(']'));
-    const QString nombre = (cierre < 0 ? t.mid(1) : t.mid(1, cierre - 1)).trimmed();
+    const QStringView nombre = (cierre < 0 ? t.mid(1) : t.mid(1, cierre - 1)).trimmed();
     return nombre.compare(seccion, Qt::CaseInsensitive) == 0;
 }
 
 bool EsCabeceraDeSeccion(const QString& linea)
 {
-    return linea.trimmed().startsWith(QLatin1Char('['));
+    return QStringView(linea).trimmed().startsWith(QLatin1Char('['));
 }
 
 bool EsComentario(const QString& linea)
 {
-    return linea.trimmed().startsWith(QLatin1Char(';'));
+    return QStringView(linea).trimmed().startsWith(QLatin1Char(';'));
 }
 
 // Position of the '=' of a key line, or -1 for a section header, a comment, a
@@ -102,7 +102,8 @@ qsizetype IgualDeClave(const QString& linea)
 bool EsClave(const QString& linea, const QString& clave)
 {
     const qsizetype igual = IgualDeClave(linea);
-    return igual >= 0 && linea.left(igual).trimmed().compare(clave, Qt::CaseInsensitive) == 0;
+    return igual >= 0 &&
+           QStringView(linea).left(igual).trimmed().compare(clave, Qt::CaseInsensitive) == 0;
 }
 
 // Where a key lies: the first section of that name (the lines after its header
@@ -215,63 +216,68 @@ QByteArray AWindows1252(QStringView texto)
     return bytes;
 }
 
+namespace {
+
+bool EsAscii(const QByteArray& bytes)
+{
+    for (const char b : bytes)
+        if (static_cast<unsigned char>(b) >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
 ContenidoDeArchivo DecodificarArchivo(const QByteArray& bytes)
 {
-    if (bytes.startsWith(kMarcaUtf8)) return {QString::fromUtf8(bytes.mid(3)), true};
-    return {DesdeWindows1252(bytes), false};
-}
-
-QByteArray CodificarArchivo(const ContenidoDeArchivo& contenido)
-{
-    if (contenido.utf8) return QByteArray(kMarcaUtf8) + contenido.texto.toUtf8();
-    return AWindows1252(contenido.texto);
-}
-
-QString MensajeNoSePuedeEscribir(const QString& ruta, const QString& motivoDelSistema)
-{
-    const QFileInfo archivo(ruta);
-    const QFileInfo carpeta(archivo.absolutePath());
-    QString motivo;
-    if (archivo.isDir())
-        motivo = QStringLiteral("es una carpeta");
-    else if (!carpeta.isDir())
-        motivo = QStringLiteral("la carpeta %1 no existe")
-                     .arg(QDir::toNativeSeparators(carpeta.absoluteFilePath()));
-    else if (archivo.exists() && !archivo.isWritable())
-        motivo = QStringLiteral("el archivo es de solo lectura");
-    else if (!archivo.exists() && !carpeta.isWritable())
-        motivo = QStringLiteral("la carpeta no permite crear archivos");
-    else if (!motivoDelSistema.isEmpty())
-        motivo = motivoDelSistema;
-    else
-        motivo = QStringLiteral("error desconocido");
-    return QStringLiteral("No se puede escribir el archivo %1: %2")
-        .arg(QDir::toNativeSeparators(ruta), motivo);
-}
-
-void GrabarArchivo(const QString& ruta, const QByteArray& bytes)
-{
-    QSaveFile archivo(ruta);
-    // A program folder that only lets its files be changed still keeps its
-    // settings: the file is then rewritten in place.
-    archivo.setDirectWriteFallback(true);
-    if (!archivo.open(QIODevice::WriteOnly))
-        throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, archivo.errorString()));
-    if (archivo.write(bytes) != bytes.size()) {
-        const QString motivo = archivo.errorString();
-        archivo.cancelWriting(); // the temporary file goes with the object
-        throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, motivo));
+    if (bytes.startsWith(kMarcaUtf8)) return {QString::fromUtf8(bytes.mid(3)), Codificacion::Utf8};
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                          : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::ConvertInitialBom);
+        return {QString(utf16.decode(bytes.mid(2))), Codificacion::Utf16};
     }
-    if (!archivo.commit())
-        throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, archivo.errorString()));
+    // Accented letters in Windows-1252 are never valid UTF-8; text that is,
+    // was saved as UTF-8.
+    if (!EsAscii(bytes)) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString texto = utf8.decode(bytes);
+        if (!utf8.hasError()) return {texto, Codificacion::Utf8};
+    }
+    return {DesdeWindows1252(bytes), Codificacion::Windows1252};
 }
+
+QByteArray CodificarArchivo(const QString& texto)
+{
+    return AWindows1252(texto);
+}
+
+struct TArchivoIni::Contenido
+{
+    QList<Linea> lineas;
+};
 
 TArchivoIni::TArchivoIni(const QString& ruta) : ruta_(ruta) {}
+
+TArchivoIni TArchivoIni::Leido(const QString& ruta)
+{
+    TArchivoIni ini(ruta);
+    ini.leido_ = std::make_shared<const Contenido>(
+        Contenido{PartirEnLineas(DecodificarArchivo(LeerBytes(ruta)).texto)});
+    return ini;
+}
+
+std::shared_ptr<const TArchivoIni::Contenido> TArchivoIni::contenido() const
+{
+    if (leido_) return leido_;
+    // Not kept: the next read opens the file again.
+    return Leido(ruta_).leido_;
+}
 
 QString TArchivoIni::LeerTexto(const QString& seccion, const QString& clave,
                                const QString& defecto) const
 {
-    const QList<Linea> lineas = PartirEnLineas(DecodificarArchivo(LeerBytes(ruta_)).texto);
+    const std::shared_ptr<const Contenido> leido = contenido();
+    const QList<Linea>& lineas = leido->lineas;
     const Ubicacion ubicacion = Ubicar(lineas, seccion, clave);
     if (ubicacion.clave < 0) return defecto;
     const QString& linea = lineas.at(ubicacion.clave).texto;
@@ -300,10 +306,18 @@ void TArchivoIni::EscribirTexto(const QString& seccion, const QString& clave, co
         throw ErrorDeArchivo(
             MensajeNoSePuedeEscribir(ruta_, QStringLiteral("no se puede leer su contenido")));
 
-    ContenidoDeArchivo contenido = DecodificarArchivo(actual);
-    contenido.texto = ConClave(contenido.texto, EnUnaLinea(seccion).trimmed(),
-                               EnUnaLinea(clave).trimmed(), EnUnaLinea(texto).trimmed());
-    GrabarArchivo(ruta_, CodificarArchivo(contenido));
+    const ContenidoDeArchivo contenido = DecodificarArchivo(actual);
+    if (contenido.codificacion == Codificacion::Utf16)
+        throw ErrorDeArchivo(
+            QStringLiteral("No se cambió el archivo %1: está guardado como texto Unicode "
+                           "(UTF-16) y el programa no lo modifica, para no mezclar dos "
+                           "codificaciones en él. Ábralo con un editor de texto, guárdelo como "
+                           "texto ANSI o UTF-8 y vuelva a hacer el cambio.")
+                .arg(QDir::toNativeSeparators(ruta_)));
+    leido_.reset();
+    GrabarArchivo(ruta_, CodificarArchivo(ConClave(contenido.texto, EnUnaLinea(seccion).trimmed(),
+                                                   EnUnaLinea(clave).trimmed(),
+                                                   EnUnaLinea(texto).trimmed())));
 }
 
 void TArchivoIni::EscribirEntero(const QString& seccion, const QString& clave, int valor)

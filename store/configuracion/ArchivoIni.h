@@ -1,8 +1,11 @@
 #pragma once
 
+#include "EscrituraSegura.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <memory>
 
 // The system's INI files (Sistema.Ini, Kovrel.Ini): Windows INI text in the
 // Windows-1252 code page. Every call opens the file, acts and closes it; no
@@ -16,12 +19,20 @@
 //
 // A write changes the one key's line (or adds the key at the end of its section,
 // or the section at the end of the file) and leaves every other byte as it was.
-// The new file replaces the old one atomically; a write the system refuses
-// throws ErrorDeArchivo and leaves the file untouched.
+// The new file replaces the old one whole (EscrituraSegura.h); a write the
+// system refuses throws ErrorDeArchivo and leaves the file untouched. Lines
+// end with CR LF, LF or CR alone; new lines follow the file's own ending. A
+// file saved as UTF-16 is read but never written: the write throws.
 class TArchivoIni
 {
 public:
     explicit TArchivoIni(const QString& ruta);
+
+    // The file as it stands now, read once: every read of the object takes
+    // its values from that one reading (a reader that wants several values
+    // at one moment, such as a day's working hours). Writes still go to
+    // the file, and the object reads it afresh afterwards.
+    static TArchivoIni Leido(const QString& ruta);
 
     const QString& Ruta() const { return ruta_; }
 
@@ -39,8 +50,13 @@ public:
     // kept: the reader trims them.
     void EscribirTexto(const QString& seccion, const QString& clave, const QString& texto);
 
+    struct Contenido;
+
 private:
+    std::shared_ptr<const Contenido> contenido() const;
+
     QString ruta_;
+    std::shared_ptr<const Contenido> leido_;
 };
 
 // --- Text and writing shared by the INI files and the pick-list files ---
@@ -54,24 +70,22 @@ QString DesdeWindows1252(const QByteArray& bytes);
 // characters outside the basic plane).
 QByteArray AWindows1252(QStringView texto);
 
-// The contents of one of the system's text files. The files are Windows-1252;
-// one that starts with the UTF-8 mark (saved by some editor) is read as UTF-8
-// and written back as UTF-8 with its mark.
+// The contents of one of the system's text files. The files are
+// Windows-1252; one that some editor saved as UTF-8 (with or without its
+// mark) is read as UTF-8, and one saved as UTF-16 (with its mark) is read
+// too, but never written: a write would mix two encodings in one file.
+enum class Codificacion
+{
+    Windows1252,
+    Utf8,
+    Utf16,
+};
 struct ContenidoDeArchivo
 {
     QString texto;
-    bool utf8 = false;
+    Codificacion codificacion = Codificacion::Windows1252;
 };
 ContenidoDeArchivo DecodificarArchivo(const QByteArray& bytes);
-QByteArray CodificarArchivo(const ContenidoDeArchivo& contenido);
-
-// Replaces the file's contents atomically: a temporary file beside it, flushed
-// to disk, then renamed over it. In a folder that does not accept new files an
-// existing writable file is rewritten in place. A read-only file is never
-// replaced. Throws ErrorDeArchivo naming the file; on failure the old contents
-// stay as they were.
-void GrabarArchivo(const QString& ruta, const QByteArray& bytes);
-
-// "No se puede escribir el archivo <ruta>: <motivo>", with the motivo worked
-// out from the file and its folder.
-QString MensajeNoSePuedeEscribir(const QString& ruta, const QString& motivoDelSistema);
+// Always written in Windows-1252, the system's code page, whatever the file
+// was read as; a character the code page lacks becomes '?'.
+QByteArray CodificarArchivo(const QString& texto);

@@ -57,6 +57,24 @@ TConfiguracion::TConfiguracion(const QString& carpetaDelSistema, const QString& 
 {
 }
 
+TConfiguracion TConfiguracion::Instantanea() const
+{
+    TConfiguracion copia(carpetaDelSistema_, carpetaWindows_);
+    copia.sistemaLeido_ = TArchivoIni::Leido(RutaSistemaIni());
+    return copia;
+}
+
+TArchivoIni TConfiguracion::sistema() const
+{
+    return sistemaLeido_ ? *sistemaLeido_ : TArchivoIni(RutaSistemaIni());
+}
+
+void TConfiguracion::escribirSistema(const QString& seccion, const QString& clave, int valor)
+{
+    sistemaLeido_.reset();
+    TArchivoIni(RutaSistemaIni()).EscribirEntero(seccion, clave, valor);
+}
+
 QString TConfiguracion::RutaSistemaIni() const
 {
     return carpetaDelSistema_ + QStringLiteral("Sistema.Ini");
@@ -75,51 +93,49 @@ QString TConfiguracion::RutaLista(int indice) const
 
 int TConfiguracion::Duracion() const
 {
-    const int valor = TArchivoIni(RutaSistemaIni())
-                          .LeerEntero(kTurnos, QStringLiteral("Duracion"), kDuracionInicial);
-    return EnRango(valor, 0, 3, kDuracionInicial);
+    return EnRango(CodigoDeDuracion(), 0, 3, kDuracionInicial);
+}
+
+int TConfiguracion::CodigoDeDuracion() const
+{
+    return sistema().LeerEntero(kTurnos, QStringLiteral("Duracion"), kDuracionInicial);
 }
 
 void TConfiguracion::EscribirDuracion(int indice)
 {
-    TArchivoIni(RutaSistemaIni()).EscribirEntero(kTurnos, QStringLiteral("Duracion"), indice);
+    escribirSistema(kTurnos, QStringLiteral("Duracion"), indice);
 }
 
 bool TConfiguracion::PacientesNuevos() const
 {
-    return TArchivoIni(RutaSistemaIni())
-        .LeerLogico(kTurnos, QStringLiteral("PacientesNuevos"), true);
+    return sistema().LeerLogico(kTurnos, QStringLiteral("PacientesNuevos"), true);
 }
 
 void TConfiguracion::EscribirPacientesNuevos(bool resaltar)
 {
-    TArchivoIni(RutaSistemaIni())
-        .EscribirLogico(kTurnos, QStringLiteral("PacientesNuevos"), resaltar);
+    escribirSistema(kTurnos, QStringLiteral("PacientesNuevos"), resaltar ? 1 : 0);
 }
 
 int TConfiguracion::Hora(const QString& dia, int limite) const
 {
-    const int hora =
-        TArchivoIni(RutaSistemaIni()).LeerEntero(kTurnosHoras, ClaveDeHorario(dia, limite), 0);
+    const int hora = sistema().LeerEntero(kTurnosHoras, ClaveDeHorario(dia, limite), 0);
     return EnRango(hora, 0, 23, 0);
 }
 
 int TConfiguracion::Minuto(const QString& dia, int limite) const
 {
-    const int minuto =
-        TArchivoIni(RutaSistemaIni()).LeerEntero(kTurnosMinutos, ClaveDeHorario(dia, limite), 0);
+    const int minuto = sistema().LeerEntero(kTurnosMinutos, ClaveDeHorario(dia, limite), 0);
     return EnRango(minuto, 0, 59, 0);
 }
 
 void TConfiguracion::EscribirHora(const QString& dia, int limite, int hora)
 {
-    TArchivoIni(RutaSistemaIni()).EscribirEntero(kTurnosHoras, ClaveDeHorario(dia, limite), hora);
+    escribirSistema(kTurnosHoras, ClaveDeHorario(dia, limite), hora);
 }
 
 void TConfiguracion::EscribirMinuto(const QString& dia, int limite, int minuto)
 {
-    TArchivoIni(RutaSistemaIni())
-        .EscribirEntero(kTurnosMinutos, ClaveDeHorario(dia, limite), minuto);
+    escribirSistema(kTurnosMinutos, ClaveDeHorario(dia, limite), minuto);
 }
 
 QString TConfiguracion::Horario(const QString& dia, int limite) const

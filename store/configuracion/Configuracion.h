@@ -1,9 +1,12 @@
 #pragma once
 
+#include "ArchivoIni.h"
+
 #include <QDate>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // The per-machine configuration folder that holds Kovrel.Ini (the Windows
 // folder of the original platform): $XDG_CONFIG_HOME/Prelvo, or
@@ -38,6 +41,11 @@ public:
     explicit TConfiguracion(const QString& carpetaDelSistema,
                             const QString& carpetaWindows = CarpetaWindows());
 
+    // The same settings with Sistema.Ini read once, now: every read of the
+    // copy takes its values from that reading (the day book reads a date's
+    // length code and working hours at one go).
+    TConfiguracion Instantanea() const;
+
     QString RutaSistemaIni() const;
     QString RutaKovrelIni() const;
     // The file of a pick list (IndiceDeLista); empty for an unknown index.
@@ -47,6 +55,9 @@ public:
     // 2 "30 minutos", 3 "60 minutos". Anything else reads as 2.
     int Duracion() const;
     void EscribirDuracion(int indice);
+    // The code as stored (default 2), unknown codes included: a date shown
+    // under one builds no slots.
+    int CodigoDeDuracion() const;
 
     bool PacientesNuevos() const;
     void EscribirPacientesNuevos(bool resaltar);
@@ -75,7 +86,10 @@ public:
 
 private:
     void EscribirKovrel(const QString& seccion, const QString& clave, const QString& valor);
+    TArchivoIni sistema() const;
+    void escribirSistema(const QString& seccion, const QString& clave, int valor);
 
     QString carpetaDelSistema_;
     QString carpetaWindows_;
+    std::optional<TArchivoIni> sistemaLeido_;
 };

@@ -1,6 +1,7 @@
 #include "ListaDeOpciones.h"
 
 #include "ArchivoIni.h"
+#include "Carpetas.h"
 #include "ErrorDeArchivo.h"
 
 #include <QDir>
@@ -41,22 +42,6 @@ QByteArray BytesDeLista(const QStringList& items)
     for (const QString& item : items)
         bytes += AWindows1252(item) + "\r\n";
     return bytes;
-}
-
-// Creates the file only if it does not exist yet, so that a list another
-// workstation has just written is not replaced.
-void CrearArchivoNuevo(const QString& ruta, const QByteArray& bytes)
-{
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        if (archivo.exists()) return;
-        throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, archivo.errorString()));
-    }
-    if (archivo.write(bytes) != bytes.size() || !archivo.flush()) {
-        const QString motivo = archivo.errorString();
-        archivo.remove();
-        throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, motivo));
-    }
 }
 
 } // namespace
@@ -125,11 +110,12 @@ QStringList CrearListasFaltantes(const QString& carpetaDelSistema)
         if (QFileInfo::exists(ruta)) continue;
         try {
             const QString carpeta = QFileInfo(ruta).absolutePath();
-            if (!QDir().mkpath(carpeta))
+            if (!Carpetas::Crear(carpeta, Carpetas::DeDatos))
                 throw ErrorDeArchivo(
                     MensajeNoSePuedeEscribir(ruta, QStringLiteral("no se puede crear la carpeta %1")
                                                        .arg(QDir::toNativeSeparators(carpeta))));
-            CrearArchivoNuevo(ruta, BytesDeLista(OpcionesIniciales(lista.indice)));
+            // A list another workstation has just made is not replaced.
+            GrabarArchivoNuevo(ruta, BytesDeLista(OpcionesIniciales(lista.indice)));
         } catch (const ErrorDeArchivo& error) {
             errores.append(error.mensaje());
         }

@@ -146,8 +146,20 @@ QVariant TCampo::Normalizar(const QVariant& valor) const
     switch (def_.tipo) {
     case TipoCampo::Entero:
     case TipoCampo::EnteroCorto:
+        // A number the field cannot hold is the same clear error on every
+        // engine, before anything is written.
         if (valor.typeId() == QMetaType::QString) return ValorDeTexto(valor.toString());
-        return valor.toInt();
+        {
+            bool ok = false;
+            const qlonglong n = valor.toLongLong(&ok);
+            const qlonglong minimo = def_.tipo == TipoCampo::Entero ? -2147483648LL : -32768;
+            const qlonglong maximo = def_.tipo == TipoCampo::Entero ? 2147483647LL : 32767;
+            if (!ok || n < minimo || n > maximo)
+                throw ErrorDeBaseDeDatos(
+                    QStringLiteral("'%1' no es un valor válido para el campo %2")
+                        .arg(valor.toString(), def_.nombre));
+            return int(n);
+        }
     case TipoCampo::Flotante:
     case TipoCampo::Moneda:
         if (valor.typeId() == QMetaType::QString) return ValorDeTexto(valor.toString());

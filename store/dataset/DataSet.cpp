@@ -625,6 +625,11 @@ void TDataSet::IrAMarca(const Marca& marca)
     if (!releer(marca.id, f))
         throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroInexistente,
                                  QStringLiteral("El registro marcado ya no existe"));
+    // A row outside the range or the filter is not one of this dataset's.
+    if (!visible(f))
+        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroInexistente,
+                                 QStringLiteral("El registro marcado no está entre los que se "
+                                                "muestran"));
     olvidarFilas();
     ponerFila(f, true);
     posicion_ = -1;

@@ -68,11 +68,13 @@ QList<DefTabla> construir()
               T(EstadoPaciente1, 20), E(ControlPaciente2), T(Paciente2, 50),
               T(TelefonoPaciente2, 20), T(EstadoPaciente2, 20), CalcT(fHora, 20)},
              {O({Fecha, Hora})},
-             {ControlPaciente1, ControlPaciente2}});
+             {ControlPaciente1, ControlPaciente2},
+             {{Fecha, Hora}}});
     }
     {
         using namespace Campos::Notas;
-        t.append({2, Tablas::Notas, "Notas.db", {D(Fecha), Memo(Notas)}, {O({Fecha})}});
+        t.append(
+            {2, Tablas::Notas, "Notas.db", {D(Fecha), Memo(Notas)}, {O({Fecha})}, {}, {{Fecha}}});
     }
     {
         using namespace Campos::Pacientes;
@@ -116,7 +118,8 @@ QList<DefTabla> construir()
                   {E(ControlDirecciones), E(Control), T(Tipo, 30), T(Calle, 30), T(Nro, 10),
                    T(Piso, 10), T(Dpto, 10), T(CP, 10), T(Localidad, 30), T(Provincia, 30),
                    T(Pais, 30), CalcT(Direccion, 100)},
-                  {O({Control, Tipo}), O({ControlDirecciones})}});
+                  {O({Control, Tipo}), O({ControlDirecciones})},
+                  {Control}});
     }
     {
         using namespace Campos::Profesional;
@@ -134,7 +137,8 @@ QList<DefTabla> construir()
                   Tablas::Comunicar,
                   "Comunicar.DB",
                   {E(ControlComunicar), E(Control), T(Tipo, 20), T(Detalle, 50), T(Otros, 20)},
-                  {O({Control, Tipo}), O({ControlComunicar})}});
+                  {O({Control, Tipo}), O({ControlComunicar})},
+                  {Control}});
     }
     {
         using namespace Campos::HistoriasClinicas;

@@ -63,10 +63,18 @@ struct DefTabla
     // Fields the program selects rows by outside any order (a patient's
     // appointments, a day's cash movements, a lookup): each gets an index.
     QStringList buscadosPor{};
+    // The rules "one row per key" (one slot per date and time): each is a
+    // unique index, so the engine refuses a second row whatever copy writes it.
+    QList<QStringList> unicos{};
 
     int indiceCampo(const QString& nombreCampo) const; // -1 when absent (case-insensitive)
     const DefOrden* orden(const QStringList& campos) const;
     QList<const DefCampo*> almacenados() const;
+    // The name of the unique index of a rule of `unicos`.
+    QString nombreDeUnico(const QStringList& clave) const
+    {
+        return nombre + QStringLiteral("_Unico_") + clave.join(u'_');
+    }
 };
 
 namespace Definiciones {

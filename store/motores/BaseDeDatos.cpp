@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QTime>
@@ -39,6 +40,9 @@ TBaseDeDatos::~TBaseDeDatos()
 void TBaseDeDatos::reconectarSiHaceFalta()
 {
     if (!conexionPerdida_) return;
+    // Inside the transaction that was lost, nothing more may be written: on a
+    // new session it would be stored on its own.
+    if (profundidad_ > 0) throw *errorDeTransaccion_;
     // Statements of the lost session are of no use: they are prepared again.
     // They go with the old connection's driver, or each would try to free
     // itself on a session that no longer exists.
@@ -62,15 +66,32 @@ ErrorDeBaseDeDatos TBaseDeDatos::fallo(const QSqlError& error, const QString& co
         // The session is gone, and its transaction and locks with it. The next
         // operation connects again; what was being edited stays on screen.
         conexionPerdida_ = true;
-        profundidad_ = 0;
         if (bloqueos_) bloqueos_->ConexionPerdida();
+        if (profundidad_ > 0) estropear(1, e);
+    } else if (profundidad_ > 0) {
+        // The statement failed inside a transaction: its level can only be
+        // undone now. An engine that rolled the whole transaction back on its
+        // own has lost every level.
+        estropear(EstadoEnMotor() == EstadoDeTransaccion::Ninguna ? 1 : profundidad_, e);
     }
     return e;
 }
 
+void TBaseDeDatos::estropear(int nivel, const ErrorDeBaseDeDatos& error)
+{
+    if (nivelEstropeado_ != 0 && nivelEstropeado_ <= nivel) return;
+    nivelEstropeado_ = nivel;
+    errorDeTransaccion_ = error;
+}
+
+void TBaseDeDatos::exigirTransaccionSana() const
+{
+    if (nivelEstropeado_ != 0 && profundidad_ >= nivelEstropeado_) throw *errorDeTransaccion_;
+}
+
 QSqlQuery& TBaseDeDatos::Preparar(const QString& sql)
 {
-    reconectarSiHaceFalta();
+    AsegurarConexion();
     auto it = sentencias_.find(sql);
     if (it != sentencias_.end()) return *it->second;
     auto consulta = std::make_unique<QSqlQuery>(db_);
@@ -120,29 +141,87 @@ void TBaseDeDatos::Leer(const QString& sql, const QVariantList& parametros,
 
 void TBaseDeDatos::EjecutarDirecto(const QString& sql)
 {
-    reconectarSiHaceFalta();
+    AsegurarConexion();
     QSqlQuery consulta(db_);
     if (!consulta.exec(sql)) throw fallo(consulta.lastError(), sql);
 }
 
+void TBaseDeDatos::sentenciaDeTransaccion(const QString& sql)
+{
+    QSqlQuery consulta(db_);
+    if (!consulta.exec(sql)) throw fallo(consulta.lastError(), sql);
+}
+
+namespace {
+QString puntoDeRetorno(int nivel)
+{
+    return QStringLiteral("prelvo_%1").arg(nivel);
+}
+} // namespace
+
 void TBaseDeDatos::IniciarTransaccion()
 {
-    if (profundidad_ == 0) EjecutarDirecto(SentenciaInicioEscritura());
+    if (profundidad_ == 0) {
+        reconectarSiHaceFalta();
+        EmpezarEscritura();
+        profundidad_ = 1;
+        if (bloqueos_) bloqueos_->EmpezarTransaccion();
+        return;
+    }
+    exigirTransaccionSana();
+    if (conexionPerdida_) throw *errorDeTransaccion_;
+    sentenciaDeTransaccion(QStringLiteral("SAVEPOINT ") + puntoDeRetorno(profundidad_ + 1));
     ++profundidad_;
 }
 
 void TBaseDeDatos::Confirmar()
 {
     if (profundidad_ == 0) return;
-    if (profundidad_ == 1) EjecutarDirecto(QStringLiteral("COMMIT"));
-    --profundidad_;
+    exigirTransaccionSana();
+    if (profundidad_ > 1) {
+        sentenciaDeTransaccion(QStringLiteral("RELEASE SAVEPOINT ") + puntoDeRetorno(profundidad_));
+        --profundidad_;
+        return;
+    }
+    if (EstadoEnMotor() != EstadoDeTransaccion::Activa) {
+        // Nothing of it would be stored: the engine dropped it, or refuses it.
+        estropear(1, ErrorDeBaseDeDatos(
+                         QStringLiteral("La operación no se pudo completar y no se grabó nada de "
+                                        "ella. Vuelva a intentarlo.")));
+        throw *errorDeTransaccion_;
+    }
+    sentenciaDeTransaccion(QStringLiteral("COMMIT"));
+    profundidad_ = 0;
+    terminarTransaccion();
 }
 
 void TBaseDeDatos::Deshacer()
 {
     if (profundidad_ == 0) return;
+    const int nivel = profundidad_--;
+    if (nivel > 1) {
+        if (conexionPerdida_) return; // the whole transaction went with the session
+        sentenciaDeTransaccion(QStringLiteral("ROLLBACK TO SAVEPOINT ") + puntoDeRetorno(nivel));
+        sentenciaDeTransaccion(QStringLiteral("RELEASE SAVEPOINT ") + puntoDeRetorno(nivel));
+        // What spoiled this level is undone with it.
+        if (nivelEstropeado_ >= nivel) {
+            nivelEstropeado_ = 0;
+            errorDeTransaccion_.reset();
+        }
+        return;
+    }
+    // The locks go once the engine has let go of the transaction, whatever
+    // the rollback answers.
+    const auto soltar = qScopeGuard([this] { terminarTransaccion(); });
+    if (!conexionPerdida_) sentenciaDeTransaccion(QStringLiteral("ROLLBACK"));
+}
+
+void TBaseDeDatos::terminarTransaccion()
+{
     profundidad_ = 0;
-    EjecutarDirecto(QStringLiteral("ROLLBACK"));
+    nivelEstropeado_ = 0;
+    errorDeTransaccion_.reset();
+    if (bloqueos_) bloqueos_->TerminarTransaccion();
 }
 
 ErrorDeBaseDeDatos TBaseDeDatos::Traducir(const QSqlError& error, const QString& contexto) const
@@ -249,99 +328,32 @@ void TBaseDeDatos::agregarCamposFaltantes(const DefTabla& def)
                                 .arg(Id(def.nombre), Id(c->nombre), TipoSql(*c)));
 }
 
-qint64 TBaseDeDatos::mayorEnUso(const QStringList& tablas, const QString& campo)
-{
-    qint64 mayor = 0;
-    for (const QString& tabla : tablas) {
-        QSqlQuery& q = Preparar(QStringLiteral("SELECT MAX(%1) FROM %2")
-                                    .arg(Id(campo), Id(Definiciones::Tabla(tabla).nombre)));
-        Ejecutar(q);
-        if (q.next()) mayor = qMax(mayor, q.value(0).toLongLong());
-        q.finish();
-    }
-    return mayor;
-}
-
 void TBaseDeDatos::CrearTablasFaltantes()
 {
+    // One copy at a time: copies started together on a new practice would
+    // each find a table missing and make it.
     TTransaccion t(*this);
-    // Copies started together on a new practice would each find a table
-    // missing and make it.
-    ExcluirOtrasCreaciones();
     for (const DefTabla& def : Definiciones::Tablas()) {
         if (!ExisteTabla(def.nombre)) {
             crearTabla(def);
+            for (const QStringList& clave : def.unicos)
+                CrearIndiceUnico(def, clave);
         } else {
             agregarCamposFaltantes(def);
             crearIndicesDeBusqueda(def);
         }
     }
-    const DefTabla& control = Definiciones::TablaControl();
-    QSqlQuery& cuenta = Preparar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Id(control.nombre)));
-    Ejecutar(cuenta);
-    const qint64 filas = cuenta.next() ? cuenta.value(0).toLongLong() : 0;
-    cuenta.finish();
-    if (filas == 0) {
-        // A counter row that went missing among rows already numbered starts
-        // after the highest number in use, never back at 1.
-        const QHash<QString, qint64> enUso{
-            {QStringLiteral("Control"),
-             mayorEnUso({QStringLiteral("Pacientes"), QStringLiteral("ObrasSociales"),
-                         QStringLiteral("Laboratorios"), QStringLiteral("Proveedores"),
-                         QStringLiteral("Tarjetas"), QStringLiteral("MovimientosDeCaja")},
-                        QStringLiteral("Control"))},
-            {QStringLiteral("ControlComunicar"),
-             mayorEnUso({QStringLiteral("Comunicar")}, QStringLiteral("ControlComunicar"))},
-            {QStringLiteral("ControlDirecciones"),
-             mayorEnUso({QStringLiteral("Direcciones")}, QStringLiteral("ControlDirecciones"))},
-        };
-        QStringList nombres, marcas;
-        QVariantList valores;
-        for (const DefCampo& c : control.campos) {
-            nombres << Id(c.nombre);
-            marcas << QStringLiteral("?");
-            valores << enUso.value(c.nombre, 0);
-        }
-        nombres << Id(DefOrden{}.columnaClave());
-        marcas << QStringLiteral("''");
-        QSqlQuery& alta =
-            Preparar(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(Id(control.nombre), nombres.join(u", "), marcas.join(u", ")));
-        for (int i = 0; i < valores.size(); ++i)
-            alta.bindValue(i, valores[i]);
-        Ejecutar(alta);
-        alta.finish();
-    }
     t.Confirmar();
 }
 
-bool TBaseDeDatos::PracticaVacia()
+void TBaseDeDatos::CrearIndiceUnico(const DefTabla& tabla, const QStringList& clave)
 {
-    const DefTabla& prof = Definiciones::Tabla(QStringLiteral("Profesional"));
-    if (!ExisteTabla(prof.nombre)) return true;
-    QSqlQuery& cuenta = Preparar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Id(prof.nombre)));
-    Ejecutar(cuenta);
-    const bool vacia = !cuenta.next() || cuenta.value(0).toLongLong() == 0;
-    cuenta.finish();
-    return vacia;
-}
-
-void TBaseDeDatos::CrearPracticaVacia(const QString& profesional, const QString& matricula)
-{
-    TTransaccion t(*this);
-    CrearTablasFaltantes();
-    if (PracticaVacia()) {
-        const DefTabla& prof = Definiciones::Tabla(QStringLiteral("Profesional"));
-        QSqlQuery& alta =
-            Preparar(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, '')")
-                         .arg(Id(prof.nombre), Id(QStringLiteral("Profesional")),
-                              Id(QStringLiteral("Matricula")), Id(DefOrden{}.columnaClave())));
-        alta.bindValue(0, profesional.trimmed().left(50));
-        alta.bindValue(1, matricula.trimmed().left(10));
-        Ejecutar(alta);
-        alta.finish();
-    }
-    t.Confirmar();
+    QStringList columnas;
+    for (const QString& campo : clave)
+        columnas << Id(campo);
+    EjecutarDirecto(
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+            .arg(Id(tabla.nombreDeUnico(clave)), Id(tabla.nombre), columnas.join(u", ")));
 }
 
 QList<DefOrden> TBaseDeDatos::OrdenesDe(const DefTabla& tabla)

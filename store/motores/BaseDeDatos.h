@@ -1,16 +1,20 @@
 #pragma once
 
 #include "Bloqueos.h"
+#include "BloqueosRetenidos.h"
 #include "Definiciones.h"
 #include "ErrorDeBaseDeDatos.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 
 class QSqlError;
 
@@ -48,9 +52,17 @@ public:
     // Runs a statement without parameters (schema, pragmas).
     void EjecutarDirecto(const QString& sql);
 
-    // Write transactions are taken up front so that a read followed by a write
-    // never fails halfway because another copy wrote meanwhile. They nest: only
-    // the outermost one commits.
+    // Write transactions are taken up front, one copy at a time on every
+    // engine, so that a read followed by a write never fails halfway and two
+    // copies never both act on what they read before the other wrote. They
+    // nest: an inner one is a savepoint, and undoing it keeps the outer one's
+    // work; only the outermost commits. An engine failure inside a
+    // transaction spoils the level it happened in: that level can only be
+    // undone, and confirming it throws, so success is never reported for rows
+    // that were not stored. A session lost inside a transaction loses all of
+    // it: every operation fails until the outermost one ends, and the next
+    // one after that connects again. Row locks and table opens released
+    // inside a transaction are held until the outermost one ends.
     void IniciarTransaccion();
     void Confirmar();
     void Deshacer();
@@ -58,12 +70,16 @@ public:
 
     TBloqueos& Bloqueos() { return *bloqueos_; }
 
-    // Tables, indexes and the single counter row, created where missing.
+    // Tables, fields and indexes, created where missing, in one write
+    // transaction. A new table gets its "one row per key" rules at once; an
+    // existing table that lacks one is left to the practice layer, which
+    // first merges the rows an earlier version let in twice.
     void CrearTablasFaltantes();
-    // True until the single professional row exists.
-    bool PracticaVacia();
-    // Starts an empty practice: every table, the counter row at 0 and the professional row.
-    void CrearPracticaVacia(const QString& profesional, const QString& matricula);
+    virtual bool ExisteTabla(const QString& nombre) = 0;
+    virtual bool ExisteIndice(const QString& nombre) = 0;
+    // The unique index of a rule of the table's `unicos`; the engine refuses
+    // it while two rows share the key.
+    void CrearIndiceUnico(const DefTabla& tabla, const QStringList& clave);
     // The engine's own check of its files; "ok" when sound.
     virtual QString VerificarIntegridad() = 0;
 
@@ -71,6 +87,7 @@ public:
     virtual QVariant AValorSql(TipoCampo tipo, const QVariant& valor) const;
     virtual QVariant DeValorSql(TipoCampo tipo, const QVariant& valor) const;
 
+    // A name of the definitions as SQL writes it, quoted as NombreSql does.
     static QString Id(const QString& nombre) { return u'"' + nombre + u'"'; }
 
     // After rows were copied in with their own row ids: new rows continue after them.
@@ -87,21 +104,36 @@ public:
 
     const QString& Descripcion() const { return descripcion_; }
 
+    // What the operator is to be told about opening the store (a leftover
+    // log set aside); given once.
+    QStringList TomarAvisosDeApertura() { return std::exchange(avisosDeApertura_, {}); }
+
 protected:
+    void AgregarAvisoDeApertura(const QString& aviso) { avisosDeApertura_ << aviso; }
+
     TBaseDeDatos(const QString& driver, const QString& descripcion);
 
     QSqlDatabase& Conexion() { return db_; }
     const QSqlDatabase& Conexion() const { return db_; }
     void EstablecerBloqueos(std::unique_ptr<TBloqueos> bloqueos)
     {
-        bloqueos_ = std::move(bloqueos);
+        bloqueos_ = std::make_unique<TBloqueosRetenidos>(std::move(bloqueos));
     }
 
     virtual QString TipoSql(const DefCampo& campo) const = 0;
     virtual QString ColumnaIdSql() const = 0;
     virtual QString ColumnaClaveSql() const = 0;
     virtual QString SentenciaInicioEscritura() const = 0;
-    virtual bool ExisteTabla(const QString& nombre) = 0;
+    // Starts the outermost write transaction. Where the engine's own start
+    // does not keep out the other copies' writes, it takes a lock that does.
+    virtual void EmpezarEscritura() { EjecutarDirecto(SentenciaInicioEscritura()); }
+    enum class EstadoDeTransaccion
+    {
+        Ninguna, // the engine has none open (it may have rolled one back on its own)
+        Activa,
+        Fallida, // open, but every statement is refused until it is rolled back
+    };
+    virtual EstadoDeTransaccion EstadoEnMotor() const { return EstadoDeTransaccion::Activa; }
     virtual QString SufijoInsercion() const { return {}; }
     virtual qint64 IdInsertado(QSqlQuery& consulta) const;
     virtual ErrorDeBaseDeDatos Traducir(const QSqlError& error, const QString& contexto) const;
@@ -113,29 +145,38 @@ protected:
     {
         return fallo(error, contexto);
     }
-    // Connects again if the session was lost; for engines that read on their own.
-    void AsegurarConexion() { reconectarSiHaceFalta(); }
-    // Inside a write transaction: keeps every other copy from making tables
-    // until it ends, where the transaction itself does not already.
-    virtual void ExcluirOtrasCreaciones() {}
+    // Connects again if the session was lost, and refuses to work inside a
+    // spoiled transaction; for engines that read on their own.
+    void AsegurarConexion()
+    {
+        reconectarSiHaceFalta();
+        exigirTransaccionSana();
+    }
 
 private:
     void reconectarSiHaceFalta();
     ErrorDeBaseDeDatos fallo(const QSqlError& error, const QString& contexto);
+    // Transaction control, run even on a spoiled transaction.
+    void sentenciaDeTransaccion(const QString& sql);
+    void estropear(int nivel, const ErrorDeBaseDeDatos& error);
+    void exigirTransaccionSana() const;
+    void terminarTransaccion();
     void crearTabla(const DefTabla& def);
     void agregarCamposFaltantes(const DefTabla& def);
     void crearIndicesDeBusqueda(const DefTabla& def);
-    // The highest value of `campo` over the given tables, 0 when they are empty.
-    qint64 mayorEnUso(const QStringList& tablas, const QString& campo);
 
     QSqlDatabase db_;
     QString nombreBase_; // of this store; a reconnection adds a number
     QString nombreConexion_;
     int reconexiones_ = 0;
     QString descripcion_;
+    QStringList avisosDeApertura_;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> sentencias_;
-    std::unique_ptr<TBloqueos> bloqueos_;
+    std::unique_ptr<TBloqueosRetenidos> bloqueos_;
     int profundidad_ = 0;
+    // The lowest level spoiled by a failure (0 when none), and its error.
+    int nivelEstropeado_ = 0;
+    std::optional<ErrorDeBaseDeDatos> errorDeTransaccion_;
     bool conexionPerdida_ = false;
 };
 

@@ -1,7 +1,9 @@
 #include "Modulo.h"
 
+#include "Carpetas.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Formatos.h"
+#include "NombresSql.h"
 #include "Operador.h"
 #include "SiguienteControl.h"
 
@@ -95,20 +97,23 @@ TModulo::TModulo(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelPr
 
     const DefTabla& direcciones = Definiciones::Tabla(Tablas::Direcciones);
     const DefTabla& comunicar = Definiciones::Tabla(Tablas::Comunicar);
-    // Identifiers are quoted so every engine keeps their capitals.
-    qTurnos = new TConsulta(*base_, QStringLiteral("qTurnos"),
-                            QStringLiteral("Select * from \"Turnos\" Where "
-                                           "\"ControlPaciente1\" = :Control or "
-                                           "\"ControlPaciente2\" = :Control "
-                                           "Order by \"Fecha\", \"Hora\""),
-                            camposDeQTurnos(), nullptr, this);
-    qDirecciones =
-        new TConsulta(*base_, QStringLiteral("qDirecciones"),
-                      QStringLiteral("Select * from \"Direcciones\" where \"Control\" = :Control"),
-                      direcciones.campos, &direcciones, this);
+    // Names from the definitions' constants (NombresSql.h).
+    qTurnos = new TConsulta(
+        *base_, QStringLiteral("qTurnos"),
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = :Control OR %3 = :Control ORDER BY %4, %5")
+            .arg(NombreSql(Tablas::Turnos), NombreSql(Campos::Turnos::ControlPaciente1),
+                 NombreSql(Campos::Turnos::ControlPaciente2), NombreSql(Campos::Turnos::Fecha),
+                 NombreSql(Campos::Turnos::Hora)),
+        camposDeQTurnos(), nullptr, this);
+    qDirecciones = new TConsulta(
+        *base_, QStringLiteral("qDirecciones"),
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = :Control")
+            .arg(NombreSql(Tablas::Direcciones), NombreSql(Campos::Direcciones::Control)),
+        direcciones.campos, &direcciones, this);
     qComunicar =
         new TConsulta(*base_, QStringLiteral("qComunicar"),
-                      QStringLiteral("Select * from \"Comunicar\" where \"Control\" = :Control"),
+                      QStringLiteral("SELECT * FROM %1 WHERE %2 = :Control")
+                          .arg(NombreSql(Tablas::Comunicar), NombreSql(Campos::Comunicar::Control)),
                       comunicar.campos, &comunicar, this);
     dqTurnos = fuente(qTurnos, QStringLiteral("dqTurnos"));
     dqDirecciones = fuente(qDirecciones, QStringLiteral("dqDirecciones"));
@@ -169,7 +174,7 @@ void TModulo::DataModuleCreate()
     // configuration folder, which may not exist yet on a new machine.
     carpetaPrivada_ = QDir(carpetaWindows_).filePath(QStringLiteral("Temp/Kovrel"));
     try {
-        if (!QDir().mkpath(carpetaPrivada_))
+        if (!Carpetas::Crear(carpetaPrivada_, Carpetas::Privada))
             throw ErrorDeBaseDeDatos(
                 QStringLiteral("No se puede crear la carpeta privada %1").arg(carpetaPrivada_));
         for (TTabla* t :

@@ -1,6 +1,7 @@
 #include "Practica.h"
 
 #include "ErrorDeBaseDeDatos.h"
+#include "TablasTomadas.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -38,42 +39,6 @@ QString huella(TBaseDeDatos& base, const DefTabla& def, const QSqlQuery& q)
     return s;
 }
 
-// Every table of a store opened exclusively, for as long as the object lives:
-// no other copy of the program reads or writes them meanwhile.
-class TTablasTomadas
-{
-public:
-    TTablasTomadas(TBaseDeDatos& base, const QString& siOcupada) : base_(base)
-    {
-        for (const DefTabla& def : Definiciones::Tablas()) {
-            if (!base_.Bloqueos().AbrirTabla(def.numero, true, this)) {
-                soltar();
-                throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::TablaOcupada,
-                                         siOcupada.arg(def.nombre));
-            }
-            tomadas_ << def.numero;
-        }
-    }
-    ~TTablasTomadas() { soltar(); }
-    TTablasTomadas(const TTablasTomadas&) = delete;
-    TTablasTomadas& operator=(const TTablasTomadas&) = delete;
-
-private:
-    void soltar()
-    {
-        for (int tabla : std::as_const(tomadas_)) {
-            try {
-                base_.Bloqueos().CerrarTabla(tabla, this);
-            } catch (...) {
-            }
-        }
-        tomadas_.clear();
-    }
-
-    TBaseDeDatos& base_;
-    QList<int> tomadas_;
-};
-
 } // namespace
 
 QStringList Practica::Mover(TBaseDeDatos& origen, TBaseDeDatos& destino)
@@ -83,14 +48,17 @@ QStringList Practica::Mover(TBaseDeDatos& origen, TBaseDeDatos& destino)
     // workstation already working there, would mix two practices. Both ends
     // are held for the whole move, and refused before anything is written.
     const TTablasTomadas origenTomado(
-        origen, QStringLiteral("La práctica está abierta en otra computadora o en otra copia del "
-                               "programa (tabla %1). Cierre el programa en todas y vuelva a "
-                               "intentarlo: no se movió nada."));
+        origen.Bloqueos(),
+        QStringLiteral("La práctica está abierta en otra computadora o en otra copia del "
+                       "programa (tabla %1). Cierre el programa en todas y vuelva a "
+                       "intentarlo: no se movió nada."));
     const TTablasTomadas destinoTomado(
-        destino, QStringLiteral("La base de destino está en uso por otra copia del programa o por "
-                                "otra mudanza (tabla %1): no se movió nada."));
+        destino.Bloqueos(),
+        QStringLiteral("La base de destino está en uso por otra copia del programa o por "
+                       "otra mudanza (tabla %1): no se movió nada."));
 
-    destino.CrearTablasFaltantes();
+    // The destination gets the same tables and rules as any practice.
+    Preparar(destino);
     for (const DefTabla& def : Definiciones::Tablas()) {
         const qint64 filas = contar(destino, def);
         const bool soloContadores = def.nombre == QLatin1String("Control") && filas <= 1;

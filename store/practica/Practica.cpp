@@ -42,7 +42,7 @@ std::unique_ptr<TBaseDeDatos> AbrirBase(const MapeoDeBase& m, const QString& car
             QStringLiteral("El motor de base de datos '%1' indicado en %2 no está disponible.")
                 .arg(m.motor, QString::fromLatin1(ArchivoDeMapeo)));
     }
-    base->CrearTablasFaltantes();
+    Preparar(*base);
     return base;
 }
 

@@ -27,10 +27,22 @@ inline constexpr const char* ArchivoDeMapeo = "BasesDeDatos.Ini";
 
 MapeoDeBase LeerMapeo(const QString& carpetaDelPrograma);
 
-// Opens the store behind `Prelvo` and creates whatever tables are missing.
-// Throws ErrorDeBaseDeDatos with a message for the user when it cannot.
+// Opens the store behind `Prelvo` and prepares it (Preparar). Throws
+// ErrorDeBaseDeDatos with a message for the user when it cannot.
 std::unique_ptr<TBaseDeDatos> AbrirBase(const QString& carpetaDelPrograma);
 std::unique_ptr<TBaseDeDatos> AbrirBase(const MapeoDeBase& mapeo, const QString& carpetaDeControl);
+
+// What a practice needs before the program works on it, in one write
+// transaction: the tables, fields and indexes that are missing, the counter
+// row (after the highest number in use when it went missing), and every
+// "one row per key" rule as a unique index, after merging the rows an
+// earlier version let in twice; what was merged is told through the
+// operator once the transaction is over.
+void Preparar(TBaseDeDatos& base);
+// True until the single professional row exists.
+bool PracticaVacia(TBaseDeDatos& base);
+// A new practice: prepared, with its professional's row, in one transaction.
+void CrearPracticaVacia(TBaseDeDatos& base, const QString& profesional, const QString& matricula);
 
 // Copies every row of every table of `origen` into the empty `destino`,
 // counters included, in one transaction, then checks each table: the same

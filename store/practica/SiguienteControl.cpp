@@ -66,50 +66,57 @@ int SiguienteControl(TTabla& tControl, int tipo, const QDate& hoy)
     const char* campo = campoDelTipo(tipo);
     if (!campo && tipo != 1000) return -1;
 
-    tControl.Cerrar();
-    abrirExclusiva(tControl);
     int resultado = -1;
     bool finDeNumeracion = false;
-    try {
+    {
+        // The write transaction first, the counter table after: a copy never
+        // holds the table while it waits for another copy's transaction.
+        // Inside an outer transaction the table stays held until that one
+        // ends, so no other copy reads the counter before it is committed.
         TTransaccion transaccion(tControl.Base());
-        tControl.Primero();
-        if (tControl.Vacio())
-            throw ErrorDeBaseDeDatos(
-                QStringLiteral("La tabla de contadores Control.DB está vacía"));
-        tControl.Editar();
-        if (campo) {
-            TCampo& contador = tControl.Campo(QString::fromLatin1(campo));
-            const qint64 suma = qint64(contador.ComoEntero()) + 1;
-            if (suma == LimiteDeNumeracion) {
-                contador.AsignarEntero(1);
-                finDeNumeracion = true;
-            } else {
-                contador.AsignarEntero(int(suma));
-            }
-        } else {
-            TCampo& anio = tControl.Campo(Campos::Control::SolicitudAnio);
-            TCampo& nro = tControl.Campo(Campos::Control::SolicitudNro);
-            const int numero = anio.ComoEntero() == hoy.year() ? nro.ComoEntero() + 1 : 1;
-            anio.AsignarEntero(hoy.year());
-            nro.AsignarEntero(numero);
-        }
-        tControl.Grabar();
-        if (campo) {
-            resultado = tControl.Campo(QString::fromLatin1(campo)).ComoEntero();
-        } else {
-            const QString texto =
-                QString::number(hoy.year()) +
-                RellenarIzquierda(
-                    QString::number(tControl.Campo(Campos::Control::SolicitudNro).ComoEntero()),
-                    QStringLiteral("0"), 6);
-            resultado = texto.toInt();
-        }
-        transaccion.Confirmar();
-    } catch (...) {
         tControl.Cerrar();
-        throw;
+        abrirExclusiva(tControl);
+        try {
+            tControl.Primero();
+            if (tControl.Vacio())
+                throw ErrorDeBaseDeDatos(
+                    QStringLiteral("La tabla de contadores Control.DB está vacía"));
+            tControl.Editar();
+            if (campo) {
+                TCampo& contador = tControl.Campo(QString::fromLatin1(campo));
+                const qint64 suma = qint64(contador.ComoEntero()) + 1;
+                if (suma == LimiteDeNumeracion) {
+                    contador.AsignarEntero(1);
+                    finDeNumeracion = true;
+                } else {
+                    contador.AsignarEntero(int(suma));
+                }
+            } else {
+                TCampo& anio = tControl.Campo(Campos::Control::SolicitudAnio);
+                TCampo& nro = tControl.Campo(Campos::Control::SolicitudNro);
+                const int numero = anio.ComoEntero() == hoy.year() ? nro.ComoEntero() + 1 : 1;
+                anio.AsignarEntero(hoy.year());
+                nro.AsignarEntero(numero);
+            }
+            tControl.Grabar();
+            if (campo) {
+                resultado = tControl.Campo(QString::fromLatin1(campo)).ComoEntero();
+            } else {
+                const QString texto =
+                    QString::number(hoy.year()) +
+                    RellenarIzquierda(
+                        QString::number(tControl.Campo(Campos::Control::SolicitudNro).ComoEntero()),
+                        QStringLiteral("0"), 6);
+                resultado = texto.toInt();
+            }
+            tControl.Cerrar();
+            // A number is handed out only once it is committed.
+            transaccion.Confirmar();
+        } catch (...) {
+            tControl.Cerrar();
+            throw;
+        }
     }
-    tControl.Cerrar();
     // Told only once the number is stored and the table released: the other
     // copies must not wait on a message box.
     if (finDeNumeracion) TOperador::Actual().AvisoDeAplicacion(QStringLiteral("Game Over"));

@@ -5,6 +5,7 @@
 #include "EnlaceDeCampo.h"
 #include "ModeloDeDataSet.h"
 #include "Operador.h"
+#include "Practica.h"
 #include "Tabla.h"
 
 #include <QComboBox>
@@ -44,7 +45,7 @@ private slots:
         TOperador::Instalar(&operador_);
         base_ =
             std::make_unique<TBaseSqlite>(carpeta_.filePath("Datos/Prelvo.db"), carpeta_.path());
-        base_->CrearPracticaVacia("Dra. Prueba", "MP 1");
+        Practica::CrearPracticaVacia(*base_, "Dra. Prueba", "MP 1");
         sembrar(1500);
     }
     void cleanupTestCase() { TOperador::Instalar(nullptr); }

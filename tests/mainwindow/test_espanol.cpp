@@ -197,8 +197,8 @@ private slots:
             fallas << revisarVentana(v);
         }
         QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
-        for (const char* esperada :
-             {"FormaPrincipal", "SeleccionarPaciente", "CargarTurno", "AboutBox", "PrimerInicio"})
+        for (const char* esperada : {"FormaPrincipal", "Seteos", "SeleccionarPaciente",
+                                     "CargarTurno", "AboutBox", "CopiarSistema", "PrimerInicio"})
             QVERIFY2(nombres.contains(esperada), esperada);
     }
 };

@@ -4,6 +4,7 @@
 #include "AcercaDe.h"
 #include "BaseSqlite.h"
 #include "CerradorDeDialogos.h"
+#include "Practica.h"
 #include "PrimerInicio.h"
 #include "ProgramaDePrueba.h"
 
@@ -121,7 +122,7 @@ private slots:
         QTemporaryDir carpeta;
         {
             TBaseSqlite base(carpeta.filePath("Datos/Prelvo.db"), carpeta.path());
-            base.CrearPracticaVacia("Dra. Prueba", "MP 1");
+            Practica::CrearPracticaVacia(base, "Dra. Prueba", "MP 1");
         }
         const QImage captura = Capturar(carpeta);
         QCOMPARE(captura.size(), QSize(790, 569));
@@ -138,7 +139,7 @@ private slots:
         QTemporaryDir carpeta;
         {
             TBaseSqlite base(carpeta.filePath("Datos/Prelvo.db"), carpeta.path());
-            base.CrearPracticaVacia("Dra. Prueba", "MP 1");
+            Practica::CrearPracticaVacia(base, "Dra. Prueba", "MP 1");
         }
         QStringList cargadas;
         const QImage captura = Capturar(carpeta, [&](qint64 pid) {
@@ -163,7 +164,7 @@ private slots:
         QVERIFY(captura.width() < 790);
         QVERIFY(QFileInfo(carpeta.filePath("Datos/Prelvo.db")).size() > 0);
         TBaseSqlite base(carpeta.filePath("Datos/Prelvo.db"), carpeta.path());
-        QVERIFY(base.PracticaVacia());
+        QVERIFY(Practica::PracticaVacia(base));
     }
 
     // The practice the developers look at: it is made, and the program shows

@@ -406,7 +406,7 @@ private slots:
              "AgregarHistoria", ""},
             {"Historia, cabecera Turnos/Eliminar", "Button3", "Header1", "sbEliminar",
              "AnularTurno", ""},
-            {"Seteos", "Button2", "", "sbSeteos", "MostrarSeteos", ""},
+            {"Seteos", "Button2", "", "sbSeteos", "MostrarSeteos", "TSeteos"},
         };
         for (const Fila& f : filas)
             QTest::newRow(f.nombre) << f.vista << f.cabecera << f.comando << f.rama << f.dialogo;

@@ -7,6 +7,7 @@
 #include "BasePostgres.h"
 #include "BaseSqlite.h"
 #include "Modulo.h"
+#include "Practica.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -58,7 +59,8 @@ public:
                 .EjecutarDirecto(QStringLiteral("CREATE DATABASE %1").arg(baseDeDatos_));
         }
         base_ = AbrirBase();
-        base_->CrearPracticaVacia(QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1234"));
+        Practica::CrearPracticaVacia(*base_, QStringLiteral("Dra. Prueba"),
+                                     QStringLiteral("MP 1234"));
     }
 
     // The store the test works on.
@@ -100,6 +102,18 @@ public:
     {
         return std::make_unique<TModulo>(AbrirBase(), CarpetaDelPrograma(), CarpetaWindows());
     }
+
+    // What a second program of the tests (tests/*/auxiliares) takes first to
+    // open this practice: the data file and the control folder, or
+    // "--postgres" and the connection string.
+    QStringList ArgumentosDeCopia() const
+    {
+        if (motor_ == QLatin1String("postgresql"))
+            return {QStringLiteral("--postgres"), PracticaTemporal::ServidorDePruebas() +
+                                                      QStringLiteral(" dbname=") + baseDeDatos_};
+        return {carpeta_.filePath(QStringLiteral("Datos/Prelvo.db")), CarpetaDelPrograma()};
+    }
+    const QString& Motor() const { return motor_; }
 
     QString CarpetaDelPrograma() const
     {

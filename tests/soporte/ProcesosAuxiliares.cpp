@@ -1,4 +1,5 @@
 #include "ProcesosAuxiliares.h"
+#include "Practica.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -76,7 +77,7 @@ TPracticaDePrueba::TPracticaDePrueba()
 {
     if (!carpeta_.isValid()) return;
     auto base = Abrir();
-    base->CrearPracticaVacia(QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
+    Practica::CrearPracticaVacia(*base, QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
 }
 
 std::unique_ptr<TBaseSqlite> TPracticaDePrueba::Abrir() const

@@ -1,6 +1,7 @@
 #include "ServidorPostgres.h"
 
 #include "ErrorDeBaseDeDatos.h"
+#include "Practica.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,7 +72,8 @@ TBaseDePruebaPostgres::TBaseDePruebaPostgres(const QString& servidor, bool conTa
                   .arg(QRandomGenerator::global()->generate());
     TBasePostgres(servidor_).EjecutarDirecto(QStringLiteral("CREATE DATABASE %1").arg(nombre_));
     if (conTablas)
-        Abrir()->CrearPracticaVacia(QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
+        Practica::CrearPracticaVacia(*Abrir(), QStringLiteral("Dra. Prueba"),
+                                     QStringLiteral("MP 1"));
 }
 
 TBaseDePruebaPostgres::~TBaseDePruebaPostgres()

@@ -2,11 +2,14 @@
 // the file byte for byte, refused writes, and the typed settings over them.
 #include "ArchivoIni.h"
 #include "Configuracion.h"
+#include "DiscoLleno.h"
 #include "ErrorDeArchivo.h"
+#include "ListaDeOpciones.h"
 #include "SinPrivilegios.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,7 +33,40 @@ void Escribir(const QString& ruta, const QByteArray& bytes)
     QCOMPARE(archivo.write(bytes), bytes.size());
 }
 
+QByteArray EnUtf16(const QString& texto, QStringEncoder::Encoding codificacion)
+{
+    QStringEncoder codificar(codificacion, QStringEncoder::Flag::WriteBom);
+    return codificar.encode(texto);
+}
+
+QByteArray Sistema4115()
+{
+    // A Sistema.Ini as a practice has it after years: 4,115 bytes.
+    QByteArray bytes = "[Turnos]\r\nDuracion=2\r\nPacientesNuevos=1\r\n[Notas]\r\n";
+    for (int i = 0; bytes.size() < 4200; ++i)
+        bytes += "Nota" + QByteArray::number(i) + "=" + QByteArray(40, 'x') + "\r\n";
+    bytes.truncate(4113);
+    return bytes + "\r\n";
+}
+
+// The files the program writes, each changed one way.
+enum class Escritor
+{
+    ClaveDelIni,
+    ListaDeOpciones,
+};
+
+void Cambiar(Escritor escritor, const QString& ruta, const QString& valor)
+{
+    if (escritor == Escritor::ClaveDelIni)
+        TArchivoIni(ruta).EscribirTexto("Turnos", "Resaltar", valor);
+    else
+        GuardarLista(ruta, {valor, "Asistio", "Ausente"});
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Escritor)
 
 class PruebaArchivoIni : public QObject
 {
@@ -197,9 +233,16 @@ private slots:
         QTest::newRow("archivo con LF sigue con LF")
             << QByteArray("[A]\nX=1\n") << "Turnos"
             << QByteArray("[A]\nX=1\n\n[Turnos]\nDuracion=1\n");
-        QTest::newRow("marca UTF-8 se conserva")
+        QTest::newRow("archivo con CR solo sigue con CR")
+            << QByteArray("[A]\rX=1\r") << "Turnos"
+            << QByteArray("[A]\rX=1\r\r[Turnos]\rDuracion=1\r");
+        // Read as UTF-8, written back as the system's files are.
+        QTest::newRow("UTF-8 con marca vuelve a Windows-1252")
             << QByteArray("\xEF\xBB\xBF[Turnos]\r\nMi\xC3\xA9rcoles=1\r\n") << "Turnos"
-            << QByteArray("\xEF\xBB\xBF[Turnos]\r\nMi\xC3\xA9rcoles=1\r\nDuracion=1\r\n");
+            << QByteArray("[Turnos]\r\nMi\xE9rcoles=1\r\nDuracion=1\r\n");
+        QTest::newRow("UTF-8 sin marca vuelve a Windows-1252")
+            << QByteArray("[Turnos]\r\nMi\xC3\xA9rcoles=1\r\n") << "Turnos"
+            << QByteArray("[Turnos]\r\nMi\xE9rcoles=1\r\nDuracion=1\r\n");
     }
     void escribirAgregaClaveOSeccion()
     {
@@ -211,6 +254,132 @@ private slots:
         ini.EscribirEntero(seccion, "Duracion", 1);
         QCOMPARE(Leer(Ruta("Sistema.Ini")), despues);
         QCOMPARE(ini.LeerEntero(seccion, "Duracion", 0), 1);
+    }
+
+    // What an editor may have saved the file as: the keys and the accents
+    // come through, and Wednesday keeps its working hours.
+    void codificacionesAlLeer_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        const QString texto = "[TurnosHoras]\r\nMiércoles3=15\r\n[TurnosMinutos]\r\n"
+                              "Miércoles3=30\r\n[Prelvo]\r\nCopiaPath=C:\\Copias\\Año €\r\n";
+        QTest::newRow("Windows-1252") << AWindows1252(texto);
+        QTest::newRow("UTF-8 con marca") << QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+        QTest::newRow("UTF-8 sin marca") << texto.toUtf8();
+        QTest::newRow("UTF-16 LE") << EnUtf16(texto, QStringEncoder::Utf16LE);
+        QTest::newRow("UTF-16 BE") << EnUtf16(texto, QStringEncoder::Utf16BE);
+        QTest::newRow("CR solo") << AWindows1252(QString(texto).replace("\r\n", "\r"));
+        QTest::newRow("LF solo") << AWindows1252(QString(texto).replace("\r\n", "\n"));
+    }
+    void codificacionesAlLeer()
+    {
+        QFETCH(QByteArray, contenido);
+        Escribir(Ruta("Sistema.Ini"), contenido);
+        const TArchivoIni ini(Ruta("Sistema.Ini"));
+        QCOMPARE(ini.LeerEntero("TurnosHoras", "Miércoles3", 0), 15);
+        QCOMPARE(ini.LeerTexto("Prelvo", "CopiaPath", ""), "C:\\Copias\\Año €");
+        const TConfiguracion configuracion(carpeta_.path() + "/", Ruta("Windows"));
+        QCOMPARE(configuracion.Horario("Miércoles", 3), QString("15:30"));
+    }
+
+    // A file saved as UTF-16 is read but never written: one write would
+    // leave it half in one encoding, half in another.
+    void utf16NoSeEscribe()
+    {
+        const QByteArray antes = EnUtf16("[Turnos]\r\nDuracion=1\r\n", QStringEncoder::Utf16LE);
+        Escribir(Ruta("Sistema.Ini"), antes);
+        try {
+            TArchivoIni(Ruta("Sistema.Ini")).EscribirEntero("Turnos", "Duracion", 3);
+            QFAIL("se escribió un archivo UTF-16");
+        } catch (const ErrorDeArchivo& e) {
+            QVERIFY2(e.mensaje().startsWith("No se cambió el archivo " + Ruta("Sistema.Ini")),
+                     qPrintable(e.mensaje()));
+            QVERIFY2(e.mensaje().contains("UTF-16"), qPrintable(e.mensaje()));
+        }
+        QCOMPARE(Leer(Ruta("Sistema.Ini")), antes);
+        QCOMPARE(TArchivoIni(Ruta("Sistema.Ini")).LeerEntero("Turnos", "Duracion", 0), 1);
+    }
+
+    // A full disk: the write fails with the standard message, and the file
+    // it was to replace is whole, byte for byte, with nothing left beside it.
+    // Then, with room again, the same write goes through.
+    void discoLleno_data()
+    {
+        QTest::addColumn<Escritor>("escritor");
+        QTest::newRow("Sistema.Ini") << Escritor::ClaveDelIni;
+        QTest::newRow("lista de opciones") << Escritor::ListaDeOpciones;
+    }
+    void discoLleno()
+    {
+        QFETCH(Escritor, escritor);
+        TDiscoChico disco(64 * 1024);
+        if (!disco.Disponible()) QSKIP("no se puede montar un disco chico (hace falta root)");
+        const QString ruta = disco.Ruta("Sistema.Ini");
+        const QByteArray antes = Sistema4115();
+        Escribir(ruta, antes);
+        QVERIFY(disco.Llenar());
+
+        const QString largo(200, QChar('v'));
+        std::optional<QString> error;
+        try {
+            Cambiar(escritor, ruta, largo);
+        } catch (const ErrorDeArchivo& e) {
+            error = e.mensaje();
+        }
+        QVERIFY2(error, "la escritura en un disco lleno no dio error");
+        QCOMPARE(*error,
+                 "No se puede escribir el archivo " + ruta + ": no hay espacio libre en el disco");
+        QCOMPARE(Leer(ruta), antes);
+        QCOMPARE(QDir(disco.Ruta("")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({".relleno", "Sistema.Ini"}));
+
+        QVERIFY(QFile::remove(disco.Ruta(".relleno")));
+        Cambiar(escritor, ruta, largo);
+        QVERIFY(Leer(ruta).contains(largo.toLatin1()));
+    }
+
+    // The same where no disk can be mounted: a process whose files cannot
+    // grow past a size sees every write beyond it fail as on a full disk.
+    void discoLlenoSinMontar_data() { discoLleno_data(); }
+    void discoLlenoSinMontar()
+    {
+        QFETCH(Escritor, escritor);
+        const QString ruta = Ruta("Sistema.Ini");
+        const QByteArray antes = Sistema4115();
+        Escribir(ruta, antes);
+        const QString mensaje = DiscoLleno::ConLimiteDeTamano(
+            100, [&] { Cambiar(escritor, ruta, QString(200, QChar('v'))); });
+        QCOMPARE(mensaje, "No se puede escribir el archivo " + ruta +
+                              ": el archivo supera el tamaño que el sistema le permite");
+        QCOMPARE(Leer(ruta), antes);
+        QCOMPARE(QDir(carpeta_.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Sistema.Ini"});
+    }
+
+    // Files and folders made new get fixed permissions whatever the umask
+    // of the session: with umask 000 nothing is left writable by everyone.
+    void permisosConUmaskAbierta()
+    {
+        const mode_t anterior = ::umask(0);
+        TArchivoIni(Ruta("Sistema.Ini")).EscribirEntero("Turnos", "Duracion", 1);
+        const QStringList errores = CrearListasFaltantes(carpeta_.path() + "/");
+        GuardarLista(Ruta("Lista.Txt"), {"Uno"});
+        ::umask(anterior);
+        QCOMPARE(errores, QStringList());
+        auto permisos = [&](const QString& nombre) {
+            struct stat info;
+            return ::stat(QFile::encodeName(Ruta(nombre)).constData(), &info) == 0
+                       ? int(info.st_mode & 07777)
+                       : -1;
+        };
+        QCOMPARE(permisos("Sistema.Ini"), 0644);
+        QCOMPARE(permisos("Lista.Txt"), 0644);
+        QCOMPARE(permisos("Datos"), 0755);
+        QCOMPARE(permisos("Datos/EstadoDeTurnos.Txt"), 0644);
+        // A file replaced keeps the permissions it had.
+        QVERIFY(::chmod(QFile::encodeName(Ruta("Sistema.Ini")).constData(), 0600) == 0);
+        TArchivoIni(Ruta("Sistema.Ini")).EscribirEntero("Turnos", "Duracion", 2);
+        QCOMPARE(permisos("Sistema.Ini"), 0600);
     }
 
     void escrituraDeValores()
@@ -241,8 +410,10 @@ private slots:
             << true << true << false << "el archivo es de solo lectura";
         QTest::newRow("carpeta de solo lectura sin el archivo")
             << false << false << false << "la carpeta no permite crear archivos";
-        QTest::newRow("carpeta de solo lectura con archivo escribible: se reescribe en su lugar")
-            << false << true << true << QString();
+        // Rewritten in place, a failed write would leave it cut short.
+        QTest::newRow("carpeta de solo lectura con archivo escribible")
+            << false << true << true
+            << "la carpeta es de solo lectura y el archivo sólo se reemplaza entero";
     }
     void escrituraRechazada()
     {

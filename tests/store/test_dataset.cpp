@@ -824,6 +824,101 @@ private slots:
         QCOMPARE(actual(t, ApellidoYNombre), "Pérez|Carlos");
     }
 
+    // A mark taken on a row that the range or the filter then leaves out is
+    // refused: the current row, the count and the position stay those of
+    // the rows shown.
+    void marcaFueraDeLoMostrado_data()
+    {
+        QTest::addColumn<bool>("porFiltro");
+        QTest::newRow("fuera del rango") << false;
+        QTest::newRow("fuera del filtro") << true;
+    }
+    void marcaFueraDeLoMostrado()
+    {
+        QFETCH(bool, porFiltro);
+        TPracticaTemporal practica;
+        sembrarTurnos(practica.Base());
+        const QDate dia = PrimerDia.addDays(1);
+        TTabla t(practica.Base(), "Turnos.db");
+        t.DefinirFiltroCampoEnBlanco("Paciente1");
+        t.Abrir();
+        // The next day's first slot, or the day's first booked one.
+        QVERIFY(t.BuscarClave(porFiltro ? QVariantList{dia, QTime(8, 0)}
+                                        : QVariantList{dia.addDays(1), QTime(8, 0)}));
+        if (porFiltro) {
+            while (t.Campo("Paciente1").ComoTexto().trimmed().isEmpty())
+                t.Siguiente();
+            QCOMPARE(t.Campo("Fecha").ComoFecha(), dia);
+        }
+        TDataSet::Marca marca = t.TomarMarca();
+
+        t.EstablecerRango({dia}, {dia});
+        t.EstablecerFiltrado(porFiltro);
+        t.Primero();
+        t.Siguiente();
+        const QString actual = turnoActual(t);
+        const int cantidad = t.CantidadDeRegistros();
+        QVERIFY_THROWS_EXCEPTION(ErrorDeBaseDeDatos, t.IrAMarca(marca));
+        QCOMPARE(turnoActual(t), actual);
+        QCOMPARE(t.CantidadDeRegistros(), cantidad);
+        QCOMPARE(t.NumeroDeRegistro(), 2);
+        QCOMPARE(t.Campo("Fecha").ComoFecha(), dia);
+    }
+
+    // A number the field cannot hold is refused when it is assigned, the
+    // same on every engine, and nothing of it is written; the ends of the
+    // range are stored as they are.
+    void enterosFueraDeRango_data()
+    {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<bool>("cabe");
+        const QString cierres = "CierresDeCaja.db", entradas = "CantidadDeEntradas";
+        QTest::newRow("corto 40000") << cierres << entradas << QVariant(40000) << false;
+        QTest::newRow("corto 32768") << cierres << entradas << QVariant(32768) << false;
+        QTest::newRow("corto -32769") << cierres << entradas << QVariant(-32769) << false;
+        QTest::newRow("corto 32767") << cierres << entradas << QVariant(32767) << true;
+        QTest::newRow("corto -32768") << cierres << entradas << QVariant(-32768) << true;
+        QTest::newRow("corto en texto") << cierres << entradas << QVariant("40000") << false;
+        QTest::newRow("entero 2^31") << "Laboratorios.db"
+                                     << "Control" << QVariant(qlonglong(2147483648LL)) << false;
+        QTest::newRow("entero -2^31") << "Laboratorios.db"
+                                      << "Control" << QVariant(qlonglong(-2147483648LL)) << true;
+    }
+    void enterosFueraDeRango()
+    {
+        QFETCH(QString, tabla);
+        QFETCH(QString, campo);
+        QFETCH(QVariant, valor);
+        QFETCH(bool, cabe);
+        TPracticaTemporal practica;
+        {
+            TTabla t(practica.Base(), tabla);
+            t.Abrir();
+            t.Agregar();
+            if (cabe) {
+                t.Campo(campo).AsignarValor(valor);
+            } else {
+                try {
+                    t.Campo(campo).AsignarValor(valor);
+                    QFAIL("se aceptó un número que el campo no puede guardar");
+                } catch (const ErrorDeBaseDeDatos& e) {
+                    QVERIFY2(e.mensaje().contains(campo), qPrintable(e.mensaje()));
+                }
+                QVERIFY(t.Campo(campo).Valor().isNull());
+            }
+            t.Grabar();
+        }
+        TTabla leida(practica.Base(), tabla);
+        leida.Abrir();
+        QCOMPARE(leida.CantidadDeRegistros(), 1);
+        if (cabe)
+            QCOMPARE(leida.Campo(campo).Valor().toLongLong(), valor.toLongLong());
+        else
+            QVERIFY(leida.Campo(campo).Valor().isNull());
+    }
+
     // While display is disabled the bound controls hear nothing; enabling
     // tells them once, and only the outermost enable counts.
     void deshabilitarControles()

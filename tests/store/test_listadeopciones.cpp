@@ -70,6 +70,12 @@ private slots:
         QTest::newRow("marca UTF-8") << QByteArray("\xEF\xBB\xBFSe\xC3\xB1"
                                                    "a\r\n")
                                      << QStringList{"Seña"};
+        QTest::newRow("UTF-8 sin marca") << QByteArray("Tel\xC3\xA9"
+                                                       "fono\r\nSe\xC3\xB1"
+                                                       "a\r\n")
+                                         << QStringList{"Teléfono", "Seña"};
+        QTest::newRow("UTF-16 con marca")
+            << QByteArray("\xFF\xFET\0e\0l\0\xE9\0\r\0\n\0", 14) << QStringList{"Telé"};
     }
     void carga()
     {

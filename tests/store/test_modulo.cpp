@@ -3,9 +3,11 @@
 // fields, new-row defaults and numbering, the unsaved-patient question, the
 // patient's appointments query, the caption bar and the row locks between
 // datasets.
+#include "BaseSqlite.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Operador.h"
 #include "OperadorDePrueba.h"
+#include "Practica.h"
 #include "PracticaTemporal.h"
 #include "SiguienteControl.h"
 
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <clocale>
+#include <sys/stat.h>
 
 namespace {
 
@@ -163,6 +166,35 @@ private slots:
         QCOMPARE(m->findChild<TConsulta*>("qTurnos"), m->qTurnos);
         QCOMPARE(m->findChild<TDataSource*>("dPacientes"), m->dPacientes);
         QCOMPARE(m->findChild<TDataSource*>("dqDirecciones"), m->dqDirecciones);
+    }
+
+    // Made with umask 000, the data folder and file, the row-lock file and
+    // the private folder are still this user's alone to change: no other
+    // local user can hold the practice's rows.
+    void permisosConUmaskAbierta()
+    {
+        if (PracticaTemporal::MotorActual() != QLatin1String("sqlite"))
+            QSKIP("en el servidor el programa no crea archivos");
+        QTemporaryDir carpeta;
+        const mode_t anterior = ::umask(0);
+        {
+            auto base = std::make_unique<TBaseSqlite>(carpeta.filePath("Programa/Datos/Prelvo.db"));
+            Practica::CrearPracticaVacia(*base, "Dra. Prueba", "MP 1");
+            TModulo m(std::move(base), carpeta.filePath("Programa/"), carpeta.filePath("Windows"));
+            QVERIFY(operador_.errores.isEmpty());
+        }
+        ::umask(anterior);
+        auto permisos = [&](const char* ruta) {
+            struct stat info;
+            return ::stat(QFile::encodeName(carpeta.filePath(ruta)).constData(), &info) == 0
+                       ? int(info.st_mode & 07777)
+                       : -1;
+        };
+        QCOMPARE(permisos("Programa"), 0755);
+        QCOMPARE(permisos("Programa/Datos"), 0755);
+        QCOMPARE(permisos("Programa/Datos/Prelvo.db"), 0644);
+        QCOMPARE(permisos("Programa/Datos/Prelvo.db-bloqueos"), 0600);
+        QCOMPARE(permisos("Windows/Temp/Kovrel"), 0700);
     }
 
     // A private folder already there is used as it is.

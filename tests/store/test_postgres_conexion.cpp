@@ -137,6 +137,10 @@ private slots:
             << "contraseña";
         QTest::newRow("contraseña como parámetro de la URI")
             << uri(QStringLiteral("?password=secreto")) << "contraseña";
+        QTest::newRow("contraseña del certificado")
+            << practica_->Conexion(QStringLiteral("sslpassword=secreto")) << "contraseña";
+        QTest::newRow("contraseña del certificado en la URI")
+            << uri(QStringLiteral("?sslpassword=secreto")) << "contraseña";
         QTest::newRow("comilla sin cerrar")
             << practica_->Conexion(QStringLiteral("application_name='Recepcion"))
             << "no se entiende";

@@ -273,7 +273,8 @@ private slots:
         const QString archivo = programa + QStringLiteral("/Datos/Prelvo.db");
         {
             TBaseSqlite base(archivo);
-            base.CrearPracticaVacia(QStringLiteral("Dra. Núñez"), QStringLiteral("MP 1"));
+            Practica::CrearPracticaVacia(base, QStringLiteral("Dra. Núñez"),
+                                         QStringLiteral("MP 1"));
             sembrar(base);
         }
         QVERIFY(QFile::copy(archivo, copia + QStringLiteral("/Datos/Prelvo.db")));
@@ -378,7 +379,8 @@ private slots:
         QVERIFY(QDir().mkpath(programa + QStringLiteral("/Datos")));
         {
             TBaseSqlite base(archivo);
-            base.CrearPracticaVacia(QStringLiteral("Dra. Núñez"), QStringLiteral("MP 1"));
+            Practica::CrearPracticaVacia(base, QStringLiteral("Dra. Núñez"),
+                                         QStringLiteral("MP 1"));
             sembrar(base);
         }
         TBaseDePruebaPostgres destino(PruebasPostgres::Servidor(), false);
@@ -417,7 +419,8 @@ private slots:
         QVERIFY(QDir().mkpath(programa));
         {
             TBaseSqlite base(archivo);
-            base.CrearPracticaVacia(QStringLiteral("Dra. Núñez"), QStringLiteral("MP 1"));
+            Practica::CrearPracticaVacia(base, QStringLiteral("Dra. Núñez"),
+                                         QStringLiteral("MP 1"));
         }
         auto montar = [](const QStringList& argumentos) {
             return QProcess::execute(QStringLiteral("mount"), argumentos) == 0;
@@ -456,7 +459,8 @@ private slots:
             const QString carpeta = raiz.filePath(QStringLiteral("Programa%1").arg(i));
             QVERIFY(QDir().mkpath(carpeta + QStringLiteral("/Datos")));
             TBaseSqlite base(carpeta + QStringLiteral("/Datos/Prelvo.db"));
-            base.CrearPracticaVacia(QStringLiteral("Dra. %1").arg(i), QStringLiteral("MP 1"));
+            Practica::CrearPracticaVacia(base, QStringLiteral("Dra. %1").arg(i),
+                                         QStringLiteral("MP 1"));
             sembrar(base);
             carpetas << carpeta;
         }

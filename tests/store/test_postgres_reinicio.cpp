@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -219,6 +221,53 @@ private slots:
         QCOMPARE(pacientes_->Estado(), EstadoDataSet::Edicion);
         QCOMPARE(pacientes_->Campo(QStringLiteral("Nombre")).ComoTexto(),
                  QStringLiteral("María José"));
+    }
+
+    // Four copies drawing numbers while the server restarts under them, three
+    // times: a copy whose session went in the middle of a number is told so
+    // and draws again, and no number is ever handed out twice (a number handed
+    // out whose counter was not committed would be drawn again by the next).
+    void numerosDuranteReiniciosDelServidor()
+    {
+        const int procesos = 4, cantidad = 400;
+        std::vector<std::unique_ptr<TProcesoAuxiliar>> copias;
+        for (int i = 0; i < procesos; ++i) {
+            copias.push_back(std::make_unique<TProcesoAuxiliar>(
+                QStringLiteral("aux_numerador"),
+                QStringList{QStringLiteral("--postgres"), practica_->Conexion(),
+                            QString::number(cantidad), QStringLiteral("1"),
+                            QStringLiteral("persistente")}));
+            QCOMPARE(copias.back()->Leer(), QStringLiteral("LISTO"));
+        }
+        for (auto& c : copias)
+            c->Escribir(QStringLiteral("ya"));
+        for (int i = 0; i < 3; ++i) {
+            QTest::qWait(i == 0 ? 300 : 600);
+            QVERIFY2(servidor_->Reiniciar(), qPrintable(servidor_->Error()));
+        }
+        std::vector<int> numeros;
+        int perdidas = 0;
+        for (auto& c : copias) {
+            for (QString linea = c->Leer(120000); !linea.startsWith(u"FIN");
+                 linea = c->Leer(120000)) {
+                QVERIFY2(!linea.isNull() && !linea.startsWith(u"ERROR"),
+                         qPrintable(linea + u' ' + c->Errores()));
+                if (linea == u"PERDIDA")
+                    ++perdidas;
+                else
+                    numeros.push_back(linea.toInt());
+            }
+        }
+        const std::set<int> distintos(numeros.begin(), numeros.end());
+        qInfo("%d copias x %d números con 3 reinicios: %d distintos, %d intentos perdidos",
+              procesos, cantidad, int(distintos.size()), perdidas);
+        QVERIFY2(perdidas > 0, "los reinicios no alcanzaron a ninguna copia");
+        QCOMPARE(int(distintos.size()), procesos * cantidad);
+        // The counter never stands below a number handed out.
+        auto otra = practica_->Abrir();
+        QVERIFY(
+            ProcesosValor(*otra, QStringLiteral("SELECT \"Control\" FROM \"Control\"")).toInt() >=
+            *distintos.rbegin());
     }
 
     void tablaAbiertaSigueAbiertaDespuesDeReconectar()

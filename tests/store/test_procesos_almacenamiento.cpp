@@ -4,6 +4,7 @@
 // goes through. A damaged file is refused untouched; a local folder is taken.
 #include "BaseDeDatos.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "Practica.h"
 #include "ProcesosAuxiliares.h"
 #include "Tabla.h"
 
@@ -282,7 +283,8 @@ private slots:
         const QString archivo = QDir(punto.path()).filePath(QStringLiteral("Prelvo.db"));
         {
             auto base = std::make_unique<TBaseSqlite>(archivo, punto.path());
-            base->CrearPracticaVacia(QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
+            Practica::CrearPracticaVacia(*base, QStringLiteral("Dra. Prueba"),
+                                         QStringLiteral("MP 1"));
             TTabla pacientes(*base, QStringLiteral("Pacientes.DB"));
             pacientes.Abrir();
             pacientes.AgregarConValores({1, QStringLiteral("Abarca"), QStringLiteral("Ana")});

@@ -5,6 +5,7 @@
 #include "BaseDeDatos.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Operador.h"
+#include "Practica.h"
 #include "ProcesosAuxiliares.h"
 #include "SiguienteControl.h"
 #include "Tabla.h"
@@ -265,7 +266,7 @@ private slots:
 
         tControl_.reset();
         base_ = practica_->Abrir();
-        base_->CrearTablasFaltantes();
+        Practica::Preparar(*base_);
         tControl_ = std::make_unique<TTabla>(*base_, QStringLiteral("Control.DB"));
         QCOMPARE(SiguienteControl(*tControl_, 1), 31);
         QCOMPARE(SiguienteControl(*tControl_, 2), 10);
@@ -274,7 +275,7 @@ private slots:
 
         // Emptied rather than dropped, the same.
         QVERIFY(cruda_->Ejecutar(QStringLiteral("DELETE FROM \"Control\"")));
-        base_->CrearTablasFaltantes();
+        Practica::Preparar(*base_);
         QCOMPARE(SiguienteControl(*tControl_, 1), 31);
     }
 
@@ -294,7 +295,7 @@ private slots:
 
         tControl_.reset();
         base_ = practica_->Abrir();
-        base_->CrearTablasFaltantes();
+        Practica::Preparar(*base_);
         tControl_ = std::make_unique<TTabla>(*base_, QStringLiteral("Control.DB"));
         QCOMPARE(SiguienteControl(*tControl_, 1), 42);
         QCOMPARE(SiguienteControl(*tControl_, 2), 8);

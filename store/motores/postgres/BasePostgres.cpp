@@ -63,9 +63,10 @@ bool leerConexion(const QString& conexion, QList<QPair<QString, QString>>& valor
 QString TBasePostgres::MotivoDeRechazo(const QString& conexion)
 {
     const QString conClave = QStringLiteral(
-        "La conexión con el servidor no puede llevar la contraseña escrita. Guárdela en el "
-        "archivo de contraseñas de PostgreSQL (~/.pgpass) o use un servicio "
-        "(~/.pg_service.conf) o la autenticación por certificado.");
+        "La conexión con el servidor no puede llevar una contraseña escrita (tampoco la del "
+        "certificado, sslpassword). Guarde la contraseña en el archivo de contraseñas de "
+        "PostgreSQL (~/.pgpass), use un servicio (~/.pg_service.conf) o la autenticación por "
+        "certificado.");
     QList<QPair<QString, QString>> valores;
     QString error;
     if (!leerConexion(conexion, valores, error)) {
@@ -78,7 +79,9 @@ QString TBasePostgres::MotivoDeRechazo(const QString& conexion)
             .arg(error);
     }
     for (const auto& par : std::as_const(valores))
-        if (par.first == QLatin1String("password")) return conClave;
+        // The key's passphrase is a secret as much as the password.
+        if (par.first == QLatin1String("password") || par.first == QLatin1String("sslpassword"))
+            return conClave;
     return {};
 }
 
@@ -134,7 +137,10 @@ PGconn* TBasePostgres::conexionNativa() const
 {
     if (!Conexion().isOpen()) return nullptr;
     const QVariant manejador = Conexion().driver()->handle();
-    if (!manejador.isValid() || qstrcmp(manejador.typeName(), "PGconn*") != 0) return nullptr;
+    // The driver names libpq's type by its struct: "pg_conn*".
+    if (!manejador.isValid() || (qstrcmp(manejador.typeName(), "PGconn*") != 0 &&
+                                 qstrcmp(manejador.typeName(), "pg_conn*") != 0))
+        return nullptr;
     return *static_cast<PGconn* const*>(manejador.data());
 }
 
@@ -276,23 +282,66 @@ void TBasePostgres::AlConectar()
     // apart, 20 s at most without an answer). Set here rather than in the
     // connection's options, which belong to the installation (a service may
     // set a search path there); a value the connection or the server's
-    // configuration gives stands.
-    EjecutarDirecto(QStringLiteral(
-        "SELECT set_config(p.nombre, p.valor, false) FROM (VALUES "
-        "('tcp_keepalives_idle', '10'), ('tcp_keepalives_interval', '5'), "
-        "('tcp_keepalives_count', '3'), ('tcp_user_timeout', '20000')) AS p(nombre, valor) "
-        "JOIN pg_settings s ON s.name = p.nombre WHERE s.source = 'default'"));
+    // configuration gives stands. Another copy's write transaction is
+    // waited for as long as on the embedded engine, 10 s.
+    EjecutarDirecto(
+        QStringLiteral("SELECT set_config(p.nombre, p.valor, false) FROM (VALUES "
+                       "('tcp_keepalives_idle', '10'), ('tcp_keepalives_interval', '5'), "
+                       "('tcp_keepalives_count', '3'), ('tcp_user_timeout', '20000'), "
+                       "('lock_timeout', '10000')) AS p(nombre, valor) "
+                       "JOIN pg_settings s ON s.name = p.nombre WHERE s.source = 'default'"));
     if (bloqueos_) bloqueos_->Reconectado();
 }
 
-void TBasePostgres::ExcluirOtrasCreaciones()
+void TBasePostgres::EmpezarEscritura()
 {
-    // A plain transaction does not keep two sessions from both creating a
-    // table; a lock held to its end does.
-    QSqlQuery& q = Preparar(QStringLiteral("SELECT pg_advisory_xact_lock(?)"));
-    q.bindValue(0, TBloqueosPostgres::ClaveDeCreacion());
-    Ejecutar(q);
-    q.finish();
+    // A plain transaction lets two copies read the same rows and both write
+    // on what they read (two copies building one date would build it twice).
+    // One lock taken at the start and held to the end makes write
+    // transactions one at a time, as the embedded engine's are. Both go in
+    // one round trip, straight through libpq: the driver layer reports only
+    // the first statement's result. The key is the program's own number.
+    AsegurarConexion();
+    PGconn* conexion = conexionNativa();
+    if (!conexion)
+        throw ErrorDeBaseDeDatos(
+            QStringLiteral("El controlador de PostgreSQL no da acceso a la conexión."));
+    const QByteArray sql = QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(%1)")
+                               .arg(TBloqueosPostgres::ClaveDeEscritura())
+                               .toLatin1();
+    const TClientePostgres& pq = ClientePostgres();
+    PGresult* r = pq.PQexec(conexion, sql.constData());
+    if (r && pq.PQresultStatus(r) == PGRES_TUPLES_OK) {
+        pq.PQclear(r);
+        return;
+    }
+    const char* estado = r ? pq.PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const QSqlError error(QStringLiteral("PostgreSQL"),
+                          QString::fromUtf8(pq.PQerrorMessage(conexion)),
+                          pq.PQstatus(conexion) == CONNECTION_OK ? QSqlError::StatementError
+                                                                 : QSqlError::ConnectionError,
+                          QString::fromLatin1(estado ? estado : ""));
+    pq.PQclear(r);
+    // The lock was not taken (another copy held it too long): the
+    // transaction that began must not stay open.
+    if (pq.PQstatus(conexion) == CONNECTION_OK && pq.PQtransactionStatus(conexion) != PQTRANS_IDLE)
+        pq.PQclear(pq.PQexec(conexion, "ROLLBACK"));
+    throw Fallo(error, QString::fromLatin1(sql));
+}
+
+TBaseDeDatos::EstadoDeTransaccion TBasePostgres::EstadoEnMotor() const
+{
+    PGconn* c = conexionNativa();
+    if (!c) return EstadoDeTransaccion::Activa;
+    switch (ClientePostgres().PQtransactionStatus(c)) {
+    case PQTRANS_INTRANS:
+    case PQTRANS_ACTIVE:
+        return EstadoDeTransaccion::Activa;
+    case PQTRANS_INERROR:
+        return EstadoDeTransaccion::Fallida;
+    default:
+        return EstadoDeTransaccion::Ninguna;
+    }
 }
 
 QString TBasePostgres::VerificarIntegridad()
@@ -345,6 +394,17 @@ QString TBasePostgres::ColumnaClaveSql() const
 QString TBasePostgres::SentenciaInicioEscritura() const
 {
     return QStringLiteral("BEGIN");
+}
+
+bool TBasePostgres::ExisteIndice(const QString& nombre)
+{
+    QSqlQuery& q = Preparar(QStringLiteral(
+        "SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?"));
+    q.bindValue(0, nombre);
+    Ejecutar(q);
+    const bool existe = q.next();
+    q.finish();
+    return existe;
 }
 
 bool TBasePostgres::ExisteTabla(const QString& nombre)
@@ -402,7 +462,12 @@ ErrorDeBaseDeDatos TBasePostgres::Traducir(const QSqlError& error, const QString
             ErrorDeBaseDeDatos::Tipo::DiscoLleno,
             QStringLiteral("El servidor no tiene espacio libre en el disco para grabar los "
                            "datos. No se grabó nada de esta operación."));
-    if (estado == QLatin1String("53200") || estado == QLatin1String("55P03"))
+    if (estado == QLatin1String("55P03"))
+        return ErrorDeBaseDeDatos(
+            ErrorDeBaseDeDatos::Tipo::TablaOcupada,
+            QStringLiteral("La base de datos está ocupada por otra copia del programa desde hace "
+                           "demasiado tiempo. Vuelva a intentarlo."));
+    if (estado == QLatin1String("53200"))
         return ErrorDeBaseDeDatos(
             ErrorDeBaseDeDatos::Tipo::TablaOcupada,
             QStringLiteral("El servidor no puede tomar más bloqueos en este momento."));

@@ -18,6 +18,8 @@ public:
     explicit TBasePostgres(const QString& conexion);
 
     QString VerificarIntegridad() override;
+    bool ExisteTabla(const QString& nombre) override;
+    bool ExisteIndice(const QString& nombre) override;
     void Leer(const QString& sql, const QVariantList& parametros,
               const std::function<void(const TLectorDeFilas&)>& porFila) override;
     void AjustarNumeracionDeFilas(const DefTabla& tabla) override;
@@ -33,13 +35,13 @@ protected:
     QString ColumnaIdSql() const override;
     QString ColumnaClaveSql() const override;
     QString SentenciaInicioEscritura() const override;
-    bool ExisteTabla(const QString& nombre) override;
     QString SufijoInsercion() const override;
     qint64 IdInsertado(QSqlQuery& consulta) const override;
     ErrorDeBaseDeDatos Traducir(const QSqlError& error, const QString& contexto) const override;
     QVariant DeValorSql(TipoCampo tipo, const QVariant& valor) const override;
     void AlConectar() override;
-    void ExcluirOtrasCreaciones() override;
+    void EmpezarEscritura() override;
+    EstadoDeTransaccion EstadoEnMotor() const override;
 
 private:
     // Whether the server session still stands (libpq knows when it broke).

@@ -23,7 +23,7 @@ qint64 claveDeTabla(int tabla)
 } // namespace
 
 // No table has this number.
-qint64 TBloqueosPostgres::ClaveDeCreacion()
+qint64 TBloqueosPostgres::ClaveDeEscritura()
 {
     return claveDeTabla(0xFF);
 }

@@ -32,8 +32,8 @@ public:
     void Reconectado();
 
     static constexpr int MaximoDeFilas = 256;
-    // The key that makes the creation of tables one copy at a time.
-    static qint64 ClaveDeCreacion();
+    // The key every write transaction holds to its end: one at a time.
+    static qint64 ClaveDeEscritura();
 
 private:
     bool tomar(qint64 clave, bool compartida);

@@ -24,6 +24,7 @@ QString cargar(TClientePostgres& c)
         tomar(b, c.PQconninfoParse, "PQconninfoParse") &&
         tomar(b, c.PQconninfoFree, "PQconninfoFree") && tomar(b, c.PQfreemem, "PQfreemem") &&
         tomar(b, c.PQstatus, "PQstatus") && tomar(b, c.PQerrorMessage, "PQerrorMessage") &&
+        tomar(b, c.PQtransactionStatus, "PQtransactionStatus") && tomar(b, c.PQexec, "PQexec") &&
         tomar(b, c.PQprepare, "PQprepare") && tomar(b, c.PQexecPrepared, "PQexecPrepared") &&
         tomar(b, c.PQresultStatus, "PQresultStatus") &&
         tomar(b, c.PQresultErrorField, "PQresultErrorField") &&

@@ -14,6 +14,8 @@ struct TClientePostgres
     decltype(&::PQfreemem) PQfreemem;
     decltype(&::PQstatus) PQstatus;
     decltype(&::PQerrorMessage) PQerrorMessage;
+    decltype(&::PQtransactionStatus) PQtransactionStatus;
+    decltype(&::PQexec) PQexec;
     decltype(&::PQprepare) PQprepare;
     decltype(&::PQexecPrepared) PQexecPrepared;
     decltype(&::PQresultStatus) PQresultStatus;

@@ -1,7 +1,9 @@
 #include "BaseSqlite.h"
 
 #include "BloqueosDeArchivo.h"
+#include "Carpetas.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "RevisionDeApertura.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +20,19 @@ namespace {
 
 // How long another copy's write is waited for before "busy" is reported.
 constexpr int EsperaOcupadaMs = 10000;
+
+// The engine's own wait backs off to a tenth of a second between tries, so
+// that with several copies writing small transactions one of them can be
+// passed over until it gives up. Short tries at random keep every copy's
+// chance alike.
+int esperarOcupada(void* datos, int intentos)
+{
+    auto* reloj = static_cast<QElapsedTimer*>(datos);
+    if (intentos == 0) reloj->start();
+    if (reloj->elapsed() > EsperaOcupadaMs) return 0;
+    QThread::usleep(200 + QRandomGenerator::global()->bounded(1800));
+    return 1;
+}
 
 // File systems whose byte-range locks cannot be trusted by SQLite.
 struct SistemaDeRed
@@ -63,11 +78,16 @@ TBaseSqlite::TBaseSqlite(const QString& archivo) : TBaseDeDatos(QStringLiteral("
 {
     const QFileInfo info(archivo);
     const QString carpeta = info.absolutePath();
-    if (!QDir().mkpath(carpeta))
+    if (!Carpetas::Crear(carpeta, Carpetas::DeDatos))
         throw ErrorDeBaseDeDatos(
             QStringLiteral("No se puede crear la carpeta de datos %1").arg(carpeta));
     if (const QString motivo = MotivoDeRechazo(carpeta); !motivo.isEmpty())
         throw ErrorDeBaseDeDatos(motivo);
+
+    // Before the engine may write to it.
+    if (const QString aviso = RevisionDeApertura::Revisar(info.absoluteFilePath());
+        !aviso.isEmpty())
+        AgregarAvisoDeApertura(aviso);
 
     QSqlDatabase& db = Conexion();
     db.setDatabaseName(info.absoluteFilePath());
@@ -84,8 +104,11 @@ TBaseSqlite::TBaseSqlite(const QString& archivo) : TBaseDeDatos(QStringLiteral("
     // The driver's own handle, for the rows the datasets read. The driver and
     // this program use the same engine library, so the handle is shared safely.
     const QVariant manejador = db.driver()->handle();
-    if (manejador.isValid() && qstrcmp(manejador.typeName(), "sqlite3*") == 0)
-        lector_.EstablecerConexion(*static_cast<sqlite3* const*>(manejador.data()));
+    if (manejador.isValid() && qstrcmp(manejador.typeName(), "sqlite3*") == 0) {
+        manejador_ = *static_cast<sqlite3* const*>(manejador.data());
+        lector_.EstablecerConexion(manejador_);
+        sqlite3_busy_handler(manejador_, esperarOcupada, &esperaOcupada_);
+    }
 }
 
 TBaseSqlite::~TBaseSqlite()
@@ -101,12 +124,22 @@ void TBaseSqlite::Leer(const QString& sql, const QVariantList& parametros,
         TBaseDeDatos::Leer(sql, parametros, porFila);
         return;
     }
+    AsegurarConexion();
     QString mensaje;
     const int codigo = lector_.Leer(sql, parametros, porFila, mensaje);
     if (codigo != 0)
-        throw Traducir(QSqlError(QStringLiteral("SQLite"), mensaje, QSqlError::StatementError,
-                                 QString::number(codigo)),
-                       sql);
+        throw Fallo(QSqlError(QStringLiteral("SQLite"), mensaje, QSqlError::StatementError,
+                              QString::number(codigo)),
+                    sql);
+}
+
+TBaseDeDatos::EstadoDeTransaccion TBaseSqlite::EstadoEnMotor() const
+{
+    // After a full disk or an I/O error the engine may have rolled the
+    // whole transaction back by itself.
+    if (!manejador_) return EstadoDeTransaccion::Activa;
+    return sqlite3_get_autocommit(manejador_) ? EstadoDeTransaccion::Ninguna
+                                              : EstadoDeTransaccion::Activa;
 }
 
 void TBaseSqlite::pasarAEscrituraAnticipada()
@@ -176,6 +209,17 @@ QString TBaseSqlite::ColumnaClaveSql() const
 QString TBaseSqlite::SentenciaInicioEscritura() const
 {
     return QStringLiteral("BEGIN IMMEDIATE");
+}
+
+bool TBaseSqlite::ExisteIndice(const QString& nombre)
+{
+    QSqlQuery& q =
+        Preparar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+    q.bindValue(0, nombre);
+    Ejecutar(q);
+    const bool existe = q.next();
+    q.finish();
+    return existe;
 }
 
 bool TBaseSqlite::ExisteTabla(const QString& nombre)

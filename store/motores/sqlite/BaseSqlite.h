@@ -3,6 +3,8 @@
 #include "BaseDeDatos.h"
 #include "LectorSqlite.h"
 
+#include <QElapsedTimer>
+
 // The embedded engine: one SQLite file in write-ahead-log mode with full
 // synchronous commits, so that a posted row survives a crash or a power cut.
 // Several copies of the program on one machine share the file; a file on a
@@ -24,6 +26,8 @@ public:
               const std::function<void(const TLectorDeFilas&)>& porFila) override;
 
     QString VerificarIntegridad() override;
+    bool ExisteTabla(const QString& nombre) override;
+    bool ExisteIndice(const QString& nombre) override;
 
     // Why a folder cannot hold a SQLite practice (a network file system), or empty.
     static QString MotivoDeRechazo(const QString& carpeta);
@@ -35,11 +39,13 @@ protected:
     QString ColumnaIdSql() const override;
     QString ColumnaClaveSql() const override;
     QString SentenciaInicioEscritura() const override;
-    bool ExisteTabla(const QString& nombre) override;
+    EstadoDeTransaccion EstadoEnMotor() const override;
     ErrorDeBaseDeDatos Traducir(const QSqlError& error, const QString& contexto) const override;
 
 private:
     void pasarAEscrituraAnticipada();
 
     TLectorSqlite lector_;
+    struct sqlite3* manejador_ = nullptr; // the driver's connection
+    QElapsedTimer esperaOcupada_;
 };

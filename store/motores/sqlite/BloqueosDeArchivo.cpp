@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // One description per lock file and process, shared by every store of the
@@ -73,7 +74,15 @@ TBloqueosDeArchivo::TBloqueosDeArchivo(const QString& archivo)
     QMutexLocker candado(&registroMutex);
     estado_ = registro.value(ruta).lock();
     if (estado_) return;
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Only this user may lock rows: anyone who can write the file can hold
+    // every row of the practice. A file made here gets exactly that.
+    const QByteArray nombre = QFile::encodeName(ruta);
+    int fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::fchmod(fd, 0600) != 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0 && errno == EEXIST) fd = ::open(nombre.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         throw ErrorDeBaseDeDatos(QStringLiteral("No se puede abrir el archivo de bloqueos %1: %2")
                                      .arg(ruta, QString::fromLocal8Bit(std::strerror(errno))));

@@ -2,8 +2,10 @@
 
 #include "ArchivoIni.h"
 #include "Configuracion.h"
+#include "ErrorDeBaseDeDatos.h"
 #include "ListaDeOpciones.h"
 #include "ModeloDeTurnos.h"
+#include "Practica.h"
 #include "Tabla.h"
 
 #include <QCalendarWidget>
@@ -126,7 +128,13 @@ void TLibroDePrueba::Reservar(const QTime& hora, const QHash<QString, QVariant>&
     for (auto it = valores.begin(); it != valores.end(); ++it)
         t.Campo(it.key()).AsignarValor(it.value());
     t.Grabar();
-    t.IrAMarca(marca);
+    try {
+        t.IrAMarca(marca);
+    } catch (const ErrorDeBaseDeDatos&) {
+        // Booked, the slot left the free-slot list: the nearest shown one
+        // takes its place, as after any change seen on refresh.
+        t.Refrescar();
+    }
 }
 
 void TLibroDePrueba::ElegirTurno(const QTime& hora)

@@ -9,6 +9,7 @@
 #include "Configuracion.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Modulo.h"
+#include "Practica.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,7 +50,8 @@ int main(int argc, char** argv)
         QDir().mkpath(carpeta + QStringLiteral("Datos"));
         auto base =
             std::make_unique<TBaseSqlite>(carpeta + QStringLiteral("Datos/Prelvo.db"), carpeta);
-        base->CrearPracticaVacia(QStringLiteral("Dra. Ana Pérez"), QStringLiteral("MP 1234"));
+        Practica::CrearPracticaVacia(*base, QStringLiteral("Dra. Ana Pérez"),
+                                     QStringLiteral("MP 1234"));
 
         const QDate hoy = QDate::currentDate();
         TConfiguracion configuracion(carpeta, carpetaWindows);

@@ -9,6 +9,7 @@
 #include "ListaDeOpciones.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Practica.h"
 #include "Programa.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ public:
         TOperador::Instalar(&Operador);
         auto base = std::make_unique<TBaseSqlite>(
             CarpetaDelPrograma() + QStringLiteral("Datos/Prelvo.db"), CarpetaDelPrograma());
-        base->CrearPracticaVacia(profesional, QStringLiteral("MP 1"));
+        Practica::CrearPracticaVacia(*base, profesional, QStringLiteral("MP 1"));
         CrearListasFaltantes(CarpetaDelPrograma());
         Programa =
             std::make_unique<TPrograma>(std::move(base), CarpetaDelPrograma(), CarpetaWindows());

@@ -9,6 +9,7 @@
 #include "Membrete.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Practica.h"
 #include "Produccion.h"
 #include "Reporte.h"
 #include "Tabla.h"
@@ -30,7 +31,7 @@ public:
         TOperador::Instalar(&operador);
         auto base = std::make_unique<TBaseSqlite>(
             carpeta_.filePath(QStringLiteral("Datos/Prelvo.db")), carpeta_.path());
-        base->CrearPracticaVacia(QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
+        Practica::CrearPracticaVacia(*base, QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
         modulo = std::make_unique<TModulo>(std::move(base), carpeta_.path() + u'/',
                                            carpeta_.filePath(QStringLiteral("Windows")));
     }

@@ -10,6 +10,7 @@
 //   abrir <tabla> | exclusivo <tabla>                         -> ABIERTA | EXCLUSIVA | OCUPADA
 //   cerrar <tabla>                                            -> CERRADA
 //   numero <tipo>             draws a record number           -> NUMERO <n>
+//   empezar | confirmar | deshacer   a write transaction        -> EMPEZADA | CONFIRMADA | DESHECHA
 //   descriptor                opens and closes the lock file again -> HECHO   (embedded only)
 //   otrabase                  opens and drops a second store on the same files -> HECHO
 //   hijo fork | hijo qprocess starts `sleep 30`               -> HIJO <pid>
@@ -131,6 +132,15 @@ int main(int argc, char** argv)
                 } else if (orden == u"cerrar" && p.size() >= 2) {
                     tabla(p[1]).Cerrar();
                     responder(QStringLiteral("CERRADA"));
+                } else if (orden == u"empezar") {
+                    base.IniciarTransaccion();
+                    responder(QStringLiteral("EMPEZADA"));
+                } else if (orden == u"confirmar") {
+                    base.Confirmar();
+                    responder(QStringLiteral("CONFIRMADA"));
+                } else if (orden == u"deshacer") {
+                    base.Deshacer();
+                    responder(QStringLiteral("DESHECHA"));
                 } else if (orden == u"numero" && p.size() >= 2) {
                     const int n =
                         SiguienteControl(tabla(QStringLiteral("Control.DB")), p[1].toInt());

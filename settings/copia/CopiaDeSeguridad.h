@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// Where a backup stands, for the progress bar.
+struct TAvanceDeCopia
+{
+    int archivosHechos = 0;
+    int archivosTotales = 0;
+    qint64 bytesHechos = 0;
+    qint64 bytesTotales = 0;
+    QString archivo; // the one being copied, relative to the backup folder
+};
+
+struct TArchivoNoCopiado
+{
+    QString archivo; // relative to the backup folder
+    QString motivo;
+};
+
+struct TResultadoDeCopia
+{
+    // What stopped the backup or kept the database out of it; empty when the
+    // backup holds the practice's data.
+    QString error;
+    // Files that could not be copied, each with the reason.
+    QList<TArchivoNoCopiado> noCopiados;
+    int archivosCopiados = 0;
+    qint64 bytesCopiados = 0;
+
+    // The list of files not copied as the user is shown it.
+    QString TextoDeNoCopiados(int maximo = 20) const;
+};
+
+// The backup of the program and its data into a backup folder D:
+//
+//   D/<program>  the running executable, under its own name
+//   D/Sistema.Ini
+//   D/Datos/     the database, through its engine (a checked single file or a
+//                dump), and every plain file of the program's Datos folder
+//   D/Imagenes/, D/Videos/  every plain file of those folders
+//
+// D is created when missing (its parent must exist), and so are its three
+// folders; subfolders of the program's folders are not copied, files that
+// are in D and no longer in the program folder stay, Kovrel.Ini is not
+// copied. Every file is written whole or not at all, so a backup that fails
+// halfway leaves each file of the previous one whole. Without widgets: it
+// runs on whatever thread calls it.
+class TCopiaDeSeguridad
+{
+public:
+    // carpetaDelSistema ends with a separator.
+    TCopiaDeSeguridad(const QString& carpetaDelSistema, const QString& ejecutable,
+                      const QString& destino);
+
+    // Runs the whole backup; `avance` is called on the calling thread (the
+    // database is written on a thread of its own meanwhile). A file that
+    // cannot be copied is noted and the backup goes on; a folder that cannot
+    // be made or read stops it.
+    TResultadoDeCopia Ejecutar(const std::function<void(const TAvanceDeCopia&)>& avance = {});
+
+private:
+    QString carpetaDelSistema_;
+    QString ejecutable_;
+    QString destino_;
+};

@@ -1,0 +1,269 @@
+// The backup against real second processes and a real full disk: another
+// copy of the program writing all along (the backup opens, passes the
+// engine's check and holds every row committed before it started), two
+// copies leaving at once into the same backup folder, and a backup that
+// runs out of room halfway, which leaves the previous backup's files whole.
+#include "CopiaDeBase.h"
+#include "CopiaDeSeguridad.h"
+#include "CopiaPostgres.h"
+#include "CopiaSqlite.h"
+#include "InstalacionDePrueba.h"
+#include "ProcesosAuxiliares.h"
+#include "ServidorPostgres.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+QVariant Valor(TBaseDeDatos& base, const QString& sql)
+{
+    return ProcesosValor(base, sql);
+}
+
+// Rows enough that a backup takes a moment, written by the engine itself.
+void Engordar(TBaseDeDatos& base, bool postgres, int filas)
+{
+    base.EjecutarDirecto(
+        postgres
+            ? QStringLiteral("INSERT INTO \"Pacientes\" (\"Control\", \"Apellido\", "
+                             "\"Observaciones\") SELECT 500000 + i, 'Relleno', repeat('x', 1000) "
+                             "FROM generate_series(1, %1) AS i")
+                  .arg(filas)
+            : QStringLiteral("INSERT INTO \"Pacientes\" (\"Control\", \"Apellido\", "
+                             "\"Observaciones\") WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                             "SELECT i + 1 FROM n WHERE i < %1) SELECT 500000 + i, 'Relleno', "
+                             "hex(zeroblob(500)) FROM n")
+                  .arg(filas));
+}
+
+// The last count a writer printed by now: what it has already written is
+// read, for a fifth of a second at most.
+int UltimaCuenta(TProcesoAuxiliar& escritor, int anterior)
+{
+    int n = anterior;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (QString l = escritor.Leer(50); !l.isNull() && reloj.elapsed() < 200; l = escritor.Leer(50))
+        n = l.toInt();
+    return n;
+}
+
+// A tmpfs of a few megabytes mounted for one test.
+class TDiscoChico
+{
+public:
+    TDiscoChico(const QString& punto, int megas) : punto_(QFile::encodeName(punto))
+    {
+        const QByteArray opciones = "size=" + QByteArray::number(megas) + "m";
+        montado_ = ::mount("tmpfs", punto_.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                           opciones.constData()) == 0;
+        if (!montado_) error_ = errno;
+    }
+    ~TDiscoChico()
+    {
+        if (montado_) ::umount2(punto_.constData(), MNT_DETACH);
+    }
+    bool Montado() const { return montado_; }
+    QString Error() const { return QString::fromLocal8Bit(std::strerror(error_)); }
+
+private:
+    QByteArray punto_;
+    bool montado_ = false;
+    int error_ = 0;
+};
+
+QStringList Ocultos(const QString& carpeta)
+{
+    QStringList ocultos;
+    for (const QString& c : {QString(), QStringLiteral("/Datos"), QStringLiteral("/Imagenes"),
+                             QStringLiteral("/Videos")})
+        for (const QString& n : QDir(carpeta + c).entryList(QDir::Files | QDir::Hidden))
+            if (n.startsWith(u'.')) ocultos << c + u'/' + n;
+    return ocultos;
+}
+
+} // namespace
+
+class PruebaCopiaProcesos : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit PruebaCopiaProcesos(bool puedeMontar) : puedeMontar_(puedeMontar) {}
+
+private:
+    bool puedeMontar_;
+
+private slots:
+    void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
+
+    // Another copy keeps adding patients while the backup runs.
+    void copiaConOtraCopiaEscribiendo()
+    {
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        const bool pg = inst.Motor() == "postgresql";
+        {
+            auto base = inst.AbrirBase();
+            Engordar(*base, pg, 40000);
+        }
+        TProcesoAuxiliar escritor(QStringLiteral("aux_copia"),
+                                  {"escribir", inst.CarpetaDelSistema(), "0"});
+        QVERIFY(escritor.Iniciado());
+        int antes = 0;
+        while (antes < 20) {
+            const QString l = escritor.Leer();
+            QVERIFY2(!l.isNull(), qPrintable(escritor.Errores()));
+            antes = l.toInt();
+        }
+        antes = UltimaCuenta(escritor, antes);
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia");
+        const TResultadoDeCopia r =
+            TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        const int despues = UltimaCuenta(escritor, antes);
+        escritor.Matar();
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QVERIFY(r.noCopiados.isEmpty());
+        QVERIFY2(despues > antes, "la otra copia dejó de escribir");
+
+        int enLaCopia = 0;
+        if (!pg) {
+            const QString archivo = destino + "/Datos/Prelvo.db";
+            // A single file: no log beside it.
+            QCOMPARE(QDir(destino + "/Datos").entryList({"Prelvo.db*"}), QStringList{"Prelvo.db"});
+            QCOMPARE(CopiaSqlite::Verificar(archivo), QString());
+            TBaseSqlite copia(archivo);
+            QCOMPARE(copia.VerificarIntegridad(), QString("ok"));
+            enLaCopia = Valor(copia, "SELECT COUNT(*) FROM \"Pacientes\" WHERE \"Apellido\" LIKE "
+                                     "'Escrito%'")
+                            .toInt();
+            QCOMPARE(Valor(copia, "SELECT COUNT(*) FROM \"Pacientes\" WHERE \"Apellido\" = "
+                                  "'Relleno'")
+                         .toInt(),
+                     40000);
+        } else {
+            const QString archivo = destino + "/Datos/Prelvo.dump";
+            QCOMPARE(CopiaPostgres::Verificar(archivo), QString());
+            TBaseDePruebaPostgres vacia(PruebasPostgres::Servidor(), false);
+            CopiaPostgres::Restaurar(vacia.Conexion(), archivo);
+            auto copia = vacia.Abrir();
+            QCOMPARE(copia->VerificarIntegridad(), QString("ok"));
+            enLaCopia = Valor(*copia, "SELECT COUNT(*) FROM \"Pacientes\" WHERE \"Apellido\" LIKE "
+                                      "'Escrito%'")
+                            .toInt();
+        }
+        QVERIFY2(enLaCopia >= antes && enLaCopia <= despues,
+                 qPrintable(QStringLiteral("%1 en la copia; %2 antes, %3 después")
+                                .arg(enLaCopia)
+                                .arg(antes)
+                                .arg(despues)));
+    }
+
+    // Two copies of the program leave at once, each making the backup into
+    // the same folder: both finish, and the backup is whole.
+    void dosCopiasSalenALaVez()
+    {
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        {
+            auto base = inst.AbrirBase();
+            inst.CargarDatos(*base, 30);
+            Engordar(*base, inst.Motor() == "postgresql", 5000);
+        }
+        inst.Escribir("Videos/Largo.avi", QByteArray(40 << 20, 'l'));
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia común");
+        TProcesoAuxiliar a("aux_copia",
+                           {"copiar", inst.CarpetaDelSistema(), destino, inst.Ejecutable()});
+        TProcesoAuxiliar b("aux_copia",
+                           {"copiar", inst.CarpetaDelSistema(), destino, inst.Ejecutable()});
+        QCOMPARE(a.Leer(60000), QString("bien"));
+        QCOMPARE(b.Leer(60000), QString("bien"));
+        const MapeoDeBase mapeo = Practica::LeerMapeo(inst.CarpetaDelSistema());
+        QCOMPARE(CopiaDeBase::Verificar(mapeo,
+                                        destino + "/Datos/" + CopiaDeBase::NombreEnLaCopia(mapeo)),
+                 QString());
+        QCOMPARE(Comparar::Leer(destino + "/Videos/Largo.avi"),
+                 Comparar::Leer(inst.CarpetaDelSistema() + "Videos/Largo.avi"));
+        QCOMPARE(Comparar::Archivos(destino + "/Datos").remove(CopiaDeBase::NombreEnLaCopia(mapeo)),
+                 1);
+        QCOMPARE(Ocultos(destino), QStringList{});
+    }
+
+    // A disk that fills up halfway: the file that did not fit is listed and
+    // the previous backup's copy of it stays whole, as does every other file;
+    // a database that does not fit leaves the previous one, and says so.
+    void discoLlenoConservaLaCopiaAnterior()
+    {
+        if (!puedeMontar_) QSKIP("hace falta poder montar un disco chico");
+        if (PracticaTemporal::MotorActual() != "sqlite")
+            QSKIP("el disco lleno se prueba con SQLite");
+        QTemporaryDir punto;
+        TDiscoChico disco(punto.path(), 12);
+        if (!disco.Montado()) QSKIP(qPrintable("no se pudo montar un tmpfs: " + disco.Error()));
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        {
+            auto base = inst.AbrirBase();
+            inst.CargarDatos(*base, 40);
+        }
+        inst.Escribir("Videos/Consulta.avi", QByteArray(4 << 20, 'a'));
+        const QString destino = punto.filePath("Copia");
+        TResultadoDeCopia r =
+            TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(r.error.isEmpty() && r.noCopiados.isEmpty(), qPrintable(r.error));
+        const auto videos = Comparar::Archivos(destino + "/Videos");
+        const QByteArray base = Comparar::Leer(destino + "/Datos/Prelvo.db");
+
+        // The new video does not fit beside the old one.
+        inst.Escribir("Videos/Consulta.avi", QByteArray(9 << 20, 'b'));
+        r = TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.noCopiados.size(), 1);
+        QCOMPARE(r.noCopiados[0].archivo, QString("Videos/Consulta.avi"));
+        QCOMPARE(r.noCopiados[0].motivo, QString("no hay espacio libre en el disco"));
+        QCOMPARE(Comparar::Archivos(destino + "/Videos"), videos);
+        QCOMPARE(Ocultos(destino), QStringList{});
+
+        // Nor does the database, once the disk is full.
+        {
+            auto otra = inst.AbrirBase();
+            inst.CargarDatos(*otra, 5);
+        }
+        inst.Escribir("Videos/Consulta.avi", QByteArray(4 << 20, 'c'));
+        QFile relleno(punto.filePath("relleno"));
+        QVERIFY(relleno.open(QIODevice::WriteOnly));
+        const QByteArray bloque(1 << 16, 'r');
+        while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
+        }
+        relleno.close();
+        r = TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(r.error.startsWith("La copia de seguridad no tiene la base de datos."),
+                 qPrintable(r.error));
+        QVERIFY2(r.error.contains("espacio libre"), qPrintable(r.error));
+        QCOMPARE(Comparar::Leer(destino + "/Datos/Prelvo.db"), base);
+        QCOMPARE(CopiaSqlite::Verificar(destino + "/Datos/Prelvo.db"), QString());
+        QCOMPARE(Comparar::Archivos(destino + "/Videos"), videos);
+        QCOMPARE(Ocultos(destino), QStringList{});
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // Before any thread starts: a mount namespace is only for a process alone.
+    const bool puedeMontar = ::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0 &&
+                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    QCoreApplication app(argc, argv);
+    PruebaCopiaProcesos prueba(puedeMontar);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prueba, argc, argv);
+}
+#include "test_copia_procesos.moc"

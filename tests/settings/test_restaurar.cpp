@@ -1,0 +1,194 @@
+// Bringing a practice back with the real PrelvoRestaurar command, on each
+// engine: a practice backed up, changed and restored holds every table as it
+// was backed up, with its pick lists, media and Sistema.Ini; what it replaced
+// is kept aside. A practice open in another copy, a damaged backup or one of
+// the other engine is refused with nothing changed.
+#include "CopiaDeBase.h"
+#include "CopiaDeSeguridad.h"
+#include "InstalacionDePrueba.h"
+#include "Practica.h"
+#include "ProcesosAuxiliares.h"
+#include "Tabla.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+struct TSalida
+{
+    int codigo = -1;
+    QString texto;
+};
+
+TSalida Restaurar(const QString& copia, const QString& programa)
+{
+    QProcess p;
+    p.start(QStringLiteral(PRELVO_RESTAURAR), {copia, programa});
+    if (!p.waitForFinished(120000)) return {};
+    return {p.exitCode(),
+            QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed()};
+}
+
+// Everything a restore brings back, as it stands.
+struct TEstado
+{
+    QMap<QString, QStringList> tablas;
+    QMap<QString, QByteArray> datos, imagenes, videos;
+    QByteArray sistemaIni;
+
+    static TEstado De(const TInstalacionDePrueba& inst)
+    {
+        TEstado e;
+        auto base = inst.AbrirBase();
+        e.tablas = Comparar::Tablas(*base);
+        base.reset();
+        e.datos = Comparar::Archivos(inst.CarpetaDelSistema() + "Datos");
+        for (const QString& n : e.datos.keys())
+            if (n.startsWith("Prelvo.db")) e.datos.remove(n);
+        e.imagenes = Comparar::Archivos(inst.CarpetaDelSistema() + "Imagenes");
+        e.videos = Comparar::Archivos(inst.CarpetaDelSistema() + "Videos");
+        e.sistemaIni = Comparar::Leer(inst.CarpetaDelSistema() + "Sistema.Ini");
+        return e;
+    }
+};
+
+void Cambiar(const TInstalacionDePrueba& inst)
+{
+    auto base = inst.AbrirBase();
+    inst.CargarDatos(*base, 5);
+    base->EjecutarDirecto("DELETE FROM \"Pacientes\" WHERE \"Control\" = 3");
+    base->EjecutarDirecto("UPDATE \"MovimientosDeCaja\" SET \"Detalle\" = 'Cambiado'");
+    inst.Escribir("Datos/Direcciones.Txt", "Solo una\r\n");
+    inst.Escribir("Sistema.Ini", "[Turnos]\r\nDuracion=0\r\n");
+    inst.Escribir("Imagenes/Nueva.png", "nueva");
+    QFile::remove(inst.CarpetaDelSistema() + "Videos/Consulta.avi");
+}
+
+} // namespace
+
+class PruebaRestaurar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
+
+    void idaYVuelta()
+    {
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        {
+            auto base = inst.AbrirBase();
+            inst.CargarDatos(*base, 25);
+        }
+        inst.Escribir("Imagenes/Paciente 3/vieja.png", "en una subcarpeta");
+        QTemporaryDir afuera;
+        const QString copia = afuera.filePath("Copia del día");
+        const TResultadoDeCopia r =
+            TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), copia).Ejecutar();
+        QVERIFY2(r.error.isEmpty() && r.noCopiados.isEmpty(), qPrintable(r.error));
+        TEstado antes = TEstado::De(inst);
+        Cambiar(inst);
+        const TEstado cambiado = TEstado::De(inst);
+        QVERIFY(cambiado.tablas != antes.tablas);
+
+        const TSalida s = Restaurar(copia, inst.CarpetaDelSistema());
+        QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+        QVERIFY2(s.texto.contains("Lo reemplazado quedó en"), qPrintable(s.texto));
+        const TEstado despues = TEstado::De(inst);
+        for (const QString& tabla : antes.tablas.keys())
+            QCOMPARE(despues.tablas.value(tabla), antes.tablas.value(tabla));
+        QCOMPARE(despues.datos, antes.datos);
+        // The subfolder was never in the backup; it went aside with the rest.
+        antes.imagenes.remove("Paciente 3");
+        QCOMPARE(despues.imagenes, antes.imagenes);
+        QCOMPARE(despues.videos, antes.videos);
+        QCOMPARE(despues.sistemaIni, antes.sistemaIni);
+
+        // What was replaced is kept aside, dated.
+        const QStringList apartes =
+            QDir(inst.CarpetaDelSistema()).entryList({"Reemplazado *"}, QDir::Dirs);
+        QCOMPARE(apartes.size(), 1);
+        const QString aparte = inst.CarpetaDelSistema() + apartes[0] + u'/';
+        QCOMPARE(Comparar::Leer(aparte + "Sistema.Ini"), cambiado.sistemaIni);
+        QCOMPARE(Comparar::Leer(aparte + "Datos/Direcciones.Txt"), QByteArray("Solo una\r\n"));
+        QCOMPARE(Comparar::Leer(aparte + "Imagenes/Nueva.png"), QByteArray("nueva"));
+        QVERIFY(QFileInfo::exists(aparte + "Imagenes/Paciente 3/vieja.png"));
+        if (inst.Motor() == "sqlite") {
+            TBaseSqlite apartada(aparte + "Datos/Prelvo.db");
+            QCOMPARE(Comparar::Tablas(apartada), cambiado.tablas);
+        } else {
+            QVERIFY(QFileInfo(aparte + "Datos/Prelvo.dump").size() > 0);
+        }
+        // The program opens the practice as usual.
+        auto base = inst.AbrirBase();
+        QCOMPARE(base->VerificarIntegridad(), QString("ok"));
+        QVERIFY(!Practica::PracticaVacia(*base));
+        QVERIFY(QDir(inst.CarpetaDelSistema())
+                    .entryList({".restaurando*"}, QDir::Dirs | QDir::Hidden)
+                    .isEmpty());
+    }
+
+    // Refused, with nothing changed: while another copy has the practice
+    // open, from a damaged backup, from a backup of the other engine.
+    void rechazos()
+    {
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        QTemporaryDir afuera;
+        const QString copia = afuera.filePath("Copia");
+        QVERIFY(TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), copia)
+                    .Ejecutar()
+                    .error.isEmpty());
+        Cambiar(inst);
+        const TEstado cambiado = TEstado::De(inst);
+        auto sinCambios = [&] {
+            const TEstado ahora = TEstado::De(inst);
+            QCOMPARE(ahora.tablas, cambiado.tablas);
+            QCOMPARE(ahora.datos, cambiado.datos);
+            QCOMPARE(ahora.imagenes, cambiado.imagenes);
+            QCOMPARE(ahora.sistemaIni, cambiado.sistemaIni);
+            QVERIFY(
+                QDir(inst.CarpetaDelSistema()).entryList({"Reemplazado *"}, QDir::Dirs).isEmpty());
+        };
+
+        {
+            TProcesoAuxiliar abierta("aux_copia",
+                                     {"abrir", inst.CarpetaDelSistema(), inst.CarpetaWindows()});
+            QCOMPARE(abierta.Leer(), QString("abierta"));
+            const TSalida s = Restaurar(copia, inst.CarpetaDelSistema());
+            QCOMPARE(s.codigo, 1);
+            QVERIFY2(s.texto.startsWith("La práctica está abierta en otra computadora o en otra "
+                                        "copia del programa"),
+                     qPrintable(s.texto));
+            abierta.Escribir("fin");
+            QVERIFY(abierta.EsperarFin(10000));
+        }
+        sinCambios();
+
+        const MapeoDeBase mapeo = Practica::LeerMapeo(inst.CarpetaDelSistema());
+        const QString base = copia + "/Datos/" + CopiaDeBase::NombreEnLaCopia(mapeo);
+        QByteArray bytes = Comparar::Leer(base);
+        QFile f(base);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(bytes.size() / 2) + QByteArray(4096, '\x5a') +
+                bytes.mid(bytes.size() / 2 + 4096));
+        f.close();
+        TSalida s = Restaurar(copia, inst.CarpetaDelSistema());
+        QCOMPARE(s.codigo, 1);
+        QVERIFY2(s.texto.startsWith("La copia no sirve:") && s.texto.endsWith("No se cambió nada."),
+                 qPrintable(s.texto));
+        sinCambios();
+
+        QVERIFY(QFile::rename(base, copia + "/Datos/" +
+                                        (mapeo.motor == "SQLite" ? "Prelvo.dump" : "Prelvo.db")));
+        s = Restaurar(copia, inst.CarpetaDelSistema());
+        QCOMPARE(s.codigo, 1);
+        QVERIFY2(s.texto.contains("es de una práctica en"), qPrintable(s.texto));
+        sinCambios();
+    }
+};
+
+QTEST_MAIN(PruebaRestaurar)
+#include "test_restaurar.moc"
