@@ -296,16 +296,20 @@ void historialSqlite(benchmark::State& estado)
 
 constexpr int FilasBajadas = 100;
 
-// Walks a detail list as its grid reads it: every row, with the columns shown.
-int recorrer(TTabla& t, std::initializer_list<QLatin1StringView> columnas)
+// The rows a detail grid shows at once.
+constexpr int FilasVisibles = 20;
+
+// Reads a detail list as its grid does: a page of rows from the first, each
+// shown column as the grid's text.
+int leerLista(TTabla& t, std::initializer_list<QLatin1StringView> columnas)
 {
-    int filas = 0;
-    for (t.Primero(); !t.FinDeDatos(); t.Siguiente()) {
-        for (const QLatin1StringView c : columnas)
-            benchmark::DoNotOptimize(t.Campo(c).Valor());
-        ++filas;
-    }
-    return filas;
+    const QVector<Fila> filas = t.LeerFilas(nullptr, true, FilasVisibles);
+    for (const Fila& f : filas)
+        for (const QLatin1StringView c : columnas) {
+            const TCampo& campo = t.Campo(c);
+            benchmark::DoNotOptimize(campo.TextoDe(f.valores.value(campo.Indice())));
+        }
+    return int(filas.size());
 }
 
 // A run of rows down the patient list from places drawn at random, the
@@ -327,12 +331,13 @@ void bajarConDetallesPrelvo(benchmark::State& estado)
         for (int k = 0; k < FilasBajadas; ++k) {
             p.Siguiente();
             benchmark::DoNotOptimize(apellido.Valor());
-            detalles += recorrer(*m.tDirecciones,
-                                 {Campos::Direcciones::Tipo, Campos::Direcciones::Direccion});
+            detalles += leerLista(*m.tDirecciones,
+                                  {Campos::Direcciones::Tipo, Campos::Direcciones::Direccion});
             detalles +=
-                recorrer(*m.tComunicar, {Campos::Comunicar::Tipo, Campos::Comunicar::Detalle});
-            detalles += recorrer(
-                *m.tHC, {Campos::HistoriasClinicas::FechaHora, Campos::HistoriasClinicas::Texto});
+                leerLista(*m.tComunicar, {Campos::Comunicar::Tipo, Campos::Comunicar::Detalle});
+            detalles += leerLista(*m.tHC, {Campos::HistoriasClinicas::FechaHora});
+            // The memo box shows the current entry's text.
+            benchmark::DoNotOptimize(m.tHC->Campo(Campos::HistoriasClinicas::Texto).Valor());
         }
     }
     if (!solo.operador.errores.isEmpty())
@@ -429,7 +434,8 @@ void RegistrarPruebasDeFicha()
     DescribirPar("BajarConDetalles",
                  "una fila hacia abajo en la lista de pacientes (100 seguidas desde lugares al "
                  "azar) y, para cada paciente, sus domicilios, comunicaciones e historia clínica "
-                 "recorridos fila por fila con las columnas que muestran sus grillas; SQLite lee "
-                 "las mismas filas por los mismos índices y deja afuera los campos calculados, "
-                 "el enlace de maestro y detalle y la posición de cada tabla");
+                 "siguiéndolo: cada tabla en su primera fila y la página que muestra su grilla "
+                 "(hasta 20 filas) con sus columnas como texto; SQLite lee las mismas filas por "
+                 "los mismos índices y deja afuera los campos calculados, el texto de cada "
+                 "columna, el enlace de maestro y detalle y la posición de cada tabla");
 }
