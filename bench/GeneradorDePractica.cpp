@@ -504,10 +504,11 @@ bool completarPacientes(const QString& archivo, const QString& carpetaDeControl,
     contador.Grabar();
     contador.Cerrar();
     t.Confirmar();
-    informar("Direcciones", dir.Filas(), reloj);
-    informar("Comunicar", com.Filas(), reloj);
-    informar("HistoriasClinicas", hc.Filas(), reloj);
-    informar("Turnos de un paciente", int(libres.size()), reloj);
+    // Written patient by patient, so the time is the four's together.
+    std::printf("  Direcciones %d, Comunicar %d, HistoriasClinicas %d filas; %d turnos de un "
+                "paciente\n",
+                dir.Filas(), com.Filas(), hc.Filas(), int(libres.size()));
+    informar("Detalles de pacientes", dir.Filas() + com.Filas() + hc.Filas(), reloj);
     return true;
 }
 
