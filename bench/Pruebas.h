@@ -9,6 +9,8 @@
 void RegistrarPruebasDePacientes();
 void RegistrarPruebasDeTurnos();
 void RegistrarPruebasDeCaja();
+// The cash book's closing, totals, a new movement and the panel's opening.
+void RegistrarPruebasDelCierre();
 // The day book's screens, on SQLite only, beside a plain Qt program: a date
 // shown for the first time, a date shown again, and a key typed into the
 // patient picker's search box.

@@ -86,6 +86,7 @@ int main(int argc, char** argv)
     RegistrarPruebasDePacientes();
     RegistrarPruebasDeTurnos();
     RegistrarPruebasDeCaja();
+    RegistrarPruebasDelCierre();
     RegistrarPruebasDelLibro();
     RegistrarPruebasDeFicha();
     RegistrarPruebasDeImpresion();

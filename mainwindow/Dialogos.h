@@ -1,8 +1,10 @@
 #pragma once
 
 class TAboutBox;
+class TCargarCaja;
 class TCargarComunicacion;
 class TCargarDireccion;
+class TCerrarCaja;
 class TCargarTurno;
 class TCopiarSistema;
 class TNuevaHC;
@@ -25,8 +27,10 @@ struct TDialogos
     TCargarDireccion* CargarDireccion = nullptr;
     TCargarComunicacion* CargarComunicacion = nullptr;
     TAboutBox* AboutBox = nullptr;
-    // Then the patient deletion dialog, the cash movement editor, the
-    // closing dialog, the daily cash report and the cash report dialog.
+    // Then the patient deletion dialog.
+    TCargarCaja* CargarCaja = nullptr;
+    TCerrarCaja* CerrarCaja = nullptr;
+    // Then the daily cash report and the cash report dialog.
     TNuevaHC* NuevaHC = nullptr;
     // Then the images and videos dialog.
     TCopiarSistema* CopiarSistema = nullptr;

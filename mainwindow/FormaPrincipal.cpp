@@ -9,6 +9,7 @@
 #include "Letras.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "PanelCaja.h"
 #include "PanelDatosPacientes.h"
 #include "PanelHistoriaPacientes.h"
 #include "PanelTurnos.h"
@@ -180,9 +181,9 @@ void TFormaPrincipal::Enlazar(TModulo& modulo, const TDialogos& dialogos)
 
 void TFormaPrincipal::crearPaneles(TModulo& modulo)
 {
-    // In the order a change of view hides them. The screens of cash and
-    // directories come with their own parts of the program; until then
-    // their panels are empty.
+    // In the order a change of view hides them. The screens of directories
+    // come with their own part of the program; until then their panels are
+    // empty.
     pTurnos =
         AgregarPanel(new TPanelTurnos(modulo, *dialogos_.CargarTurno, modulo.CarpetaDelPrograma()),
                      {{Turnos, 1}});
@@ -201,7 +202,9 @@ void TFormaPrincipal::crearPaneles(TModulo& modulo)
         return AgregarPanel(new TPanelVacio(u'p' + texto, {}, texto));
     };
     pCtaCtePacientes = conLeyenda("CtaCtePacientes");
-    pMovimientosCaja = AgregarPanel(new TPanelCajaProvisorio(modulo), {{Caja, 1}, {Caja, 2}});
+    pMovimientosCaja =
+        AgregarPanel(new TPanelCaja(modulo, *dialogos_.CargarCaja, *dialogos_.CerrarCaja),
+                     {{Caja, 1}, {Caja, 2}});
     pDatosLaboratorios = AgregarPanel(new TPanelVacio(QStringLiteral("pDatosLaboratorios")));
     pPedidosLaboratorios = conLeyenda("PedidosLaboratorios");
     pCtaCteLaboratorios = conLeyenda("CtaCteLaboratorios");

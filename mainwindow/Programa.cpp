@@ -1,9 +1,11 @@
 #include "Programa.h"
 
 #include "AcercaDe.h"
+#include "CargarCaja.h"
 #include "CargarComunicacion.h"
 #include "CargarDireccion.h"
 #include "CargarTurno.h"
+#include "CerrarCaja.h"
 #include "CopiarSistema.h"
 #include "FormaPrincipal.h"
 #include "Modulo.h"
@@ -30,9 +32,11 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     d.CargarDireccion = new TCargarDireccion(Modulo->CarpetaDelPrograma(), forma);
     d.CargarComunicacion = new TCargarComunicacion(Modulo->CarpetaDelPrograma(), forma);
     d.AboutBox = new TAboutBox(forma);
-    // Still to come, in this order: the patient deletion dialog, the cash
-    // movement editor, the closing dialog, the daily cash report and the
-    // cash report dialog.
+    // Still to come: the patient deletion dialog.
+    d.CargarCaja =
+        new TCargarCaja(*Modulo, *d.SeleccionarPaciente, Modulo->CarpetaDelPrograma(), forma);
+    d.CerrarCaja = new TCerrarCaja(*Modulo, forma);
+    // Still to come: the daily cash report and the cash report dialog.
     d.NuevaHC = new TNuevaHC(forma);
     // Still to come: the images and videos dialog, before the backup dialog.
     d.CopiarSistema = new TCopiarSistema(carpetaDelSistema, carpetaWindows, forma);

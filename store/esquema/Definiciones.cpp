@@ -168,7 +168,9 @@ QList<DefTabla> construir()
                   "CierresDeCaja.db",
                   {D(Fecha), M(SaldoInicial), M(SaldoFinal), M(Entradas), EC(CantidadDeEntradas),
                    M(Salidas), EC(CantidadDeSalidas)},
-                  {O({Fecha})}});
+                  {O({Fecha})},
+                  {},
+                  {{Fecha}}});
     }
     {
         using namespace Campos::Imagenes;

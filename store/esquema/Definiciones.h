@@ -63,8 +63,9 @@ struct DefTabla
     // Fields the program selects rows by outside any order (a patient's
     // appointments, a day's cash movements, a lookup): each gets an index.
     QStringList buscadosPor{};
-    // The rules "one row per key" (one slot per date and time): each is a
-    // unique index, so the engine refuses a second row whatever copy writes it.
+    // The rules "one row per key" (one slot per date and time, one closing
+    // per date): each is a unique index, so the engine refuses a second row
+    // whatever copy writes it.
     QList<QStringList> unicos{};
 
     int indiceCampo(const QString& nombreCampo) const; // -1 when absent (case-insensitive)

@@ -80,6 +80,11 @@ public:
     // The unique index of a rule of the table's `unicos`; the engine refuses
     // it while two rows share the key.
     void CrearIndiceUnico(const DefTabla& tabla, const QStringList& clave);
+    // Inside a write transaction: every other copy's write transaction that
+    // reserves the same table waits here until this one ends, so what this
+    // one read of the table stays true until it commits. Where write
+    // transactions already exclude each other, nothing more is needed.
+    virtual void ReservarTabla(const DefTabla& tabla) { Q_UNUSED(tabla); }
     // The engine's own check of its files; "ok" when sound.
     virtual QString VerificarIntegridad() = 0;
 

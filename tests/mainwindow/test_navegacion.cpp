@@ -4,10 +4,12 @@
 #include "CajaDeMensajes.h"
 #include "CargarTurno.h"
 #include "CerradorDeDialogos.h"
+
 #include "Formatos.h"
 #include "PanelTurnos.h"
 #include "ProgramaDePrueba.h"
 #include "Utilidades.h"
+#include <optional>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -308,8 +310,12 @@ private slots:
         Pulsar(f.findChild<QPushButton*>(cabecera == "Header1" ? "Header2" : "Header1"));
         Pulsar(f.findChild<QToolButton*>(cabecera == "Header1" ? "Button2" : "Button1"));
 
+        TCerradorDeDialogos cerrador;
         Pulsar(f.findChild<QPushButton*>(cabecera));
         Pulsar(f.findChild<QToolButton*>(boton));
+        // "Cierre" opens the daily closing, and only it.
+        QCOMPARE(cerrador.Abiertos,
+                 boton == "Button5" ? QStringList{"TCerrarCaja"} : QStringList{});
         QCOMPARE(f.CabeceraActiva(), f.findChild<QPushButton*>(cabecera)->text());
         QCOMPARE(f.Titulo->text(), titulo);
         QCOMPARE(f.SeleccionActiva->text(), seleccion);
@@ -365,6 +371,7 @@ private slots:
         QTest::addColumn<QString>("comando");
         QTest::addColumn<QString>("rama");
         QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<QString>("mensaje");
         struct Fila
         {
             const char* nombre;
@@ -373,43 +380,54 @@ private slots:
             const char* comando;
             const char* rama;
             const char* dialogo;
+            const char* mensaje = "";
         };
         const Fila filas[] = {
             {"Turnos/Agregar", "Button1", "", "sbAgregar", "AgregarTurno", "TCargarTurno"},
             {"Turnos/Modificar", "Button1", "", "sbModificar", "ModificarTurno", "TCargarTurno"},
-            {"Turnos/Eliminar", "Button1", "", "sbEliminar", "AnularTurno", ""},
+            {"Turnos/Eliminar", "Button1", "", "sbEliminar", "AnularTurno", "",
+             "El Turno y el Sobreturno se encuentran vacios"},
             {"Turnos/Imprimir", "Button1", "", "sbImprimir", "ImprimirTurnos", ""},
             {"Datos/Agregar", "Button2", "", "sbAgregar", "AgregarPaciente", ""},
-            {"Datos/Modificar", "Button2", "", "sbModificar", "ModificarPaciente", ""},
+            {"Datos/Modificar", "Button2", "", "sbModificar", "ModificarPaciente", "",
+             "No existen registros de Pacientes para modificar"},
             {"Datos/Eliminar", "Button2", "", "sbEliminar", "EliminarPaciente", ""},
             {"Datos/Imprimir", "Button2", "", "sbImprimir", "", ""},
             {"Historia/Agregar", "Button3", "", "sbAgregar", "AgregarHistoria", ""},
-            {"Historia/Modificar", "Button3", "", "sbModificar", "ModificarHistoria", ""},
-            {"Historia/Eliminar", "Button3", "", "sbEliminar", "EliminarHistoria", ""},
+            {"Historia/Modificar", "Button3", "", "sbModificar", "ModificarHistoria", "",
+             "No existen registros de Historias Clinicas para modificar"},
+            {"Historia/Eliminar", "Button3", "", "sbEliminar", "EliminarHistoria", "",
+             "No existen registros de Historias Clinicas para eliminar"},
             {"Historia/Imprimir", "Button3", "", "sbImprimir", "", ""},
-            {"Movimientos/Agregar", "Button4", "", "sbAgregar", "AgregarMovimientoDeCaja", ""},
-            {"Movimientos/Modificar", "Button4", "", "sbModificar", "ModificarMovimientoDeCaja",
-             ""},
-            {"Movimientos/Eliminar", "Button4", "", "sbEliminar", "EliminarMovimientoDeCaja", ""},
+            {"Movimientos/Agregar", "Button4", "", "sbAgregar", "AgregarMovimientoDeCaja",
+             "TCargarCaja"},
+            {"Movimientos/Modificar", "Button4", "", "sbModificar", "ModificarMovimientoDeCaja", "",
+             "No existen registros de Caja para modificar"},
+            {"Movimientos/Eliminar", "Button4", "", "sbEliminar", "EliminarMovimientoDeCaja", "",
+             "No existen registros de Caja para eliminar"},
             {"Movimientos/Imprimir", "Button4", "", "sbImprimir", "ImprimirCaja", ""},
-            {"Cierre/Agregar", "Button5", "", "sbAgregar", "AgregarMovimientoDeCaja", ""},
-            {"Cierre/Modificar", "Button5", "", "sbModificar", "ModificarMovimientoDeCaja", ""},
-            {"Cierre/Eliminar", "Button5", "", "sbEliminar", "EliminarMovimientoDeCaja", ""},
+            {"Cierre/Agregar", "Button5", "", "sbAgregar", "AgregarMovimientoDeCaja",
+             "TCargarCaja"},
+            {"Cierre/Modificar", "Button5", "", "sbModificar", "ModificarMovimientoDeCaja", "",
+             "No existen registros de Caja para modificar"},
+            {"Cierre/Eliminar", "Button5", "", "sbEliminar", "EliminarMovimientoDeCaja", "",
+             "No existen registros de Caja para eliminar"},
             {"Cierre/Imprimir", "Button5", "", "sbImprimir", "ImprimirCaja", ""},
             // A header opened by a click takes the commands over; under
             // "Pacientes" the view number left by the last button decides.
             {"Turnos, cabecera Caja/Agregar", "Button1", "Header3", "sbAgregar",
-             "AgregarMovimientoDeCaja", ""},
+             "AgregarMovimientoDeCaja", "TCargarCaja"},
             {"Turnos, cabecera Pacientes/Agregar", "Button1", "Header2", "sbAgregar",
              "AgregarPaciente", ""},
             {"Cierre, cabecera Pacientes/Agregar", "Button5", "Header2", "sbAgregar",
              "AgregarHistoria", ""},
             {"Historia, cabecera Turnos/Eliminar", "Button3", "Header1", "sbEliminar",
-             "AnularTurno", ""},
+             "AnularTurno", "", "El Turno y el Sobreturno se encuentran vacios"},
             {"Seteos", "Button2", "", "sbSeteos", "MostrarSeteos", "TSeteos"},
         };
         for (const Fila& f : filas)
-            QTest::newRow(f.nombre) << f.vista << f.cabecera << f.comando << f.rama << f.dialogo;
+            QTest::newRow(f.nombre)
+                << f.vista << f.cabecera << f.comando << f.rama << f.dialogo << f.mensaje;
     }
     void despacho()
     {
@@ -418,15 +436,19 @@ private slots:
         QFETCH(QString, comando);
         QFETCH(QString, rama);
         QFETCH(QString, dialogo);
+        QFETCH(QString, mensaje);
         TProgramaDePrueba p;
         TFormaPrincipal& f = p.Forma();
         p.Mostrar();
+        // The view "Cierre" opens the daily closing on its way.
+        std::optional<TCerradorDeDialogos> alNavegar(std::in_place);
         QPushButton* suCabecera = vista == "Button1"                         ? f.Header1
                                   : vista == "Button2" || vista == "Button3" ? f.Header2
                                                                              : f.Header3;
         if (!f.mxOutlookBar1->EstaAbierta(suCabecera)) Pulsar(suCabecera);
         Pulsar(f.findChild<QToolButton*>(vista));
         if (!cabecera.isEmpty()) Pulsar(f.findChild<QPushButton*>(cabecera));
+        alNavegar.reset();
         const QString titulo = f.Titulo->text();
         const QStringList paneles = PanelesVisibles(f);
 
@@ -436,16 +458,7 @@ private slots:
 
         QCOMPARE(Tomadas(ramas), rama.isEmpty() ? QStringList{} : QStringList{rama});
         QCOMPARE(cerrador.Abiertos, dialogo.isEmpty() ? QStringList{} : QStringList{dialogo});
-        // On an empty practice the commands that need a row say so.
-        const QHash<QString, QString> sinFilas{
-            {"AnularTurno", "El Turno y el Sobreturno se encuentran vacios"},
-            {"ModificarPaciente", "No existen registros de Pacientes para modificar"},
-            {"ModificarHistoria", "No existen registros de Historias Clinicas para modificar"},
-            {"EliminarHistoria", "No existen registros de Historias Clinicas para eliminar"}};
-        if (sinFilas.contains(rama))
-            QCOMPARE(p.Operador.mostrados, QStringList{sinFilas[rama]});
-        else
-            QCOMPARE(p.Operador.mostrados, QStringList{});
+        QCOMPARE(p.Operador.mostrados, mensaje.isEmpty() ? QStringList{} : QStringList{mensaje});
         // A command never changes the view.
         QCOMPARE(f.Titulo->text(), titulo);
         QCOMPARE(PanelesVisibles(f), paneles);
@@ -518,7 +531,7 @@ private slots:
         TCerradorDeDialogos cerrador;
         DobleClic(grilla, celda);
         QCOMPARE(Tomadas(ramas), (QStringList{"AgregarTurno", "AgregarMovimientoDeCaja"}));
-        QVERIFY(cerrador.Abiertos.isEmpty());
+        QCOMPARE(cerrador.Abiertos, QStringList{"TCargarCaja"});
     }
 
     // Every dialog opens in the middle of the screen, wherever the main

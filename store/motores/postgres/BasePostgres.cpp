@@ -293,6 +293,15 @@ void TBasePostgres::AlConectar()
     if (bloqueos_) bloqueos_->Reconectado();
 }
 
+void TBasePostgres::ReservarTabla(const DefTabla& tabla)
+{
+    // A plain transaction lets two sessions read the same rows and both
+    // write on what they read; this mode conflicts with itself and with
+    // every write to the table, and lasts to the transaction's end.
+    EjecutarDirecto(
+        QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(Id(tabla.nombre)));
+}
+
 void TBasePostgres::EmpezarEscritura()
 {
     // A plain transaction lets two copies read the same rows and both write

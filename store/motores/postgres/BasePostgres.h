@@ -23,6 +23,7 @@ public:
     void Leer(const QString& sql, const QVariantList& parametros,
               const std::function<void(const TLectorDeFilas&)>& porFila) override;
     void AjustarNumeracionDeFilas(const DefTabla& tabla) override;
+    void ReservarTabla(const DefTabla& tabla) override;
 
     // Why a connection string cannot be used (it carries a password), or empty.
     static QString MotivoDeRechazo(const QString& conexion);

@@ -1,0 +1,231 @@
+#include "PanelCaja.h"
+
+#include "CajaDeImporte.h"
+#include "CajaDiaria.h"
+#include "CargarCaja.h"
+#include "CerrarCaja.h"
+#include "EnlaceDeGrilla.h"
+#include "ErrorDeBaseDeDatos.h"
+#include "Formatos.h"
+#include "ModeloDeCaja.h"
+#include "Modulo.h"
+#include "Operador.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+const QString MensajeMovimientoBloqueado =
+    QStringLiteral("El movimiento de caja esta siendo usado por otro usuario");
+const QString MensajeSinRegistrosParaModificar =
+    QStringLiteral("No existen registros de Caja para modificar");
+const QString MensajeSinRegistrosParaEliminar =
+    QStringLiteral("No existen registros de Caja para eliminar");
+const QString PreguntaEliminar =
+    QStringLiteral("¿Esta seguro que desea eliminar el registro de Caja?");
+const QString MensajeErrorAlEliminar =
+    QStringLiteral("Se ha producido un error al intentar eliminar el registro de Caja");
+
+} // namespace
+
+TPanelCaja::TPanelCaja(TModulo& modulo, TCargarCaja& editor, TCerrarCaja& cierre, QWidget* padre)
+    : TPanelDeTrabajo({"AgregarMovimientoDeCaja", "ModificarMovimientoDeCaja",
+                       "EliminarMovimientoDeCaja", "ImprimirCaja"},
+                      padre),
+      modulo_(modulo), editor_(editor), cierre_(cierre), hoy_([] { return QDate::currentDate(); })
+{
+    setObjectName(QStringLiteral("pMovimientosCaja"));
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    resize(680, 446);
+
+    GrillaCaja = new QTableView(this);
+    GrillaCaja->setObjectName(QStringLiteral("GrillaCaja"));
+    GrillaCaja->setAccessibleName(QStringLiteral("Movimientos de caja"));
+    GrillaCaja->setShowGrid(true);
+    GrillaCaja->verticalHeader()->hide();
+    modelo_ = new TModeloDeCaja(modulo_.tCaja, this);
+    EnlazarGrilla(GrillaCaja, modelo_);
+    for (int i = 0; i < int(std::size(TModeloDeCaja::Anchos)); ++i)
+        GrillaCaja->setColumnWidth(i, TModeloDeCaja::Anchos[i]);
+
+    auto* columna = new QVBoxLayout(this);
+    // The main window shows all but the panel's rightmost 10 pixels.
+    columna->setContentsMargins(4, 4, 12, 4);
+    columna->addWidget(GrillaCaja);
+
+    connect(GrillaCaja, &QTableView::doubleClicked, this,
+            [this] { emit ComandoPedido(TComando::Modificar); });
+}
+
+void TPanelCaja::Agregar()
+{
+    FechaDeCaja = hoy_();
+    bool cerrada = false;
+    try {
+        cerrada = CajaDiaria::FechaCerrada(modulo_.Base(), FechaDeCaja);
+    } catch (const ErrorDePrelvo& e) {
+        TOperador::Actual().Error(e.mensaje());
+        return;
+    }
+    if (cerrada) {
+        TOperador::Actual().Aviso(CajaDiaria::MensajeAgregarEnFechaCerrada);
+        return;
+    }
+    CargarMovimientoDeCaja(1);
+}
+
+void TPanelCaja::Modificar()
+{
+    TTabla& caja = *modulo_.tCaja;
+    if (!caja.Activo() || caja.Vacio()) {
+        TOperador::Actual().Aviso(MensajeSinRegistrosParaModificar);
+        return;
+    }
+    const QDate fecha = caja.Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha();
+    try {
+        if (CajaDiaria::FechaCerrada(modulo_.Base(), fecha)) {
+            TOperador::Actual().Aviso(CajaDiaria::MensajeModificarEnFechaCerrada);
+            return;
+        }
+    } catch (const ErrorDePrelvo& e) {
+        TOperador::Actual().Error(e.mensaje());
+        return;
+    }
+    CargarMovimientoDeCaja(2);
+}
+
+void TPanelCaja::Eliminar()
+{
+    TTabla& caja = *modulo_.tCaja;
+    if (!caja.Activo() || caja.Vacio()) {
+        TOperador::Actual().Aviso(MensajeSinRegistrosParaEliminar);
+        return;
+    }
+    const QDate fecha = caja.Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha();
+    try {
+        if (CajaDiaria::FechaCerrada(modulo_.Base(), fecha)) {
+            TOperador::Actual().Aviso(CajaDiaria::MensajeEliminarEnFechaCerrada);
+            return;
+        }
+    } catch (const ErrorDePrelvo& e) {
+        TOperador::Actual().Error(e.mensaje());
+        return;
+    }
+    if (!TOperador::Actual().Pregunta(PreguntaEliminar, false)) return;
+    try {
+        CajaDiaria::EliminarMovimiento(caja);
+    } catch (const CajaDiaria::ErrorDeCaja& e) {
+        // Closed on another workstation since the check above.
+        TOperador::Actual().Aviso(e.mensaje());
+    } catch (const ErrorDePrelvo&) {
+        TOperador::Actual().Aviso(MensajeErrorAlEliminar);
+    }
+}
+
+void TPanelCaja::Imprimir()
+{
+    if (imprimir_) imprimir_();
+}
+
+void TPanelCaja::CargarMovimientoDeCaja(int modo)
+{
+    FechaDeCaja = hoy_();
+    TTabla& caja = *modulo_.tCaja;
+    auto movimiento = [this] {
+        return CajaDiaria::TMovimiento{editor_.Fecha->date(), editor_.Paciente->text(),
+                                       editor_.Detalle->currentText(), editor_.ImporteConSigno()};
+    };
+    if (modo == 1) {
+        editor_.ElegirTipo(true);
+        editor_.Fecha->setDate(FechaDeCaja);
+        editor_.Paciente->clear();
+        editor_.Detalle->setEditText(QString());
+        editor_.Importe->EstablecerValor(0);
+        editor_.Fecha->setFocus();
+        if (editor_.exec() != QDialog::Accepted) return;
+        try {
+            CajaDiaria::AgregarMovimiento(caja, *modulo_.tControl, movimiento());
+        } catch (const CajaDiaria::ErrorDeCaja& e) {
+            TOperador::Actual().Aviso(e.mensaje());
+        } catch (const ErrorDePrelvo& e) {
+            TOperador::Actual().Error(e.mensaje());
+        }
+        return;
+    }
+    if (modo != 2) return;
+    try {
+        caja.Editar();
+    } catch (const ErrorDeBaseDeDatos&) {
+        TOperador::Actual().Aviso(MensajeMovimientoBloqueado);
+        return;
+    }
+    using namespace Campos::MovimientosDeCaja;
+    const double importe = caja.Campo(Importe).ComoFlotante();
+    editor_.ElegirTipo(importe > 0);
+    editor_.Fecha->setDate(caja.Campo(Fecha).ComoFecha());
+    editor_.Paciente->setText(caja.Campo(Paciente).ComoTexto());
+    editor_.Detalle->setEditText(caja.Campo(Detalle).ComoTexto());
+    editor_.Importe->EstablecerValor(std::fabs(importe));
+    editor_.Fecha->setFocus();
+    const bool aceptado = editor_.exec() == QDialog::Accepted;
+    try {
+        if (aceptado)
+            CajaDiaria::ModificarMovimiento(caja, movimiento());
+        else
+            caja.Cancelar();
+    } catch (const CajaDiaria::ErrorDeCaja& e) {
+        TOperador::Actual().Aviso(e.mensaje());
+    } catch (const ErrorDePrelvo&) {
+        TOperador::Actual().Aviso(MensajeMovimientoBloqueado);
+    }
+    // Whatever was refused, no lock is left behind.
+    if (caja.EnEdicion()) {
+        try {
+            caja.Cancelar();
+        } catch (const ErrorDePrelvo&) {
+        }
+    }
+}
+
+void TPanelCaja::MostrarCierreDeCaja()
+{
+    cierre_.exec();
+    emit SeleccionActivaCambiada(SeleccionActiva());
+}
+
+QString TPanelCaja::SeleccionActiva() const
+{
+    QString ultimo = QStringLiteral("No existen registros");
+    try {
+        if (const std::optional<QDate> f = CajaDiaria::FechaDelUltimoCierre(modulo_.Base()))
+            ultimo = Formatos::TextoDeFecha(*f);
+    } catch (const ErrorDePrelvo& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
+    return QStringLiteral(" Fecha del último cierre: ") + ultimo;
+}
+
+void TPanelCaja::AbrirCabecera()
+{
+    try {
+        for (TTabla* t : {modulo_.tCierreDeCaja, modulo_.tCaja}) {
+            if (!t->Activo()) t->Abrir();
+            // What other workstations stored shows too.
+            t->Refrescar();
+            if (!t->Vacio()) t->Ultimo();
+        }
+    } catch (const ErrorDePrelvo& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
+}
+
+void TPanelCaja::MostrarVista(int vista)
+{
+    if (vista == 2) MostrarCierreDeCaja();
+}
