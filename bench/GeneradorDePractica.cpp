@@ -355,6 +355,163 @@ void generar(const QString& archivo, const QString& carpetaDeControl, int anios)
     contador.Cerrar();
 }
 
+// Every patient's addresses, phones and clinical history, and one patient
+// booked every week of the history (the one with the most bookings, in free
+// slots within working hours). Added to a practice made before they were
+// generated, in one transaction, so the other measures keep their file;
+// a practice that already has addresses is left as it is.
+bool completarPacientes(const QString& archivo, const QString& carpetaDeControl, int anios)
+{
+    std::vector<int> controles;
+    int masReservado = 0;
+    QString nombre;
+    std::vector<std::pair<qint64, QDate>> libres;
+    {
+        TSqliteCrudo crudo(archivo);
+        if (crudo.Entero("SELECT COUNT(*) FROM \"Direcciones\"") > 0) return false;
+        TSentenciaCruda todos(crudo,
+                              QStringLiteral("SELECT \"Control\" FROM \"Pacientes\" ORDER BY 1"));
+        while (todos.Paso())
+            controles.push_back(int(todos.ColumnaEntera(0)));
+        masReservado = int(crudo.Entero(
+            "SELECT c FROM (SELECT \"ControlPaciente1\" AS c FROM \"Turnos\" UNION ALL "
+            "SELECT \"ControlPaciente2\" FROM \"Turnos\") WHERE c > 0 GROUP BY c "
+            "ORDER BY COUNT(*) DESC, c LIMIT 1"));
+        TSentenciaCruda q(crudo, QStringLiteral("SELECT \"Apellido\", \"Nombre\" FROM "
+                                                "\"Pacientes\" WHERE \"Control\" = ?"));
+        q.Entero(1, masReservado);
+        if (q.Paso())
+            nombre = QString::fromUtf8(q.ColumnaTexto(0)) + QStringLiteral(", ") +
+                     QString::fromUtf8(q.ColumnaTexto(1));
+        TSentenciaCruda vacios(
+            crudo, QStringLiteral("SELECT \"IdFila\", \"Fecha\", \"Hora\" FROM \"Turnos\" WHERE "
+                                  "\"ControlPaciente1\" = 0 AND \"Paciente1\" IS NULL ORDER BY "
+                                  "\"Clave_Fecha_Hora\""));
+        int semana = -1;
+        while (vacios.Paso()) {
+            const QDate fecha =
+                QDate::fromString(QString::fromUtf8(vacios.ColumnaTexto(1)).left(10), Qt::ISODate);
+            const QTime hora =
+                QTime::fromString(QString::fromUtf8(vacios.ColumnaTexto(2)).left(8), Qt::ISODate);
+            const int esta = int(fecha.toJulianDay() / 7);
+            if (esta == semana || !enHorario(fecha, hora)) continue;
+            semana = esta;
+            libres.emplace_back(vacios.ColumnaEntera(0), fecha);
+        }
+    }
+    if (masReservado <= 0) throw std::runtime_error("la práctica no tiene turnos reservados");
+
+    QElapsedTimer reloj;
+    reloj.start();
+    TBaseSqlite base(archivo, carpetaDeControl);
+    base.EjecutarDirecto(QStringLiteral("PRAGMA synchronous=OFF"));
+    base.EjecutarDirecto(QStringLiteral("PRAGMA cache_size=-400000"));
+    const QStringList calles{QStringLiteral("Av. Rivadavia"), QStringLiteral("Güemes"),
+                             QStringLiteral("Peña"),          QStringLiteral("Av. Santa Fe"),
+                             QStringLiteral("Echeverría"),    QStringLiteral("Lavalle"),
+                             QStringLiteral("O'Higgins"),     QStringLiteral("Av. Córdoba")};
+    const QStringList localidades{QStringLiteral("Ciudad Autónoma de Buenos Aires"),
+                                  QStringLiteral("Quilmes"), QStringLiteral("Morón"),
+                                  QStringLiteral("San Isidro"), QStringLiteral("Lanús")};
+    const QStringList historias{
+        QStringLiteral("Control semestral. Sin caries nuevas. Tartrectomía."),
+        QStringLiteral("Dolor en 36 al frío. Se indica radiografía periapical."),
+        QStringLiteral("Obturación de composite en 14, cara oclusal.\nAnestesia local."),
+        QStringLiteral("Tratamiento de conducto en 46, primera sesión."),
+        QStringLiteral("Extracción de 38 semirretenido. Se indica amoxicilina 500 mg."),
+        QStringLiteral("Control de ortodoncia: cambio de arco superior."),
+    };
+    TAzar azar(5);
+    int controlDirecciones = 0, controlComunicar = 0;
+    TCargador dir(base, "Direcciones"), com(base, "Comunicar"), hc(base, "HistoriasClinicas");
+    const int iDControl = dir.Indice("ControlDirecciones"), iDPaciente = dir.Indice("Control"),
+              iDTipo = dir.Indice("Tipo"), iCalle = dir.Indice("Calle"), iNro = dir.Indice("Nro"),
+              iPiso = dir.Indice("Piso"), iDpto = dir.Indice("Dpto"), iCP = dir.Indice("CP"),
+              iLocalidad = dir.Indice("Localidad"), iProvincia = dir.Indice("Provincia"),
+              iPais = dir.Indice("Pais");
+    const int iCControl = com.Indice("ControlComunicar"), iCPaciente = com.Indice("Control"),
+              iCTipo = com.Indice("Tipo"), iDetalle = com.Indice("Detalle");
+    const int iHPaciente = hc.Indice("Control"), iHFecha = hc.Indice("Fecha"),
+              iTexto = hc.Indice("Texto");
+    TTransaccion t(base);
+    for (const int paciente : controles) {
+        const int domicilios = azar.Probabilidad(0.3) ? 2 : 1;
+        for (int k = 0; k < domicilios; ++k) {
+            dir.Poner(iDControl, ++controlDirecciones);
+            dir.Poner(iDPaciente, paciente);
+            dir.Poner(iDTipo, k == 0 ? QStringLiteral("Particular") : QStringLiteral("Laboral"));
+            dir.Poner(iCalle, calles[azar.Entero(int(calles.size()))]);
+            dir.Poner(iNro, QString::number(azar.Entre(1, 9000)));
+            if (azar.Probabilidad(0.4)) {
+                dir.Poner(iPiso, QString::number(azar.Entre(1, 15)));
+                dir.Poner(iDpto, QString(QChar(u'A' + azar.Entero(6))));
+            }
+            dir.Poner(iCP, QString::number(azar.Entre(1000, 1900)));
+            dir.Poner(iLocalidad, localidades[azar.Sesgado(int(localidades.size()))]);
+            dir.Poner(iProvincia, QStringLiteral("Buenos Aires"));
+            dir.Poner(iPais, QStringLiteral("Argentina"));
+            dir.Insertar();
+        }
+        const auto comunicar = [&](const QString& tipo, const QString& detalle) {
+            com.Poner(iCControl, ++controlComunicar);
+            com.Poner(iCPaciente, paciente);
+            com.Poner(iCTipo, tipo);
+            com.Poner(iDetalle, detalle);
+            com.Insertar();
+        };
+        comunicar(QStringLiteral("Teléfono"),
+                  QStringLiteral("11-4%1-%2").arg(digitos(azar, 3), digitos(azar, 4)));
+        if (azar.Probabilidad(0.6))
+            comunicar(QStringLiteral("Celular"),
+                      QStringLiteral("15-%1-%2").arg(digitos(azar, 4), digitos(azar, 4)));
+        if (azar.Probabilidad(0.3))
+            comunicar(QStringLiteral("E-mail"),
+                      QStringLiteral("paciente%1@correo.com.ar").arg(paciente));
+        const int entradas = azar.Entero(7);
+        for (int k = 0; k < entradas; ++k) {
+            hc.Poner(iHPaciente, paciente);
+            hc.Poner(iHFecha, QDateTime(fechaAlAzar(azar, PrimerDia(anios), UltimoDia()),
+                                        QTime(azar.Entre(9, 19), azar.Entero(6) * 10)));
+            hc.Poner(iTexto, historias[azar.Entero(int(historias.size()))]);
+            hc.Insertar();
+        }
+    }
+
+    const DefTabla& turnos = Definiciones::Tabla(QStringLiteral("Turnos"));
+    const QString telefono = QStringLiteral("11-4%1-%2").arg(digitos(azar, 3), digitos(azar, 4));
+    const QStringList& estados = NombresDePrueba::EstadosDeTurno();
+    const auto indice = [&](const char* campo) {
+        return int(turnos.almacenados().indexOf(
+            &turnos.campos[turnos.indiceCampo(QString::fromLatin1(campo))]));
+    };
+    const int iControl = indice("ControlPaciente1"), iPaciente = indice("Paciente1"),
+              iTelefono = indice("TelefonoPaciente1"), iEstado = indice("EstadoPaciente1");
+    for (const auto& [id, fecha] : libres) {
+        QVector<QVariant> fila;
+        if (!base.LeerFila(turnos, id, fila)) continue;
+        fila[iControl] = masReservado;
+        fila[iPaciente] = nombre;
+        fila[iTelefono] = telefono;
+        fila[iEstado] = estados[azar.Sesgado(int(estados.size()))];
+        base.ActualizarFila(turnos, id, fila);
+    }
+
+    TTabla contador(base, QStringLiteral("Control.DB"));
+    contador.Abrir();
+    contador.Editar();
+    contador.Campo(Campos::Control::ControlDirecciones).AsignarEntero(controlDirecciones);
+    contador.Campo(Campos::Control::ControlComunicar).AsignarEntero(controlComunicar);
+    contador.Grabar();
+    contador.Cerrar();
+    t.Confirmar();
+    // Written patient by patient, so the time is the four's together.
+    std::printf("  Direcciones %d, Comunicar %d, HistoriasClinicas %d filas; %d turnos de un "
+                "paciente\n",
+                dir.Filas(), com.Filas(), hc.Filas(), int(libres.size()));
+    informar("Detalles de pacientes", dir.Filas() + com.Filas() + hc.Filas(), reloj);
+    return true;
+}
+
 // What the cached file depends on besides this generator: the store's tables
 // and indexes and the way it writes order keys.
 QByteArray huellaDelAlmacen(const QString& carpeta)
@@ -416,8 +573,17 @@ TPractica Preparar(const QString& carpeta, int anios)
         "\nalmacen " + huellaDelAlmacen(carpeta) + '\n';
     QFile archivoDeMarca(datos + u'/' + NombreDeLaMarca);
     if (QFile::exists(p.archivo) && archivoDeMarca.open(QIODevice::ReadOnly) &&
-        archivoDeMarca.readAll() == marca)
+        archivoDeMarca.readAll() == marca) {
+        QElapsedTimer reloj;
+        reloj.start();
+        if (completarPacientes(p.archivo, p.carpetaDeControl, anios)) {
+            p.generada = true;
+            p.segundos = double(reloj.elapsed()) / 1000.0;
+            std::printf("Pacientes completados en %.1f s\n", p.segundos);
+            std::fflush(stdout);
+        }
         return p;
+    }
     archivoDeMarca.close();
 
     std::printf("Generando la práctica de prueba en %s ...\n", qPrintable(p.archivo));
@@ -439,6 +605,7 @@ TPractica Preparar(const QString& carpeta, int anios)
     if (!archivoDeMarca.open(QIODevice::WriteOnly) || archivoDeMarca.write(marca) != marca.size())
         throw std::runtime_error("no se pudo escribir la marca de la práctica generada");
     archivoDeMarca.close();
+    completarPacientes(p.archivo, p.carpetaDeControl, anios);
     p.generada = true;
     p.segundos = double(reloj.elapsed()) / 1000.0;
     std::printf("Práctica generada en %.1f s\n", p.segundos);

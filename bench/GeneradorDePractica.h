@@ -6,11 +6,13 @@
 // A practice of ten busy years, written through the store's own write path so
 // that every order key is the one the store would have written: 100,000
 // patients, about 490,000 appointment slots, 1,000,000 cash movements and
-// 20,000 daily closings. A practice of fewer years has the same patients and
-// the history of its last years only (slots and movements of those years, a
-// tenth of the movements and closings a year). The file is kept between runs
-// and made again only when it is missing, when this generator changes
-// (Version) or when the store's tables change.
+// 20,000 daily closings, with every patient's addresses, communications and
+// clinical history, and one patient booked every week. A practice of fewer years has the same
+// patients and the history of its last years only (slots and movements of those years, a tenth of
+// the movements and closings a year). The file is kept between runs and made again only when it is
+// missing, when this generator changes (Version) or when the store's tables change; the patients'
+// details and the weekly bookings, which came later, are added in place to a practice that lacks
+// them.
 namespace GeneradorDePractica {
 
 // Raise whenever the generated data change.

@@ -18,8 +18,10 @@ void RegistrarPruebasDelLibro();
 // Closes the screens before the stores go.
 void TerminarPruebasDelLibro();
 // The patient records screen, on SQLite only: a key typed into its search
-// box beside a plain Qt program, and the appointment history of the patient
-// with the most bookings beside the engine's own query.
+// box beside a plain Qt program; beside the engine's own queries, the
+// appointment history of the patient with the most bookings and a row down
+// the patient list with the addresses, communications and clinical history
+// following.
 void RegistrarPruebasDeFicha();
 void TerminarPruebasDeFicha();
 // The daily appointments report of a 144-slot day, from "Imprimir" to its
