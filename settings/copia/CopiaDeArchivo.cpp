@@ -7,6 +7,7 @@
 #include <QSet>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -81,6 +82,11 @@ QString copiarATemporal(const QString& origen, const QString& temporal, bool alD
         ::unlink(nombreTemporal.constData());
         return ArchivosCompletos::MotivoDelSistema(error);
     };
+    // The whole size reserved first: a file that cannot fit fails at once,
+    // instead of filling the disk for a moment under the database's copy.
+    if (info.st_size > 0 && ::fallocate(a.fd(), FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+        return fallar(errno);
 
     bool enElNucleo = true;
     qint64 copiados = 0;
