@@ -192,10 +192,11 @@ void TPanelHistoriaPacientes::dbHCtextoExit()
 
 bool TPanelHistoriaPacientes::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == dbHCtexto && focoDelUsuario(evento)) {
+    const bool foco = evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut;
+    if (objeto == dbHCtexto && foco && focoDelUsuario(evento)) {
         if (evento->type() == QEvent::FocusIn)
             dbHCtextoEnter();
-        else if (evento->type() == QEvent::FocusOut)
+        else
             dbHCtextoExit();
     }
     return TPanelDeTrabajo::eventFilter(objeto, evento);
