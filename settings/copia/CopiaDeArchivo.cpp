@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <linux/falloc.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -83,7 +84,13 @@ QString copiarATemporal(const QString& origen, const QString& temporal, bool alD
         return ArchivosCompletos::MotivoDelSistema(error);
     };
     // The whole size reserved first: a file that cannot fit fails at once,
-    // instead of filling the disk for a moment under the database's copy.
+    // instead of filling the disk for a moment under the database's copy
+    // (reserving takes the space block by block before it gives up, so a
+    // file larger than all the free space is refused without trying).
+    struct statvfs disco;
+    if (::fstatvfs(a.fd(), &disco) == 0 &&
+        quint64(info.st_size) > quint64(disco.f_bavail) * quint64(disco.f_frsize))
+        return fallar(ENOSPC);
     if (info.st_size > 0 && ::fallocate(a.fd(), FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
         return fallar(errno);
