@@ -307,7 +307,7 @@ private slots:
     {
         TPuestoDeCaja p;
         p.Movimiento(Hoy, 10);
-        TProcesoAuxiliar otra(QStringLiteral("aux_caja"), p.Practica.ArgumentosDeOtraCopia());
+        TProcesoAuxiliar otra(QStringLiteral("aux_caja"), p.Practica.ArgumentosDeCopia());
         QCOMPARE(otra.Leer(), QStringLiteral("LISTO"));
         QCOMPARE(otra.Pedir(QStringLiteral("editar 1")), QStringLiteral("EDITANDO"));
         TAlAbrirse alAbrirse;

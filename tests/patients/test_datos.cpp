@@ -216,7 +216,7 @@ private slots:
         const int perez = f.AgregarPaciente("Pérez", "Luis");
         const int zapata = f.AgregarPaciente("Zapata", "Óscar");
         f.IrAPaciente(perez);
-        TProcesoAuxiliar otra("aux_pacientes", f.ArgumentosDeOtraCopia());
+        TProcesoAuxiliar otra("aux_pacientes", f.ArgumentosDeCopia());
         QCOMPARE(otra.Leer(), QString("LISTO"));
         QCOMPARE(otra.Pedir(QString("paciente %1").arg(perez)), QString("EDITANDO"));
 
@@ -239,7 +239,7 @@ private slots:
         QVERIFY(f.datos->PaginasPacientes->widget(0)->isEnabled());
         f.modulo->tPacientes->Cancelar();
 
-        TProcesoAuxiliar borradora("aux_pacientes", f.ArgumentosDeOtraCopia());
+        TProcesoAuxiliar borradora("aux_pacientes", f.ArgumentosDeCopia());
         QCOMPARE(borradora.Leer(), QString("LISTO"));
         f.IrAPaciente(zapata);
         QCOMPARE(borradora.Pedir(QString("borrar %1").arg(zapata)), QString("BORRADO"));

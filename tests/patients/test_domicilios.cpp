@@ -182,7 +182,7 @@ private slots:
     {
         TFichaDePrueba f;
         const int perez = f.AgregarPaciente("Pérez", "Luis");
-        TProcesoAuxiliar otra("aux_pacientes", f.ArgumentosDeOtraCopia());
+        TProcesoAuxiliar otra("aux_pacientes", f.ArgumentosDeCopia());
         QCOMPARE(otra.Leer(), QString("LISTO"));
         QCOMPARE(otra.Pedir(QString("paciente %1").arg(perez)), QString("EDITANDO"));
         cargarComunicacion(*f.comunicacion, "Teléfono", "351 555-0101", "");

@@ -165,7 +165,7 @@ private slots:
         f.historia->show();
         QVERIFY(QTest::qWaitForWindowActive(f.historia.get()));
         f.historia->GrillaHC->setFocus(Qt::MouseFocusReason);
-        TProcesoAuxiliar otra("aux_pacientes", f.ArgumentosDeOtraCopia());
+        TProcesoAuxiliar otra("aux_pacientes", f.ArgumentosDeCopia());
         QCOMPARE(otra.Leer(), QString("LISTO"));
         QCOMPARE(otra.Pedir(QString("hc %1").arg(perez)), QString("EDITANDO"));
 

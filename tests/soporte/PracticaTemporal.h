@@ -122,16 +122,6 @@ public:
     QString CarpetaWindows() const { return carpeta_.filePath(QStringLiteral("Windows")); }
     QString Ruta(const QString& relativa) const { return carpeta_.filePath(relativa); }
 
-    // What a second program opens this practice with: the data file and the
-    // folder of the row locks, or "--postgres" and the connection string.
-    QStringList ArgumentosDeOtraCopia() const
-    {
-        if (motor_ == QLatin1String("postgresql"))
-            return {QStringLiteral("--postgres"), PracticaTemporal::ServidorDePruebas() +
-                                                      QStringLiteral(" dbname=") + baseDeDatos_};
-        return {carpeta_.filePath(QStringLiteral("Datos/Prelvo.db")), CarpetaDelPrograma()};
-    }
-
 private:
     QString motor_;
     QString baseDeDatos_; // the practice's database on the test server

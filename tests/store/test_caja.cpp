@@ -243,8 +243,8 @@ private slots:
         TPracticaTemporal p;
         Copia c(p);
         c.Agregar(D1, 100);
-        TProcesoAuxiliar a(QStringLiteral("aux_caja"), p.ArgumentosDeOtraCopia());
-        TProcesoAuxiliar b(QStringLiteral("aux_caja"), p.ArgumentosDeOtraCopia());
+        TProcesoAuxiliar a(QStringLiteral("aux_caja"), p.ArgumentosDeCopia());
+        TProcesoAuxiliar b(QStringLiteral("aux_caja"), p.ArgumentosDeCopia());
         QCOMPARE(a.Leer(), QStringLiteral("LISTO"));
         QCOMPARE(b.Leer(), QStringLiteral("LISTO"));
         for (int vuelta = 0; vuelta < 5; ++vuelta) {
@@ -266,8 +266,8 @@ private slots:
     {
         TPracticaTemporal p;
         Copia c(p);
-        TProcesoAuxiliar cierra(QStringLiteral("aux_caja"), p.ArgumentosDeOtraCopia());
-        TProcesoAuxiliar agrega(QStringLiteral("aux_caja"), p.ArgumentosDeOtraCopia());
+        TProcesoAuxiliar cierra(QStringLiteral("aux_caja"), p.ArgumentosDeCopia());
+        TProcesoAuxiliar agrega(QStringLiteral("aux_caja"), p.ArgumentosDeCopia());
         QCOMPARE(cierra.Leer(), QStringLiteral("LISTO"));
         QCOMPARE(agrega.Leer(), QStringLiteral("LISTO"));
         const QString d1 = D1.toString(Qt::ISODate);
@@ -305,7 +305,7 @@ private slots:
         TPracticaTemporal p;
         Copia c(p);
         c.Agregar(D1, 10);
-        TProcesoAuxiliar otra(QStringLiteral("aux_caja"), p.ArgumentosDeOtraCopia());
+        TProcesoAuxiliar otra(QStringLiteral("aux_caja"), p.ArgumentosDeCopia());
         QCOMPARE(otra.Leer(), QStringLiteral("LISTO"));
         QCOMPARE(otra.Pedir(QStringLiteral("editar 1")), QStringLiteral("EDITANDO"));
         c.caja.Refrescar();

@@ -29,7 +29,7 @@ public:
     // The program folder, with its trailing separator.
     QString Carpeta() const { return practica_.CarpetaDelPrograma(); }
     // What another copy of the program is started with to open this practice.
-    QStringList ArgumentosDeOtraCopia() const { return practica_.ArgumentosDeOtraCopia(); }
+    QStringList ArgumentosDeCopia() const { return practica_.ArgumentosDeCopia(); }
 
     TOperadorAutomatico operador;
     QDateTime ahora;

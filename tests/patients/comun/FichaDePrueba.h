@@ -29,7 +29,7 @@ public:
     TFichaDePrueba& operator=(const TFichaDePrueba&) = delete;
 
     QString Carpeta() const { return practica_.CarpetaDelPrograma(); }
-    QStringList ArgumentosDeOtraCopia() const { return practica_.ArgumentosDeOtraCopia(); }
+    QStringList ArgumentosDeCopia() const { return practica_.ArgumentosDeCopia(); }
     TBaseDeDatos& Base() { return practica_.Base(); }
 
     TOperadorDePrueba operador;
