@@ -3,6 +3,7 @@
 // with the patient found; and beside the engine's own queries, the
 // appointment history of the patient with the most bookings and a row down
 // the patient list with its three detail lists following.
+#include "BorrarPaciente.h"
 #include "CargarComunicacion.h"
 #include "CargarDireccion.h"
 #include "Contexto.h"
@@ -38,6 +39,7 @@ struct TFicha
     std::unique_ptr<TModulo> modulo;
     std::unique_ptr<TCargarDireccion> direccion;
     std::unique_ptr<TCargarComunicacion> comunicacion;
+    std::unique_ptr<TBorrarPaciente> borrar;
     std::unique_ptr<TPanelDatosPacientes> panel;
 
     TFicha()
@@ -53,12 +55,15 @@ struct TFicha
             carpeta + QStringLiteral("Windows"));
         direccion = std::make_unique<TCargarDireccion>(carpeta);
         comunicacion = std::make_unique<TCargarComunicacion>(carpeta);
-        panel = std::make_unique<TPanelDatosPacientes>(*modulo, *direccion, *comunicacion, carpeta);
+        borrar = std::make_unique<TBorrarPaciente>();
+        panel = std::make_unique<TPanelDatosPacientes>(*modulo, *direccion, *comunicacion, *borrar,
+                                                       carpeta);
         panel->resize(680, 446);
     }
     ~TFicha()
     {
         panel.reset();
+        borrar.reset();
         comunicacion.reset();
         direccion.reset();
         modulo.reset();

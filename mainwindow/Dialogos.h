@@ -1,6 +1,7 @@
 #pragma once
 
 class TAboutBox;
+class TBorrarPaciente;
 class TCargarCaja;
 class TCargarComunicacion;
 class TCargarDireccion;
@@ -27,7 +28,7 @@ struct TDialogos
     TCargarDireccion* CargarDireccion = nullptr;
     TCargarComunicacion* CargarComunicacion = nullptr;
     TAboutBox* AboutBox = nullptr;
-    // Then the patient deletion dialog.
+    TBorrarPaciente* BorrarPaciente = nullptr;
     TCargarCaja* CargarCaja = nullptr;
     TCerrarCaja* CerrarCaja = nullptr;
     // Then the daily cash report and the cash report dialog.

@@ -188,10 +188,10 @@ void TFormaPrincipal::crearPaneles(TModulo& modulo)
         AgregarPanel(new TPanelTurnos(modulo, *dialogos_.CargarTurno, modulo.CarpetaDelPrograma()),
                      {{Turnos, 1}});
     pTurnos->EstablecerReporte(dialogos_.ReporteTurnos);
-    pDatosPacientes = AgregarPanel(new TPanelDatosPacientes(modulo, *dialogos_.CargarDireccion,
-                                                            *dialogos_.CargarComunicacion,
-                                                            modulo.CarpetaDelPrograma()),
-                                   {{Pacientes, 1}});
+    pDatosPacientes = AgregarPanel(
+        new TPanelDatosPacientes(modulo, *dialogos_.CargarDireccion, *dialogos_.CargarComunicacion,
+                                 *dialogos_.BorrarPaciente, modulo.CarpetaDelPrograma()),
+        {{Pacientes, 1}});
     pHistoriaPacientes =
         AgregarPanel(new TPanelHistoriaPacientes(modulo, *dialogos_.NuevaHC), {{Pacientes, 2}});
     pOdontogramaPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pOdontogramaPacientes")));

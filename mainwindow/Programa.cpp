@@ -1,6 +1,7 @@
 #include "Programa.h"
 
 #include "AcercaDe.h"
+#include "BorrarPaciente.h"
 #include "CargarCaja.h"
 #include "CargarComunicacion.h"
 #include "CargarDireccion.h"
@@ -32,7 +33,7 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     d.CargarDireccion = new TCargarDireccion(Modulo->CarpetaDelPrograma(), forma);
     d.CargarComunicacion = new TCargarComunicacion(Modulo->CarpetaDelPrograma(), forma);
     d.AboutBox = new TAboutBox(forma);
-    // Still to come: the patient deletion dialog.
+    d.BorrarPaciente = new TBorrarPaciente(forma);
     d.CargarCaja =
         new TCargarCaja(*Modulo, *d.SeleccionarPaciente, Modulo->CarpetaDelPrograma(), forma);
     d.CerrarCaja = new TCerrarCaja(*Modulo, forma);

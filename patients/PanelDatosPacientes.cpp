@@ -1,5 +1,7 @@
 #include "PanelDatosPacientes.h"
 
+#include "BorradoDePaciente.h"
+#include "BorrarPaciente.h"
 #include "BusquedaDePacientes.h"
 #include "CajaDeOpciones.h"
 #include "EnlaceDeBusqueda.h"
@@ -38,6 +40,8 @@ const QString MensajePacienteEliminado =
     QStringLiteral("El registro del paciente ha sido eliminado por otro usuario");
 const QString MensajeSinPacientes =
     QStringLiteral("No existen registros de Pacientes para modificar");
+const QString MensajeSinPacientesParaEliminar =
+    QStringLiteral("No existen registros de Pacientes para eliminar");
 
 // Focus that comes and goes with the whole window (another program, a
 // message box, a pop-up) does not leave a box.
@@ -60,9 +64,10 @@ QLabel* panelHundido(QWidget* padre, const QString& nombre)
 
 TPanelDatosPacientes::TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& direccion,
                                            TCargarComunicacion& comunicacion,
+                                           TBorrarPaciente& borrar,
                                            const QString& carpetaDelSistema, QWidget* padre)
     : TPanelDeTrabajo({"AgregarPaciente", "ModificarPaciente", "EliminarPaciente", nullptr}, padre),
-      modulo_(modulo), carpetaDelSistema_(carpetaDelSistema),
+      modulo_(modulo), borrar_(borrar), carpetaDelSistema_(carpetaDelSistema),
       reloj_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("pDatosPacientes"));
@@ -379,6 +384,30 @@ void TPanelDatosPacientes::Modificar()
         return;
     }
     habilitarFicha();
+}
+
+void TPanelDatosPacientes::Eliminar()
+{
+    TTabla& t = *modulo_.tPacientes;
+    AgregandoPaciente = false;
+    if (!t.Activo() || (!t.TieneFila() && !t.EnEdicion())) {
+        TOperador::Actual().Aviso(MensajeSinPacientesParaEliminar);
+        return;
+    }
+    try {
+        // What was typed into the card is kept until the user says otherwise.
+        if (t.EnEdicion()) t.Grabar();
+    } catch (const ErrorDeBaseDeDatos& e) {
+        TOperador::Actual().Error(e.mensaje());
+        return;
+    }
+    borrar_.NombreDelPaciente->setText(t.Campo(Campos::Pacientes::Paciente).ComoTexto());
+    if (borrar_.exec() != QDialog::Accepted) return;
+    try {
+        EliminarDatosDelPaciente(modulo_);
+    } catch (const ErrorDeBaseDeDatos& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
 }
 
 QString TPanelDatosPacientes::SeleccionActiva() const

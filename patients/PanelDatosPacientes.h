@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <functional>
 
+class TBorrarPaciente;
 class TCargarComunicacion;
 class TCargarDireccion;
 class TEnlaceDeCampo;
@@ -31,11 +32,14 @@ class TPanelDatosPacientes : public TPanelDeTrabajo
 
 public:
     TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& direccion,
-                         TCargarComunicacion& comunicacion, const QString& carpetaDelSistema,
-                         QWidget* padre = nullptr);
+                         TCargarComunicacion& comunicacion, TBorrarPaciente& borrar,
+                         const QString& carpetaDelSistema, QWidget* padre = nullptr);
 
     void Agregar() override;
     void Modificar() override;
+    // Asks with the deletion dialog, then deletes the patient and its own
+    // rows, all or nothing.
+    void Eliminar() override;
     // " " and the selected patient's name.
     QString SeleccionActiva() const override;
     // The document kinds from their list, and the search box emptied.
@@ -91,6 +95,7 @@ private:
     void protegido(const std::function<void()>& accion);
 
     TModulo& modulo_;
+    TBorrarPaciente& borrar_;
     QString carpetaDelSistema_;
     std::function<QDateTime()> reloj_;
 };

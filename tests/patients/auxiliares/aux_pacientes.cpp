@@ -7,6 +7,10 @@
 //   hc <control>         puts the patient's first clinical-history entry
 //                        in edit state                         -> EDITANDO | BLOQUEADO
 //   borrar <control>     deletes the patient                   -> BORRADO | BLOQUEADO
+//   detalle <archivo> <control>
+//                        puts the first row of that detail table
+//                        (Comunicar.DB, Imagenes.db, ...) owned by
+//                        the patient in edit state             -> EDITANDO | BLOQUEADO
 //   soltar               drops every edit and its lock         -> SUELTO
 //   salir
 // Anything else that fails answers ERROR <message>.
@@ -36,6 +40,18 @@ void buscarPaciente(TTabla& t, int control)
     throw ErrorDeBaseDeDatos(QStringLiteral("no existe el paciente"));
 }
 
+// The owner's field of a detail table: the patient's pictures name it
+// differently from the rest.
+void buscarDetalle(TTabla& t, int control)
+{
+    const QLatin1StringView campo = t.BuscarCampo(Campos::Imagenes::ControlPaciente)
+                                        ? Campos::Imagenes::ControlPaciente
+                                        : Campos::Comunicar::Control;
+    for (t.Primero(); !t.FinDeDatos(); t.Siguiente())
+        if (t.Campo(campo).ComoEntero() == control) return;
+    throw ErrorDeBaseDeDatos(QStringLiteral("no hay filas del paciente"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,6 +76,8 @@ int main(int argc, char** argv)
         hc.Abrir();
         responder(QStringLiteral("LISTO"));
 
+        std::unique_ptr<TTabla> detalle;
+
         std::string entrada;
         while (std::getline(std::cin, entrada)) {
             const QStringList p = QString::fromStdString(entrada).split(u' ', Qt::SkipEmptyParts);
@@ -79,6 +97,12 @@ int main(int argc, char** argv)
                         throw ErrorDeBaseDeDatos(QStringLiteral("no hay historia"));
                     hc.Editar();
                     responder(QStringLiteral("EDITANDO"));
+                } else if (orden == u"detalle" && p.size() > 2) {
+                    detalle = std::make_unique<TTabla>(*base, p[1]);
+                    detalle->Abrir();
+                    buscarDetalle(*detalle, p[2].toInt());
+                    detalle->Editar();
+                    responder(QStringLiteral("EDITANDO"));
                 } else if (orden == u"borrar") {
                     buscarPaciente(pacientes, control);
                     pacientes.Eliminar();
@@ -86,6 +110,8 @@ int main(int argc, char** argv)
                 } else if (orden == u"soltar") {
                     pacientes.Cancelar();
                     hc.Cancelar();
+                    if (detalle) detalle->Cancelar();
+                    detalle.reset();
                     responder(QStringLiteral("SUELTO"));
                 } else {
                     responder(QStringLiteral("ERROR orden desconocida"));

@@ -30,7 +30,9 @@ TFichaDePrueba::TFichaDePrueba(const QString& motor)
     comunicacion = std::make_unique<TCargarComunicacion>(Carpeta());
     nueva = std::make_unique<TNuevaHC>();
     nueva->EstablecerReloj([this] { return ahora; });
-    datos = std::make_unique<TPanelDatosPacientes>(*modulo, *direccion, *comunicacion, Carpeta());
+    borrar = std::make_unique<TBorrarPaciente>();
+    datos = std::make_unique<TPanelDatosPacientes>(*modulo, *direccion, *comunicacion, *borrar,
+                                                   Carpeta());
     datos->EstablecerReloj([this] { return ahora; });
     historia = std::make_unique<TPanelHistoriaPacientes>(*modulo, *nueva);
     datos->Preparar();
@@ -40,6 +42,7 @@ TFichaDePrueba::~TFichaDePrueba()
 {
     historia.reset();
     datos.reset();
+    borrar.reset();
     nueva.reset();
     comunicacion.reset();
     direccion.reset();

@@ -5,6 +5,7 @@
 // out as an installation (the pick lists beside the program), the data
 // module, the address, communication and new-entry dialogs, both panels on
 // screen, a clock the test sets, and an operator that answers by itself.
+#include "BorrarPaciente.h"
 #include "CargarComunicacion.h"
 #include "CargarDireccion.h"
 #include "Modulo.h"
@@ -37,6 +38,7 @@ public:
     std::unique_ptr<TModulo> modulo;
     std::unique_ptr<TCargarDireccion> direccion;
     std::unique_ptr<TCargarComunicacion> comunicacion;
+    std::unique_ptr<TBorrarPaciente> borrar;
     std::unique_ptr<TNuevaHC> nueva;
     std::unique_ptr<TPanelDatosPacientes> datos;
     std::unique_ptr<TPanelHistoriaPacientes> historia;
