@@ -1,0 +1,123 @@
+// Another copy of the program working on the same directories. It opens the
+// practice given on its command line,
+//   aux_directorios <archivo> <carpeta de control>     the embedded engine
+//   aux_directorios --postgres "<conexión>"            a server
+// and answers each line of its standard input with one line:
+//   direccion <control>        puts the owner's first address in edit state
+//   comunicacion <control>     puts the owner's first communication in edit state
+//   entrada <tabla> <control>  puts the directory entry in edit state
+//                                            -> EDITANDO | BLOQUEADO
+//   borrar <tabla> <control>   deletes the entry with its rows, as the
+//                              directory screens do -> BORRADO | BLOQUEADO
+//   soltar                     drops every edit and its lock -> SUELTO
+//   salir
+// Anything else that fails answers ERROR <message>.
+#include "BasePostgres.h"
+#include "BaseSqlite.h"
+#include "Campos.h"
+#include "Directorios.h"
+#include "ErrorDeBaseDeDatos.h"
+#include "Modulo.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+void responder(const QString& texto)
+{
+    std::cout << texto.toStdString() << std::endl;
+}
+
+void irAEntrada(TTabla& t, int control)
+{
+    t.Refrescar();
+    for (t.Primero(); !t.FinDeDatos(); t.Siguiente())
+        if (t.Campo(Campos::Laboratorios::Control).ComoEntero() == control) return;
+    throw ErrorDeBaseDeDatos(QStringLiteral("no existe la entrada"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3) {
+        std::cerr << "uso: aux_directorios <archivo> <carpeta de control> | --postgres <conexión>"
+                  << std::endl;
+        return 2;
+    }
+    try {
+        const QString primero = QString::fromLocal8Bit(argv[1]);
+        const QString segundo = QString::fromLocal8Bit(argv[2]);
+        std::unique_ptr<TBaseDeDatos> base;
+        if (primero == QLatin1String("--postgres"))
+            base = std::make_unique<TBasePostgres>(segundo);
+        else
+            base = std::make_unique<TBaseSqlite>(primero, segundo);
+        QTemporaryDir windows;
+        TModulo modulo(std::move(base), windows.path() + u'/', windows.path());
+        TTabla direcciones(modulo.Base(), QStringLiteral("Direcciones.db"));
+        TTabla comunicar(modulo.Base(), QStringLiteral("Comunicar.DB"));
+        direcciones.Abrir();
+        comunicar.Abrir();
+        const QHash<QString, TTabla*> entradas{
+            {QStringLiteral("Laboratorios"), modulo.tLaboratorios},
+            {QStringLiteral("ObrasSociales"), modulo.tObrasSociales},
+            {QStringLiteral("Proveedores"), modulo.tProveedores},
+            {QStringLiteral("Tarjetas"), modulo.tTarjetas}};
+        responder(QStringLiteral("LISTO"));
+
+        std::string entrada;
+        while (std::getline(std::cin, entrada)) {
+            const QStringList p = QString::fromStdString(entrada).split(u' ', Qt::SkipEmptyParts);
+            if (p.isEmpty()) continue;
+            const QString orden = p[0];
+            try {
+                if (orden == u"salir") {
+                    break;
+                } else if (orden == u"direccion" || orden == u"comunicacion") {
+                    TTabla& t = orden == u"direccion" ? direcciones : comunicar;
+                    t.Refrescar();
+                    if (!t.BuscarClave({p.value(1).toInt()}))
+                        throw ErrorDeBaseDeDatos(QStringLiteral("no hay filas del propietario"));
+                    t.Editar();
+                    responder(QStringLiteral("EDITANDO"));
+                } else if (orden == u"entrada" || orden == u"borrar") {
+                    TTabla* t = entradas.value(p.value(1));
+                    if (!t) throw ErrorDeBaseDeDatos(QStringLiteral("tabla desconocida"));
+                    irAEntrada(*t, p.value(2).toInt());
+                    if (orden == u"entrada") {
+                        t->Editar();
+                        responder(QStringLiteral("EDITANDO"));
+                    } else {
+                        Directorios::EliminarEntrada(modulo, *t);
+                        responder(QStringLiteral("BORRADO"));
+                    }
+                } else if (orden == u"soltar") {
+                    direcciones.Cancelar();
+                    comunicar.Cancelar();
+                    for (TTabla* t : entradas)
+                        t->Cancelar();
+                    responder(QStringLiteral("SUELTO"));
+                } else {
+                    responder(QStringLiteral("ERROR orden desconocida"));
+                }
+            } catch (const ErrorDeBaseDeDatos& e) {
+                if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroBloqueado)
+                    responder(QStringLiteral("BLOQUEADO"));
+                else
+                    responder(QStringLiteral("ERROR ") + e.mensaje());
+            } catch (const ErrorDePrelvo& e) {
+                responder(QStringLiteral("ERROR ") + e.mensaje());
+            }
+        }
+    } catch (const std::exception& e) {
+        std::cout << "ERROR " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
