@@ -96,13 +96,7 @@ void buscarSqlite(benchmark::State& estado)
     size_t i = 0;
     for (auto _ : estado) {
         q.Texto(1, ClaveDe(Laboratorios, {d.buscados[i++ % d.buscados.size()]}));
-        if (q.Paso()) {
-            suma += q.Tocar();
-        } else if (ultimo.Paso()) {
-            suma += ultimo.Tocar();
-            ultimo.Reiniciar();
-        }
-        q.Reiniciar();
+        suma += BuscarCercanoCrudo(q, ultimo);
     }
     benchmark::DoNotOptimize(suma);
 }

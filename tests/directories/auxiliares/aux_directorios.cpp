@@ -12,9 +12,8 @@
 //   soltar                     drops every edit and its lock -> SUELTO
 //   salir
 // Anything else that fails answers ERROR <message>.
-#include "BasePostgres.h"
-#include "BaseSqlite.h"
 #include "Campos.h"
+#include "CopiaAuxiliar.h"
 #include "Directorios.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Modulo.h"
@@ -26,11 +25,6 @@
 #include <string>
 
 namespace {
-
-void responder(const QString& texto)
-{
-    std::cout << texto.toStdString() << std::endl;
-}
 
 void irAEntrada(TTabla& t, int control)
 {
@@ -45,19 +39,9 @@ void irAEntrada(TTabla& t, int control)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 3) {
-        std::cerr << "uso: aux_directorios <archivo> <carpeta de control> | --postgres <conexión>"
-                  << std::endl;
-        return 2;
-    }
     try {
-        const QString primero = QString::fromLocal8Bit(argv[1]);
-        const QString segundo = QString::fromLocal8Bit(argv[2]);
-        std::unique_ptr<TBaseDeDatos> base;
-        if (primero == QLatin1String("--postgres"))
-            base = std::make_unique<TBasePostgres>(segundo);
-        else
-            base = std::make_unique<TBaseSqlite>(primero, segundo);
+        std::unique_ptr<TBaseDeDatos> base = AbrirBaseDeCopia(argc, argv, "aux_directorios");
+        if (!base) return 2;
         QTemporaryDir windows;
         TModulo modulo(std::move(base), windows.path() + u'/', windows.path());
         TTabla direcciones(modulo.Base(), QStringLiteral("Direcciones.db"));
@@ -69,7 +53,7 @@ int main(int argc, char** argv)
             {QStringLiteral("ObrasSociales"), modulo.tObrasSociales},
             {QStringLiteral("Proveedores"), modulo.tProveedores},
             {QStringLiteral("Tarjetas"), modulo.tTarjetas}};
-        responder(QStringLiteral("LISTO"));
+        ResponderALaPrueba(QStringLiteral("LISTO"));
 
         std::string entrada;
         while (std::getline(std::cin, entrada)) {
@@ -85,34 +69,34 @@ int main(int argc, char** argv)
                     if (!t.BuscarClave({p.value(1).toInt()}))
                         throw ErrorDeBaseDeDatos(QStringLiteral("no hay filas del propietario"));
                     t.Editar();
-                    responder(QStringLiteral("EDITANDO"));
+                    ResponderALaPrueba(QStringLiteral("EDITANDO"));
                 } else if (orden == u"entrada" || orden == u"borrar") {
                     TTabla* t = entradas.value(p.value(1));
                     if (!t) throw ErrorDeBaseDeDatos(QStringLiteral("tabla desconocida"));
                     irAEntrada(*t, p.value(2).toInt());
                     if (orden == u"entrada") {
                         t->Editar();
-                        responder(QStringLiteral("EDITANDO"));
+                        ResponderALaPrueba(QStringLiteral("EDITANDO"));
                     } else {
                         Directorios::EliminarEntrada(modulo, *t);
-                        responder(QStringLiteral("BORRADO"));
+                        ResponderALaPrueba(QStringLiteral("BORRADO"));
                     }
                 } else if (orden == u"soltar") {
                     direcciones.Cancelar();
                     comunicar.Cancelar();
                     for (TTabla* t : entradas)
                         t->Cancelar();
-                    responder(QStringLiteral("SUELTO"));
+                    ResponderALaPrueba(QStringLiteral("SUELTO"));
                 } else {
-                    responder(QStringLiteral("ERROR orden desconocida"));
+                    ResponderALaPrueba(QStringLiteral("ERROR orden desconocida"));
                 }
             } catch (const ErrorDeBaseDeDatos& e) {
                 if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroBloqueado)
-                    responder(QStringLiteral("BLOQUEADO"));
+                    ResponderALaPrueba(QStringLiteral("BLOQUEADO"));
                 else
-                    responder(QStringLiteral("ERROR ") + e.mensaje());
+                    ResponderALaPrueba(QStringLiteral("ERROR ") + e.mensaje());
             } catch (const ErrorDePrelvo& e) {
-                responder(QStringLiteral("ERROR ") + e.mensaje());
+                ResponderALaPrueba(QStringLiteral("ERROR ") + e.mensaje());
             }
         }
     } catch (const std::exception& e) {
