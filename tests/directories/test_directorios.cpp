@@ -457,17 +457,17 @@ private slots:
         for (int i = 0; i < pacientes; ++i)
             controles << f.AgregarPaciente(QString("Paciente%1").arg(i), "Ana");
         const int conOtra = f.AgregarPaciente("Zeta", "Otra");
-        TTabla& t = *f.modulo->tPacientes;
-        for (int c : controles) {
-            f.IrAPaciente(c);
-            t.Editar();
-            t.Campo(Campos::Pacientes::ObraSocial).AsignarEntero(obra);
-            t.Grabar();
-        }
-        f.IrAPaciente(conOtra);
-        t.Editar();
-        t.Campo(Campos::Pacientes::ObraSocial).AsignarEntero(otra);
-        t.Grabar();
+        auto darObraSocial = [&](const QList<int>& aQuienes, int cual) {
+            TTabla& t = *f.modulo->tPacientes;
+            for (int c : aQuienes) {
+                f.IrAPaciente(c);
+                t.Editar();
+                t.Campo(Campos::Pacientes::ObraSocial).AsignarEntero(cual);
+                t.Grabar();
+            }
+        };
+        darObraSocial(controles, obra);
+        darObraSocial({conOtra}, otra);
 
         f.operador.Reiniciar();
         f.operador.respuestas = {true};
@@ -477,12 +477,7 @@ private slots:
         QCOMPARE(f.CantidadGuardada("ObrasSociales", "Control", obra), 1);
         QCOMPARE(f.CantidadGuardada("Comunicar", "Control", obra), 1);
 
-        for (int c : controles) {
-            f.IrAPaciente(c);
-            t.Editar();
-            t.Campo(Campos::Pacientes::ObraSocial).AsignarEntero(-1);
-            t.Grabar();
-        }
+        darObraSocial(controles, -1);
         f.operador.Reiniciar();
         f.operador.respuestas = {true};
         d.IrA(p, obra);

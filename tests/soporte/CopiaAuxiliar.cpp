@@ -4,6 +4,7 @@
 #include "BaseSqlite.h"
 
 #include <iostream>
+#include <string>
 
 std::unique_ptr<TBaseDeDatos> AbrirBaseDeCopia(int argc, char** argv, const char* programa)
 {
@@ -21,4 +22,25 @@ std::unique_ptr<TBaseDeDatos> AbrirBaseDeCopia(int argc, char** argv, const char
 void ResponderALaPrueba(const QString& texto)
 {
     std::cout << texto.toStdString() << std::endl;
+}
+
+void AtenderALaPrueba(
+    const std::function<QString(const QString& orden, const QStringList& palabras)>& atender)
+{
+    ResponderALaPrueba(QStringLiteral("LISTO"));
+    std::string linea;
+    while (std::getline(std::cin, linea)) {
+        const QStringList p = QString::fromStdString(linea).split(u' ', Qt::SkipEmptyParts);
+        if (p.isEmpty()) continue;
+        if (p[0] == u"salir") break;
+        try {
+            ResponderALaPrueba(atender(p[0], p));
+        } catch (const ErrorDeBaseDeDatos& e) {
+            ResponderALaPrueba(e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroBloqueado
+                                   ? QStringLiteral("BLOQUEADO")
+                                   : QStringLiteral("ERROR ") + e.mensaje());
+        } catch (const ErrorDePrelvo& e) {
+            ResponderALaPrueba(QStringLiteral("ERROR ") + e.mensaje());
+        }
+    }
 }

@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 #include <iostream>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -53,52 +52,35 @@ int main(int argc, char** argv)
             {QStringLiteral("ObrasSociales"), modulo.tObrasSociales},
             {QStringLiteral("Proveedores"), modulo.tProveedores},
             {QStringLiteral("Tarjetas"), modulo.tTarjetas}};
-        ResponderALaPrueba(QStringLiteral("LISTO"));
-
-        std::string entrada;
-        while (std::getline(std::cin, entrada)) {
-            const QStringList p = QString::fromStdString(entrada).split(u' ', Qt::SkipEmptyParts);
-            if (p.isEmpty()) continue;
-            const QString orden = p[0];
-            try {
-                if (orden == u"salir") {
-                    break;
-                } else if (orden == u"direccion" || orden == u"comunicacion") {
-                    TTabla& t = orden == u"direccion" ? direcciones : comunicar;
-                    t.Refrescar();
-                    if (!t.BuscarClave({p.value(1).toInt()}))
-                        throw ErrorDeBaseDeDatos(QStringLiteral("no hay filas del propietario"));
-                    t.Editar();
-                    ResponderALaPrueba(QStringLiteral("EDITANDO"));
-                } else if (orden == u"entrada" || orden == u"borrar") {
-                    TTabla* t = entradas.value(p.value(1));
-                    if (!t) throw ErrorDeBaseDeDatos(QStringLiteral("tabla desconocida"));
-                    irAEntrada(*t, p.value(2).toInt());
-                    if (orden == u"entrada") {
-                        t->Editar();
-                        ResponderALaPrueba(QStringLiteral("EDITANDO"));
-                    } else {
-                        Directorios::EliminarEntrada(modulo, *t);
-                        ResponderALaPrueba(QStringLiteral("BORRADO"));
-                    }
-                } else if (orden == u"soltar") {
-                    direcciones.Cancelar();
-                    comunicar.Cancelar();
-                    for (TTabla* t : entradas)
-                        t->Cancelar();
-                    ResponderALaPrueba(QStringLiteral("SUELTO"));
-                } else {
-                    ResponderALaPrueba(QStringLiteral("ERROR orden desconocida"));
-                }
-            } catch (const ErrorDeBaseDeDatos& e) {
-                if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroBloqueado)
-                    ResponderALaPrueba(QStringLiteral("BLOQUEADO"));
-                else
-                    ResponderALaPrueba(QStringLiteral("ERROR ") + e.mensaje());
-            } catch (const ErrorDePrelvo& e) {
-                ResponderALaPrueba(QStringLiteral("ERROR ") + e.mensaje());
+        AtenderALaPrueba([&](const QString& orden, const QStringList& p) {
+            if (orden == u"direccion" || orden == u"comunicacion") {
+                TTabla& t = orden == u"direccion" ? direcciones : comunicar;
+                t.Refrescar();
+                if (!t.BuscarClave({p.value(1).toInt()}))
+                    throw ErrorDeBaseDeDatos(QStringLiteral("no hay filas del propietario"));
+                t.Editar();
+                return QStringLiteral("EDITANDO");
             }
-        }
+            if (orden == u"entrada" || orden == u"borrar") {
+                TTabla* t = entradas.value(p.value(1));
+                if (!t) throw ErrorDeBaseDeDatos(QStringLiteral("tabla desconocida"));
+                irAEntrada(*t, p.value(2).toInt());
+                if (orden == u"borrar") {
+                    Directorios::EliminarEntrada(modulo, *t);
+                    return QStringLiteral("BORRADO");
+                }
+                t->Editar();
+                return QStringLiteral("EDITANDO");
+            }
+            if (orden == u"soltar") {
+                direcciones.Cancelar();
+                comunicar.Cancelar();
+                for (TTabla* t : entradas)
+                    t->Cancelar();
+                return QStringLiteral("SUELTO");
+            }
+            return QStringLiteral("ERROR orden desconocida");
+        });
     } catch (const std::exception& e) {
         std::cout << "ERROR " << e.what() << std::endl;
         return 1;
