@@ -314,6 +314,7 @@ private slots:
         });
         p.Domicilios->pmdModificarClick();
         QVERIFY(mostrado);
+        QCOMPARE(f.operador.errores, QStringList{"El registro fue eliminado por otro usuario"});
         QCOMPARE(f.CantidadGuardada("Direcciones", "Control", lab), 0);
         QVERIFY(d.Lista(p.Domicilios->GrillaDirecciones).isEmpty());
         QCOMPARE(f.modulo->qDirecciones->Estado(), EstadoDataSet::Consulta);
