@@ -57,3 +57,18 @@ public:
 private:
     std::unique_ptr<TSentenciaDelMotor> s_;
 };
+
+// A seek that finds the first row at or after a key (`buscar`, its key
+// already bound), or else the last row (`ultimo`); what its row touched.
+inline std::uint64_t BuscarCercanoCrudo(TSentenciaCruda& buscar, TSentenciaCruda& ultimo)
+{
+    std::uint64_t tocado = 0;
+    if (buscar.Paso()) {
+        tocado = buscar.Tocar();
+    } else if (ultimo.Paso()) {
+        tocado = ultimo.Tocar();
+        ultimo.Reiniciar();
+    }
+    buscar.Reiniciar();
+    return tocado;
+}

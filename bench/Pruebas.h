@@ -36,6 +36,9 @@ void RegistrarPruebasDeInicio();
 // media, beside cp -r, and its database part beside the engine's own backup
 // command (sqlite3 .backup; pg_dump with a server).
 void RegistrarPruebasDeCopia();
+// A search in a directory of 10,000 entries, on SQLite only, beside the
+// engine's own seek on the same index.
+void RegistrarPruebasDeDirectorios();
 
 // The day totals walked through the table, summed by the engine and kept by
 // the closing agree on a few dates (on the engine the measures are on then);

@@ -86,13 +86,7 @@ void buscarCercanoSqlite(benchmark::State& estado)
     for (auto _ : estado) {
         const auto& [ap, nom] = nombres[i++ % nombres.size()];
         q.Texto(1, ClaveDe(Pacientes, {ap, nom}));
-        if (q.Paso()) {
-            suma += q.Tocar();
-        } else if (ultimo.Paso()) {
-            suma += ultimo.Tocar();
-            ultimo.Reiniciar();
-        }
-        q.Reiniciar();
+        suma += BuscarCercanoCrudo(q, ultimo);
     }
     benchmark::DoNotOptimize(suma);
 }

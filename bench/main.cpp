@@ -92,6 +92,7 @@ int main(int argc, char** argv)
     RegistrarPruebasDeImpresion();
     RegistrarPruebasDeInicio();
     RegistrarPruebasDeCopia();
+    RegistrarPruebasDeDirectorios();
     TResumen resumen;
     benchmark::RunSpecifiedBenchmarks(&resumen);
     resumen.ImprimirRazones();

@@ -92,10 +92,19 @@ void TEnlaceDeCampo::alEditar()
             c.AsignarTexto(textoDelControl());
     } catch (const ErrorDeBaseDeDatos& e) {
         mostrando_ = false;
-        if (mensajeDeBloqueo_.isEmpty())
+        if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroInexistente &&
+            !mensajeDeEliminado_.isEmpty()) {
+            TOperador::Actual().Aviso(mensajeDeEliminado_);
+            try {
+                if (!ds->EnEdicion()) ds->Refrescar();
+            } catch (const ErrorDeBaseDeDatos& otro) {
+                TOperador::Actual().Error(otro.mensaje());
+            }
+        } else if (mensajeDeBloqueo_.isEmpty()) {
             TOperador::Actual().Error(e.mensaje());
-        else
+        } else {
             TOperador::Actual().Aviso(mensajeDeBloqueo_);
+        }
         Mostrar();
         return;
     }

@@ -27,6 +27,9 @@ public:
 
     // What the user is told when the row cannot be put into edit state.
     void EstablecerMensajeDeBloqueo(const QString& mensaje) { mensajeDeBloqueo_ = mensaje; }
+    // What the user is told when another copy removed the row meanwhile;
+    // with it, the dataset is then read again and the row leaves the lists.
+    void EstablecerMensajeDeEliminado(const QString& mensaje) { mensajeDeEliminado_ = mensaje; }
 
 private:
     void alEditar();
@@ -37,5 +40,6 @@ private:
     TDataSource* fuente_;
     QString campo_;
     QString mensajeDeBloqueo_;
+    QString mensajeDeEliminado_;
     bool mostrando_ = false;
 };

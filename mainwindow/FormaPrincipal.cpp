@@ -4,6 +4,7 @@
 #include "BarraDeNavegacion.h"
 #include "CopiarSistema.h"
 #include "Dialogo.h"
+#include "Directorio.h"
 #include "Formatos.h"
 #include "Iconos.h"
 #include "Letras.h"
@@ -11,6 +12,7 @@
 #include "Operador.h"
 #include "PanelCaja.h"
 #include "PanelDatosPacientes.h"
+#include "PanelDirectorio.h"
 #include "PanelHistoriaPacientes.h"
 #include "PanelTurnos.h"
 #include "PanelesProvisorios.h"
@@ -36,6 +38,7 @@ constexpr int AltoDeLeyenda = 27;
 const QString Turnos = QStringLiteral("Turnos");
 const QString Pacientes = QStringLiteral("Pacientes");
 const QString Caja = QStringLiteral("Caja");
+const QString Directorios = QStringLiteral("Directorios");
 
 } // namespace
 
@@ -112,11 +115,12 @@ void TFormaPrincipal::crearBarraDeNavegacion()
     Header1 = mxOutlookBar1->AgregarCabecera(QStringLiteral("Header1"), Turnos);
     Header2 = mxOutlookBar1->AgregarCabecera(QStringLiteral("Header2"), Pacientes);
     Header3 = mxOutlookBar1->AgregarCabecera(QStringLiteral("Header3"), Caja);
+    Header4 = mxOutlookBar1->AgregarCabecera(QStringLiteral("Header4"), Directorios);
     auto boton = [this](QPushButton* cabecera, const QString& nombre, const QString& titulo,
                         const QString& icono, void (TFormaPrincipal::*alPulsar)()) {
         QToolButton* b =
             mxOutlookBar1->AgregarBoton(cabecera, nombre, titulo, Iconos::DelTema(icono));
-        connect(b, &QToolButton::clicked, this, alPulsar);
+        if (alPulsar) connect(b, &QToolButton::clicked, this, alPulsar);
         // The view a button shows is its place under its header.
         int vista = 1;
         for (const TVista& v : std::as_const(botones_))
@@ -135,6 +139,22 @@ void TFormaPrincipal::crearBarraDeNavegacion()
                     QStringLiteral("accessories-calculator"), &F::Button4Click);
     Button5 = boton(Header3, QStringLiteral("Button5"), QStringLiteral("Cierre"),
                     QStringLiteral("changes-prevent"), &F::Button5Click);
+    // One button per directory, each showing its own panel.
+    const QList<QPair<QString, QString>> directorios{
+        {QStringLiteral("Laboratorios"), QStringLiteral("applications-science")},
+        {QStringLiteral("Obras sociales"), QStringLiteral("x-office-address-book")},
+        {QStringLiteral("Proveedores"), QStringLiteral("system-file-manager")},
+        {QStringLiteral("Tarjetas"), QStringLiteral("x-office-spreadsheet")}};
+    for (const auto& [titulo, icono] : directorios) {
+        QToolButton* b =
+            boton(Header4, QStringLiteral("Button%1").arg(6 + BotonesDeDirectorios.size()), titulo,
+                  icono, nullptr);
+        connect(b, &QToolButton::clicked, this, [this, titulo] {
+            CambiarCabecera();
+            Outlook1ItemClick(titulo);
+        });
+        BotonesDeDirectorios << b;
+    }
 
     // Opening a header by a click changes no view; only the toolbar commands
     // and the caption-bar rule of the data module follow it.
@@ -181,9 +201,7 @@ void TFormaPrincipal::Enlazar(TModulo& modulo, const TDialogos& dialogos)
 
 void TFormaPrincipal::crearPaneles(TModulo& modulo)
 {
-    // In the order a change of view hides them. The screens of directories
-    // come with their own part of the program; until then their panels are
-    // empty.
+    // In the order a change of view hides them.
     pTurnos =
         AgregarPanel(new TPanelTurnos(modulo, *dialogos_.CargarTurno, modulo.CarpetaDelPrograma()),
                      {{Turnos, 1}});
@@ -202,18 +220,23 @@ void TFormaPrincipal::crearPaneles(TModulo& modulo)
         return AgregarPanel(new TPanelVacio(u'p' + texto, {}, texto));
     };
     pCtaCtePacientes = conLeyenda("CtaCtePacientes");
+    auto directorio = [&](const TDirectorio& d, int vista) {
+        return AgregarPanel(new TPanelDirectorio(modulo, d, *dialogos_.CargarDireccion,
+                                                 *dialogos_.CargarComunicacion),
+                            {{Directorios, vista}});
+    };
     pMovimientosCaja =
         AgregarPanel(new TPanelCaja(modulo, *dialogos_.CargarCaja, *dialogos_.CerrarCaja),
                      {{Caja, 1}, {Caja, 2}});
-    pDatosLaboratorios = AgregarPanel(new TPanelVacio(QStringLiteral("pDatosLaboratorios")));
+    pDatosLaboratorios = directorio(TDirectorio::Laboratorios(modulo), 1);
     pPedidosLaboratorios = conLeyenda("PedidosLaboratorios");
     pCtaCteLaboratorios = conLeyenda("CtaCteLaboratorios");
-    pDatosObrasSociales = AgregarPanel(new TPanelVacio(QStringLiteral("pDatosObrasSociales")));
+    pDatosObrasSociales = directorio(TDirectorio::ObrasSociales(modulo), 2);
     pLiquidacionesObrasSociales = conLeyenda("LiquidacionesObrasSociales");
     pCtaCteObrasSociales = conLeyenda("CtaCteObrasSociales");
-    pDatosProveedores = AgregarPanel(new TPanelVacio(QStringLiteral("pDatosProveedores")));
+    pDatosProveedores = directorio(TDirectorio::Proveedores(modulo), 3);
     pCtaCteProveedores = conLeyenda("CtaCteProveedores");
-    pDatosTarjetas = AgregarPanel(new TPanelVacio(QStringLiteral("pDatosTarjetas")));
+    pDatosTarjetas = directorio(TDirectorio::Tarjetas(modulo), 4);
     pLiquidacionesTarjetas = conLeyenda("LiquidacionesTarjetas");
     pCtaCteTarjetas = conLeyenda("CtaCteTarjetas");
 }

@@ -12,6 +12,7 @@
 class TBarraDeNavegacion;
 class TModulo;
 class TPanelDatosPacientes;
+class TPanelDirectorio;
 class TPanelHistoriaPacientes;
 class TPanelTurnos;
 class QFrame;
@@ -81,11 +82,14 @@ public:
     QPushButton* Header1;
     QPushButton* Header2;
     QPushButton* Header3;
+    QPushButton* Header4;
     QToolButton* Button1;
     QToolButton* Button2;
     QToolButton* Button3;
     QToolButton* Button4;
     QToolButton* Button5;
+    // Under "Directorios": laboratories, health insurers, suppliers, card issuers.
+    QList<QToolButton*> BotonesDeDirectorios;
 
     // Work area
     QWidget* AreaDeTrabajo;
@@ -100,15 +104,15 @@ public:
     TPanelDeTrabajo* pImagenesPacientes = nullptr;
     TPanelDeTrabajo* pCtaCtePacientes = nullptr;
     TPanelDeTrabajo* pMovimientosCaja = nullptr;
-    TPanelDeTrabajo* pDatosLaboratorios = nullptr;
+    TPanelDirectorio* pDatosLaboratorios = nullptr;
     TPanelDeTrabajo* pPedidosLaboratorios = nullptr;
     TPanelDeTrabajo* pCtaCteLaboratorios = nullptr;
-    TPanelDeTrabajo* pDatosObrasSociales = nullptr;
+    TPanelDirectorio* pDatosObrasSociales = nullptr;
     TPanelDeTrabajo* pLiquidacionesObrasSociales = nullptr;
     TPanelDeTrabajo* pCtaCteObrasSociales = nullptr;
-    TPanelDeTrabajo* pDatosProveedores = nullptr;
+    TPanelDirectorio* pDatosProveedores = nullptr;
     TPanelDeTrabajo* pCtaCteProveedores = nullptr;
-    TPanelDeTrabajo* pDatosTarjetas = nullptr;
+    TPanelDirectorio* pDatosTarjetas = nullptr;
     TPanelDeTrabajo* pLiquidacionesTarjetas = nullptr;
     TPanelDeTrabajo* pCtaCteTarjetas = nullptr;
 

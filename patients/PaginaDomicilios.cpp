@@ -85,17 +85,40 @@ bool spPacientesCanResize(int nuevoAlto)
     return nuevoAlto >= AltoMinimo && nuevoAlto <= AltoMaximo;
 }
 
+TDetallesDePagina TDetallesDePagina::DePaciente(TModulo& modulo)
+{
+    return {DireccionesDe(modulo),
+            ComunicacionesDe(modulo),
+            PreguntaDomicilio,
+            PreguntaComunicacion,
+            QStringLiteral("GrillaDirecciones"),
+            QStringLiteral("GrillaComunicaciones"),
+            QStringLiteral("spPacientes"),
+            QStringLiteral("pmDirecciones"),
+            QStringLiteral("pmd"),
+            QStringLiteral("pmComunicar"),
+            QStringLiteral("pmc")};
+}
+
 TPaginaDomicilios::TPaginaDomicilios(TModulo& modulo, TDataSet& propietario,
                                      TCargarDireccion& direccion, TCargarComunicacion& comunicacion,
                                      QWidget* padre)
+    : TPaginaDomicilios(modulo, propietario, TDetallesDePagina::DePaciente(modulo), direccion,
+                        comunicacion, padre)
+{
+}
+
+TPaginaDomicilios::TPaginaDomicilios(TModulo& modulo, TDataSet& propietario,
+                                     const TDetallesDePagina& detalles, TCargarDireccion& direccion,
+                                     TCargarComunicacion& comunicacion, QWidget* padre)
     : QWidget(padre), modulo_(modulo), propietario_(propietario), direccion_(direccion),
-      comunicacion_(comunicacion), direcciones_(DireccionesDe(modulo)),
-      comunicaciones_(ComunicacionesDe(modulo))
+      comunicacion_(comunicacion), detalles_(detalles), direcciones_(detalles.direcciones),
+      comunicaciones_(detalles.comunicaciones)
 {
     GrillaDirecciones = new QTableView;
-    GrillaDirecciones->setObjectName(QStringLiteral("GrillaDirecciones"));
+    GrillaDirecciones->setObjectName(detalles_.grillaDirecciones);
     auto* modeloDirecciones = new TModeloDeDataSet(
-        modulo_.tDirecciones,
+        direcciones_.tabla,
         {QString(Campos::Direcciones::Tipo), QString(Campos::Direcciones::Direccion)}, this);
     modeloDirecciones->EstablecerAlineaciones({Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter});
     EnlazarGrilla(GrillaDirecciones, modeloDirecciones);
@@ -103,9 +126,9 @@ TPaginaDomicilios::TPaginaDomicilios(TModulo& modulo, TDataSet& propietario,
     GrillaDirecciones->setColumnWidth(1, 243);
 
     GrillaComunicaciones = new QTableView;
-    GrillaComunicaciones->setObjectName(QStringLiteral("GrillaComunicaciones"));
+    GrillaComunicaciones->setObjectName(detalles_.grillaComunicaciones);
     auto* modeloComunicaciones =
-        new TModeloDeDataSet(modulo_.tComunicar,
+        new TModeloDeDataSet(comunicaciones_.tabla,
                              {QString(Campos::Comunicar::Tipo), QString(Campos::Comunicar::Detalle),
                               QString(Campos::Comunicar::Otros)},
                              this);
@@ -117,7 +140,7 @@ TPaginaDomicilios::TPaginaDomicilios(TModulo& modulo, TDataSet& propietario,
     GrillaComunicaciones->setColumnWidth(2, 70);
 
     spPacientes = new QSplitter(Qt::Vertical, this);
-    spPacientes->setObjectName(QStringLiteral("spPacientes"));
+    spPacientes->setObjectName(detalles_.separador);
     spPacientes->setHandleWidth(3);
     spPacientes->setChildrenCollapsible(false);
     PanelDirecciones = panelConLista(QStringLiteral("Domicilios"), GrillaDirecciones, spPacientes);
@@ -138,9 +161,9 @@ TPaginaDomicilios::TPaginaDomicilios(TModulo& modulo, TDataSet& propietario,
     columna->setContentsMargins(2, 2, 2, 2);
     columna->addWidget(spPacientes);
 
-    pmDirecciones = menuDeLista(this, QStringLiteral("pmDirecciones"), QStringLiteral("pmd"),
+    pmDirecciones = menuDeLista(this, detalles_.menuDirecciones, detalles_.prefijoDirecciones,
                                 &pmdAgregar, &pmdModificar, &pmdEliminar, &pmdPredeterminado);
-    pmComunicar = menuDeLista(this, QStringLiteral("pmComunicar"), QStringLiteral("pmc"),
+    pmComunicar = menuDeLista(this, detalles_.menuComunicar, detalles_.prefijoComunicar,
                               &pmcAgregar, &pmcModificar, &pmcEliminar, &pmcPredeterminado);
     connect(pmDirecciones, &QMenu::aboutToShow, this, &TPaginaDomicilios::pmDireccionesPopup);
     connect(pmComunicar, &QMenu::aboutToShow, this, &TPaginaDomicilios::pmComunicarPopup);
@@ -171,11 +194,25 @@ void TPaginaDomicilios::protegido(const std::function<void()>& accion)
         accion();
     } catch (const ErrorDeBaseDeDatos& e) {
         TOperador::Actual().Error(e.mensaje());
+        // An owner another copy removed leaves the list it was shown in.
+        if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroInexistente &&
+            !propietario_.EnEdicion()) {
+            try {
+                propietario_.Refrescar();
+            } catch (const ErrorDeBaseDeDatos&) {
+            }
+        }
     }
+}
+
+void TPaginaDomicilios::preparar()
+{
+    if (preparar_) protegido(preparar_);
 }
 
 void TPaginaDomicilios::popup(QMenu* menu, const TDetalles& d)
 {
+    preparar();
     const bool hay = propietario_.TieneFila() && d.tabla->Activo() && d.tabla->TieneFila();
     const QList<QAction*> acciones = menu->actions();
     for (QAction* a : acciones)
@@ -204,6 +241,7 @@ TValoresDeDetalle TPaginaDomicilios::valoresDeLaFila(const TDetalles& d,
 void TPaginaDomicilios::agregar(const TDetalles& d, const QString& mensaje,
                                 const TValoresDeDetalle& propuestos, bool esDireccion)
 {
+    preparar();
     if (!propietario_.TieneFila()) return;
     TCargarDetalle& dialogo = esDireccion ? static_cast<TCargarDetalle&>(direccion_)
                                           : static_cast<TCargarDetalle&>(comunicacion_);
@@ -234,6 +272,7 @@ void TPaginaDomicilios::pmcAgregarClick()
 
 void TPaginaDomicilios::modificar(const TDetalles& d, bool esDireccion)
 {
+    preparar();
     if (!propietario_.TieneFila() || !d.tabla->TieneFila()) return;
     TCargarDetalle& dialogo = esDireccion ? static_cast<TCargarDetalle&>(direccion_)
                                           : static_cast<TCargarDetalle&>(comunicacion_);
@@ -254,23 +293,25 @@ void TPaginaDomicilios::pmcModificarClick()
 
 void TPaginaDomicilios::eliminar(const TDetalles& d, const QString& pregunta)
 {
+    preparar();
     if (!propietario_.TieneFila() || !d.tabla->TieneFila()) return;
     if (!TOperador::Actual().Pregunta(pregunta)) return;
-    protegido([&] { d.tabla->Eliminar(); });
+    protegido([&] { EliminarDetalle(d); });
 }
 
 void TPaginaDomicilios::pmdEliminarClick()
 {
-    eliminar(direcciones_, PreguntaDomicilio);
+    eliminar(direcciones_, detalles_.preguntaDomicilio);
 }
 
 void TPaginaDomicilios::pmcEliminarClick()
 {
-    eliminar(comunicaciones_, PreguntaComunicacion);
+    eliminar(comunicaciones_, detalles_.preguntaComunicacion);
 }
 
 void TPaginaDomicilios::predeterminado(const TDetalles& d, const QString& mensaje)
 {
+    preparar();
     if (!propietario_.TieneFila() || !d.tabla->TieneFila()) return;
     protegido([&] {
         HacerPredeterminado(d, propietario_);

@@ -19,16 +19,45 @@ class QTableView;
 // 280 pixels: neither list ever disappears.
 bool spPacientesCanResize(int nuevoAlto);
 
+// What tells one owner's page from another's: the datasets listing the
+// rows, the delete questions and the names of the lists, the splitter and
+// the menus with their items' prefix.
+struct TDetallesDePagina
+{
+    TDetalles direcciones;
+    TDetalles comunicaciones;
+    QString preguntaDomicilio;
+    QString preguntaComunicacion;
+    QString grillaDirecciones;
+    QString grillaComunicaciones;
+    QString separador;
+    QString menuDirecciones;
+    QString prefijoDirecciones;
+    QString menuComunicar;
+    QString prefijoComunicar;
+
+    // A patient's: the detail tables that follow the selected patient.
+    static TDetallesDePagina DePaciente(TModulo& modulo);
+};
+
 // An owner's addresses over its communications, each list with its menu to
 // add, change, delete a row and make it the owner's default. The owner is
-// the current row of the detail tables' master (a patient here).
+// the current row of `propietario`, the dataset the lists follow.
 class TPaginaDomicilios : public QWidget
 {
     Q_OBJECT
 
 public:
+    // A patient's page.
     TPaginaDomicilios(TModulo& modulo, TDataSet& propietario, TCargarDireccion& direccion,
                       TCargarComunicacion& comunicacion, QWidget* padre = nullptr);
+    TPaginaDomicilios(TModulo& modulo, TDataSet& propietario, const TDetallesDePagina& detalles,
+                      TCargarDireccion& direccion, TCargarComunicacion& comunicacion,
+                      QWidget* padre = nullptr);
+
+    // Run before every operation of the menus: lists shared by several
+    // owners are made to follow this one.
+    void EstablecerPreparacion(std::function<void()> preparar) { preparar_ = std::move(preparar); }
 
     QWidget* PanelDirecciones;
     QSplitter* spPacientes;
@@ -58,7 +87,7 @@ public:
     void pmcPredeterminadoClick();
 
 private:
-    struct TLista;
+    void preparar();
     void popup(QMenu* menu, const TDetalles& d);
     void agregar(const TDetalles& d, const QString& mensaje, const TValoresDeDetalle& propuestos,
                  bool esDireccion);
@@ -72,6 +101,8 @@ private:
     TDataSet& propietario_;
     TCargarDireccion& direccion_;
     TCargarComunicacion& comunicacion_;
+    TDetallesDePagina detalles_;
     TDetalles direcciones_;
     TDetalles comunicaciones_;
+    std::function<void()> preparar_;
 };

@@ -2,8 +2,10 @@
 
 #include "BaseDeDatos.h"
 #include "Campos.h"
+#include "Consulta.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Modulo.h"
+#include "NombresSql.h"
 #include "SiguienteControl.h"
 #include "Tabla.h"
 
@@ -39,6 +41,61 @@ void cancelarSinError(TDataSet& t)
     }
 }
 
+// A query holds its rows as read: after a write, or a write refused because
+// another copy changed the rows, it reads them again.
+void releerConsulta(TDataSet& t)
+{
+    if (qobject_cast<TConsulta*>(&t)) t.Refrescar();
+}
+
+void releerSinError(TDataSet& t)
+{
+    try {
+        releerConsulta(t);
+    } catch (const ErrorDeBaseDeDatos&) {
+    }
+}
+
+// Row locks taken for a deletion, given back when it is over; inside the
+// transaction they are kept until it ends.
+class TBloqueosTomados
+{
+public:
+    explicit TBloqueosTomados(TBaseDeDatos& base) : base_(base) {}
+    ~TBloqueosTomados()
+    {
+        for (const auto& [tabla, fila] : std::as_const(tomados_))
+            base_.Bloqueos().LiberarFila(tabla, fila, this);
+    }
+    TBloqueosTomados(const TBloqueosTomados&) = delete;
+    TBloqueosTomados& operator=(const TBloqueosTomados&) = delete;
+
+    void Tomar(int tabla, qint64 fila)
+    {
+        if (!base_.Bloqueos().TomarFila(tabla, fila, this))
+            throw ErrorDeBaseDeDatos(
+                ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
+                QStringLiteral(
+                    "Un domicilio o una comunicación esta siendo usado por otro usuario"));
+        tomados_.append({tabla, fila});
+    }
+
+private:
+    TBaseDeDatos& base_;
+    QList<QPair<int, qint64>> tomados_;
+};
+
+QList<qint64> filasDelPropietario(TBaseDeDatos& base, QLatin1StringView tabla,
+                                  QLatin1StringView campoControl, int control)
+{
+    QList<qint64> filas;
+    base.Leer(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                  .arg(TBaseDeDatos::Id(QStringLiteral("IdFila")), NombreSql(tabla),
+                       NombreSql(campoControl)),
+              {control}, [&](const TLectorDeFilas& f) { filas << f.Valor(0).toLongLong(); });
+    return filas;
+}
+
 } // namespace
 
 TDetalles DireccionesDe(TModulo& modulo)
@@ -53,9 +110,23 @@ TDetalles ComunicacionesDe(TModulo& modulo)
             Campos::Pacientes::Telefono};
 }
 
+TDetalles DireccionesDeConsulta(TModulo& modulo)
+{
+    TDetalles d = DireccionesDe(modulo);
+    d.tabla = modulo.qDirecciones;
+    return d;
+}
+
+TDetalles ComunicacionesDeConsulta(TModulo& modulo)
+{
+    TDetalles d = ComunicacionesDe(modulo);
+    d.tabla = modulo.qComunicar;
+    return d;
+}
+
 bool AgregarDetalle(const TDetalles& d, TDataSet& propietario, const TValoresDeDetalle& valores)
 {
-    TTabla& t = *d.tabla;
+    TDataSet& t = *d.tabla;
     if (!propietario.TieneFila()) throw ErrorDeBaseDeDatos(QStringLiteral("No hay un propietario"));
     const int owner = propietario.Campo(Campos::Pacientes::Control).ComoEntero();
     // The counter commits on its own: every copy must see the number taken
@@ -72,6 +143,8 @@ bool AgregarDetalle(const TDetalles& d, TDataSet& propietario, const TValoresDeD
         for (const auto& [campo, texto] : valores)
             t.Campo(campo).AsignarTexto(texto);
         t.Grabar();
+        // Rows other copies added count too.
+        releerConsulta(t);
         if (t.CantidadDeRegistros() == 1) {
             asignarPredeterminado(d, propietario, numero);
             predeterminado = true;
@@ -93,20 +166,59 @@ bool AgregarDetalle(const TDetalles& d, TDataSet& propietario, const TValoresDeD
 
 void ModificarDetalle(const TDetalles& d, const TValoresDeDetalle& valores)
 {
-    TTabla& t = *d.tabla;
-    t.Editar();
+    TDataSet& t = *d.tabla;
     try {
+        t.Editar();
         for (const auto& [campo, texto] : valores)
             t.Campo(campo).AsignarTexto(texto);
         t.Grabar();
     } catch (...) {
         cancelarSinError(t);
+        releerSinError(t);
         throw;
     }
+    releerConsulta(t);
+}
+
+void EliminarDetalle(const TDetalles& d)
+{
+    TDataSet& t = *d.tabla;
+    try {
+        t.Eliminar();
+    } catch (...) {
+        releerSinError(t);
+        throw;
+    }
+    releerConsulta(t);
 }
 
 void HacerPredeterminado(const TDetalles& d, TDataSet& propietario)
 {
     if (!d.tabla->TieneFila()) return;
     asignarPredeterminado(d, propietario, d.tabla->Campo(d.campoNumero).ComoEntero());
+}
+
+void BorrarDetallesDelPropietario(TModulo& modulo, int control)
+{
+    TBaseDeDatos& base = modulo.Base();
+    if (!base.EnTransaccion())
+        throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::EstadoInvalido,
+                                 QStringLiteral("Los detalles de un propietario se borran dentro "
+                                                "de una transacción"));
+    const DefTabla& comunicar = Definiciones::Tabla(Tablas::Comunicar);
+    const DefTabla& direcciones = Definiciones::Tabla(Tablas::Direcciones);
+    const QList<qint64> filasComunicar =
+        filasDelPropietario(base, Tablas::Comunicar, Campos::Comunicar::Control, control);
+    const QList<qint64> filasDirecciones =
+        filasDelPropietario(base, Tablas::Direcciones, Campos::Direcciones::Control, control);
+    // Every lock before any row goes: one row held elsewhere leaves them all.
+    TBloqueosTomados bloqueos(base);
+    for (qint64 f : filasComunicar)
+        bloqueos.Tomar(comunicar.numero, f);
+    for (qint64 f : filasDirecciones)
+        bloqueos.Tomar(direcciones.numero, f);
+    for (qint64 f : filasComunicar)
+        base.EliminarFila(comunicar, f);
+    for (qint64 f : filasDirecciones)
+        base.EliminarFila(direcciones, f);
 }

@@ -9,20 +9,25 @@ class TDataSet;
 class TModulo;
 class TTabla;
 
-// An owner's addresses or communications: the detail table (linked to the
-// owner's data source), the kind of its own record number, that number's
-// field, and the owner's field naming the default row.
+// An owner's addresses or communications: the dataset that lists them (the
+// detail table linked to the owner's data source, or a query on the owner's
+// `Control`), the kind of its own record number, that number's field, and
+// the owner's field naming the default row.
 struct TDetalles
 {
-    TTabla* tabla;
+    TDataSet* tabla;
     TTabla* tControl;
     int tipoDeNumero;
     QLatin1StringView campoNumero;
     QLatin1StringView campoPredeterminado;
 };
 
+// A patient's, through the detail tables.
 TDetalles DireccionesDe(TModulo& modulo);
 TDetalles ComunicacionesDe(TModulo& modulo);
+// Any owner's, through the queries `qDirecciones` and `qComunicar`.
+TDetalles DireccionesDeConsulta(TModulo& modulo);
+TDetalles ComunicacionesDeConsulta(TModulo& modulo);
 
 // Field name and the text the user gave it.
 using TValoresDeDetalle = QList<QPair<QLatin1StringView, QString>>;
@@ -36,12 +41,25 @@ using TValoresDeDetalle = QList<QPair<QLatin1StringView, QString>>;
 // default.
 bool AgregarDetalle(const TDetalles& d, TDataSet& propietario, const TValoresDeDetalle& valores);
 
-// Writes the values into the detail table's current row; on failure nothing
-// is changed and no lock is left.
+// Writes the values into the listed current row; on failure nothing is
+// changed and no lock is left. A row another copy removed meanwhile writes
+// nothing and gives `RegistroInexistente`. A query is read again either way.
 void ModificarDetalle(const TDetalles& d, const TValoresDeDetalle& valores);
+
+// Deletes the listed current row; one another copy removed already deletes
+// nothing. A query is read again either way. The owner's default is left
+// alone, even when it names the row.
+void EliminarDetalle(const TDetalles& d);
 
 // The detail table's current row becomes the owner's default. An owner in
 // browse state is edited, changed and posted; one already in edit state is
 // posted with its other pending changes and put back into edit state. A
 // failure leaves the owner's stored default as it was.
 void HacerPredeterminado(const TDetalles& d, TDataSet& propietario);
+
+// Inside the caller's write transaction: deletes every address and every
+// communication whose owner is `control`. Each row's lock is taken first;
+// when another copy (or another dataset of this one) holds any of them,
+// nothing is deleted and `RegistroBloqueado` is thrown, for the caller to
+// undo its transaction. The datasets that list such rows are not re-read.
+void BorrarDetallesDelPropietario(TModulo& modulo, int control);

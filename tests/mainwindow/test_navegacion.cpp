@@ -149,16 +149,22 @@ private slots:
         }
 
         QCOMPARE(f.mxOutlookBar1->geometry(), QRect(0, 69, 120, 500));
-        for (QPushButton* h : {f.Header1, f.Header2, f.Header3})
+        for (QPushButton* h : {f.Header1, f.Header2, f.Header3, f.Header4})
             QCOMPARE(h->height(), 22);
         QCOMPARE(f.Header1->text(), QString("Turnos"));
         QCOMPARE(f.Header2->text(), QString("Pacientes"));
         QCOMPARE(f.Header3->text(), QString("Caja"));
-        const QList<QPair<QToolButton*, QString>> navegacion = {{f.Button1, "Turnos"},
-                                                                {f.Button2, "Datos"},
-                                                                {f.Button3, "Historia"},
-                                                                {f.Button4, "Movimientos"},
-                                                                {f.Button5, "Cierre"}};
+        QCOMPARE(f.Header4->text(), QString("Directorios"));
+        const QList<QPair<QToolButton*, QString>> navegacion = {
+            {f.Button1, "Turnos"},
+            {f.Button2, "Datos"},
+            {f.Button3, "Historia"},
+            {f.Button4, "Movimientos"},
+            {f.Button5, "Cierre"},
+            {f.BotonesDeDirectorios[0], "Laboratorios"},
+            {f.BotonesDeDirectorios[1], "Obras sociales"},
+            {f.BotonesDeDirectorios[2], "Proveedores"},
+            {f.BotonesDeDirectorios[3], "Tarjetas"}};
         for (const auto& [boton, titulo] : navegacion) {
             QCOMPARE(boton->text(), titulo);
             // 60 by 60, wider only where the caption would not fit whole.
@@ -172,7 +178,7 @@ private slots:
         QVERIFY(f.Button1->isVisible());
         for (QToolButton* b : {f.Button2, f.Button3, f.Button4, f.Button5})
             QVERIFY(!b->isVisible());
-        for (QPushButton* h : {f.Header1, f.Header2, f.Header3}) {
+        for (QPushButton* h : {f.Header1, f.Header2, f.Header3, f.Header4}) {
             QVERIFY(h->isVisible());
             QVERIFY(f.mxOutlookBar1->rect().contains(h->geometry()));
         }
@@ -288,6 +294,12 @@ private slots:
                                 << " Fecha del último cierre: " +
                                        Formatos::TextoDeFecha(QDate(2024, 3, 2))
                                 << 2 << "pMovimientosCaja";
+        QTest::newRow("Laboratorios") << "Header4"
+                                      << "Button6" << false << " Directorios - Laboratorios"
+                                      << " " << 1 << "pDatosLaboratorios";
+        QTest::newRow("Tarjetas") << "Header4"
+                                  << "Button9" << false << " Directorios - Tarjetas"
+                                  << " " << 4 << "pDatosTarjetas";
     }
     void navegar()
     {
@@ -414,6 +426,11 @@ private slots:
             {"Cierre/Eliminar", "Button5", "", "sbEliminar", "EliminarMovimientoDeCaja", "",
              "No existen registros de Caja para eliminar"},
             {"Cierre/Imprimir", "Button5", "", "sbImprimir", "ImprimirCaja", ""},
+            {"Obras sociales/Agregar", "Button7", "", "sbAgregar", "AgregarObraSocial", ""},
+            {"Obras sociales/Modificar", "Button7", "", "sbModificar", "", ""},
+            {"Obras sociales/Eliminar", "Button7", "", "sbEliminar", "EliminarObraSocial", "",
+             "No existen registros de Obras sociales para eliminar"},
+            {"Proveedores/Imprimir", "Button8", "", "sbImprimir", "", ""},
             // A header opened by a click takes the commands over; under
             // "Pacientes" the view number left by the last button decides.
             {"Turnos, cabecera Caja/Agregar", "Button1", "Header3", "sbAgregar",
@@ -445,7 +462,8 @@ private slots:
         std::optional<TCerradorDeDialogos> alNavegar(std::in_place);
         QPushButton* suCabecera = vista == "Button1"                         ? f.Header1
                                   : vista == "Button2" || vista == "Button3" ? f.Header2
-                                                                             : f.Header3;
+                                  : vista == "Button4" || vista == "Button5" ? f.Header3
+                                                                             : f.Header4;
         if (!f.mxOutlookBar1->EstaAbierta(suCabecera)) Pulsar(suCabecera);
         Pulsar(f.findChild<QToolButton*>(vista));
         if (!cabecera.isEmpty()) Pulsar(f.findChild<QPushButton*>(cabecera));

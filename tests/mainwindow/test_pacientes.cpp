@@ -1,12 +1,14 @@
 // A newcomer's first patient, through the whole program: added under
 // "Pacientes" - "Datos" with a phone, a clinical-history entry written under
-// "Historia", then booked in the day book, whose editor shows that phone.
+// "Historia", then booked in the day book, whose editor shows that phone;
+// and a health insurer added in its directory, then chosen on a card.
 #include "CargarComunicacion.h"
 #include "CargarTurno.h"
 #include "CerradorDeDialogos.h"
 #include "NuevaHC.h"
 #include "PaginaDomicilios.h"
 #include "PanelDatosPacientes.h"
+#include "PanelDirectorio.h"
 #include "PanelHistoriaPacientes.h"
 #include "ProgramaDePrueba.h"
 #include "SeleccionarPaciente.h"
@@ -111,6 +113,36 @@ private slots:
         QCOMPARE(p.Modulo().tTurnos->Campo("TelefonoPaciente1").ComoTexto(),
                  QString("351 555-0101"));
         QCOMPARE(p.Modulo().tPacientes->Campo("Apellido").ComoTexto(), QString("Muñoz"));
+        QVERIFY(p.Operador.errores.isEmpty());
+    }
+
+    // A newcomer adds a health insurer in its directory and picks it on a
+    // patient's card, without leaving the program.
+    void obraSocialNueva()
+    {
+        TProgramaDePrueba p;
+        TFormaPrincipal& f = p.Forma();
+        p.Mostrar();
+        QTest::mouseClick(f.Header4, Qt::LeftButton);
+        QTest::mouseClick(f.BotonesDeDirectorios[1], Qt::LeftButton);
+        QVERIFY(f.pDatosObrasSociales->isVisible());
+        QTest::mouseClick(f.sbAgregar, Qt::LeftButton);
+        teclear(f.pDatosObrasSociales->Cajas.first(), "Salud Plena");
+        QCOMPARE(f.SeleccionActiva->text(), QString(" Salud Plena"));
+
+        QTest::mouseClick(f.Header2, Qt::LeftButton);
+        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        QTest::mouseClick(f.sbAgregar, Qt::LeftButton);
+        teclear(f.pDatosPacientes->dbApellido, "Muñoz");
+        QComboBox* obra = f.pDatosPacientes->dbObraSocial;
+        const int indice = obra->findText("Salud Plena");
+        QVERIFY(indice > 0);
+        obra->setCurrentIndex(indice);
+        emit obra->activated(indice);
+        p.Modulo().tPacientes->Grabar();
+        QCOMPARE(p.Modulo().tPacientes->Campo("ObraSocial").ComoEntero(),
+                 p.Modulo().tObrasSociales->Campo("Control").ComoEntero());
+        QCOMPARE(p.Modulo().tPacientes->Campo("nObraSocial").ComoTexto(), QString("Salud Plena"));
         QVERIFY(p.Operador.errores.isEmpty());
     }
 };
