@@ -70,13 +70,11 @@ public:
     TBloqueosTomados(const TBloqueosTomados&) = delete;
     TBloqueosTomados& operator=(const TBloqueosTomados&) = delete;
 
-    void Tomar(int tabla, qint64 fila)
+    void Tomar(int tabla, qint64 fila, const QString& mensajeSiRetenida)
     {
         if (!base_.Bloqueos().TomarFila(tabla, fila, this))
-            throw ErrorDeBaseDeDatos(
-                ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
-                QStringLiteral(
-                    "Un domicilio o una comunicación esta siendo usado por otro usuario"));
+            throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroBloqueado,
+                                     mensajeSiRetenida);
         tomados_.append({tabla, fila});
     }
 
@@ -198,27 +196,30 @@ void HacerPredeterminado(const TDetalles& d, TDataSet& propietario)
     asignarPredeterminado(d, propietario, d.tabla->Campo(d.campoNumero).ComoEntero());
 }
 
-void BorrarDetallesDelPropietario(TModulo& modulo, int control)
+void BorrarFilasDelPropietario(TBaseDeDatos& base, QLatin1StringView tabla,
+                               QLatin1StringView campoControl, int control,
+                               const QString& mensajeSiRetenida)
 {
-    TBaseDeDatos& base = modulo.Base();
     if (!base.EnTransaccion())
         throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::EstadoInvalido,
-                                 QStringLiteral("Los detalles de un propietario se borran dentro "
+                                 QStringLiteral("Las filas de un propietario se borran dentro "
                                                 "de una transacción"));
-    const DefTabla& comunicar = Definiciones::Tabla(Tablas::Comunicar);
-    const DefTabla& direcciones = Definiciones::Tabla(Tablas::Direcciones);
-    const QList<qint64> filasComunicar =
-        filasDelPropietario(base, Tablas::Comunicar, Campos::Comunicar::Control, control);
-    const QList<qint64> filasDirecciones =
-        filasDelPropietario(base, Tablas::Direcciones, Campos::Direcciones::Control, control);
+    const DefTabla& def = Definiciones::Tabla(tabla);
+    const QList<qint64> filas = filasDelPropietario(base, tabla, campoControl, control);
     // Every lock before any row goes: one row held elsewhere leaves them all.
     TBloqueosTomados bloqueos(base);
-    for (qint64 f : filasComunicar)
-        bloqueos.Tomar(comunicar.numero, f);
-    for (qint64 f : filasDirecciones)
-        bloqueos.Tomar(direcciones.numero, f);
-    for (qint64 f : filasComunicar)
-        base.EliminarFila(comunicar, f);
-    for (qint64 f : filasDirecciones)
-        base.EliminarFila(direcciones, f);
+    for (qint64 f : filas)
+        bloqueos.Tomar(def.numero, f, mensajeSiRetenida);
+    for (qint64 f : filas)
+        base.EliminarFila(def, f);
+}
+
+void BorrarDetallesDelPropietario(TModulo& modulo, int control)
+{
+    const QString retenida =
+        QStringLiteral("Un domicilio o una comunicación esta siendo usado por otro usuario");
+    BorrarFilasDelPropietario(modulo.Base(), Tablas::Comunicar, Campos::Comunicar::Control, control,
+                              retenida);
+    BorrarFilasDelPropietario(modulo.Base(), Tablas::Direcciones, Campos::Direcciones::Control,
+                              control, retenida);
 }

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 
+class TBaseDeDatos;
 class TDataSet;
 class TModulo;
 class TTabla;
@@ -63,3 +64,9 @@ void HacerPredeterminado(const TDetalles& d, TDataSet& propietario);
 // nothing is deleted and `RegistroBloqueado` is thrown, for the caller to
 // undo its transaction. The datasets that list such rows are not re-read.
 void BorrarDetallesDelPropietario(TModulo& modulo, int control);
+
+// The same for the rows of one table whose `campoControl` is `control`;
+// `mensajeSiRetenida` is the error's text when another copy holds one.
+void BorrarFilasDelPropietario(TBaseDeDatos& base, QLatin1StringView tabla,
+                               QLatin1StringView campoControl, int control,
+                               const QString& mensajeSiRetenida);
