@@ -212,7 +212,6 @@ void TImprimirCaja::ImprimirClick()
         const int mes = lbMeses->currentRow();
         if (mes < 0 || mes >= iFechaMeses.size()) return;
         reporteCajaMes_.Previsualizar(iFechaMeses[mes], fFechaMeses[mes].addDays(-1),
-                                      TReporteCajaMes::TituloMensual(),
-                                      lbMeses->item(mes)->text());
+                                      TReporteCajaMes::TituloMensual(), lbMeses->item(mes)->text());
     }
 }

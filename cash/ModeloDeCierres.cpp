@@ -6,10 +6,9 @@
 
 namespace {
 
-const QStringList CamposDeCierres{
-    Campos::CierresDeCaja::Fecha, Campos::CierresDeCaja::SaldoInicial,
-    Campos::CierresDeCaja::Entradas, Campos::CierresDeCaja::Salidas,
-    Campos::CierresDeCaja::SaldoFinal};
+const QStringList CamposDeCierres{Campos::CierresDeCaja::Fecha, Campos::CierresDeCaja::SaldoInicial,
+                                  Campos::CierresDeCaja::Entradas, Campos::CierresDeCaja::Salidas,
+                                  Campos::CierresDeCaja::SaldoFinal};
 
 } // namespace
 

@@ -57,21 +57,18 @@ TReporteCaja::TReporteCaja(TModulo& modulo, TVistaPrevia& vistaPrevia, QObject* 
                            QStringLiteral("Nombre"), Arial(8));
     titulo.AgregarEtiqueta(QStringLiteral("lColumnaDetalle"), {XDetalle, 13.0, AnchoDetalle, 3.6},
                            QStringLiteral("Detalle"), Arial(8));
-    titulo.AgregarEtiqueta(QStringLiteral("lColumnaEntradas"),
-                           {XEntradas, 13.0, AnchoImporte, 3.6}, QStringLiteral("Entradas"),
-                           Arial(8), derecha);
+    titulo.AgregarEtiqueta(QStringLiteral("lColumnaEntradas"), {XEntradas, 13.0, AnchoImporte, 3.6},
+                           QStringLiteral("Entradas"), Arial(8), derecha);
     titulo.AgregarEtiqueta(QStringLiteral("lColumnaSalidas"), {XSalidas, 13.0, AnchoImporte, 3.6},
                            QStringLiteral("Salidas"), Arial(8), derecha);
     titulo.AgregarEtiqueta(QStringLiteral("lSaldoAnterior"), {XDetalle, 18.0, AnchoDetalle, 4.6},
                            QStringLiteral("Saldo Anterior:"), Arial(10, true), derecha);
-    lSaldoAnteriorEntradas =
-        &titulo.AgregarEtiqueta(QStringLiteral("lSaldoAnteriorEntradas"),
-                                {XCifraEntradas, 18.0, AnchoCifra, 4.6}, QString(), Arial(10, true),
-                                derecha);
-    lSaldoAnteriorSalidas =
-        &titulo.AgregarEtiqueta(QStringLiteral("lSaldoAnteriorSalidas"),
-                                {XCifraSalidas, 18.0, AnchoCifra, 4.6}, QString(), Arial(10, true),
-                                derecha);
+    lSaldoAnteriorEntradas = &titulo.AgregarEtiqueta(QStringLiteral("lSaldoAnteriorEntradas"),
+                                                     {XCifraEntradas, 18.0, AnchoCifra, 4.6},
+                                                     QString(), Arial(10, true), derecha);
+    lSaldoAnteriorSalidas = &titulo.AgregarEtiqueta(QStringLiteral("lSaldoAnteriorSalidas"),
+                                                    {XCifraSalidas, 18.0, AnchoCifra, 4.6},
+                                                    QString(), Arial(10, true), derecha);
     titulo.AgregarLineaInferior();
 
     TBanda& detalle = QuickRep.Detalle;
@@ -84,11 +81,11 @@ TReporteCaja::TReporteCaja(TModulo& modulo, TVistaPrevia& vistaPrevia, QObject* 
                                         {XDetalle, 0.4, AnchoDetalle, 3.7}, QString(), Arial(8));
     lDetalle->Dato = [this] { return movimientos_.at(actual_).detalle; };
     lEntradas = &detalle.AgregarEtiqueta(QStringLiteral("lEntradas"),
-                                         {XCifraEntradas, 0.4, AnchoCifra, 3.7}, QString(), Arial(8),
-                                         derecha);
-    lSalidas = &detalle.AgregarEtiqueta(QStringLiteral("lSalidas"),
-                                        {XCifraSalidas, 0.4, AnchoCifra, 3.7}, QString(), Arial(8),
-                                        derecha);
+                                         {XCifraEntradas, 0.4, AnchoCifra, 3.7}, QString(),
+                                         Arial(8), derecha);
+    lSalidas =
+        &detalle.AgregarEtiqueta(QStringLiteral("lSalidas"), {XCifraSalidas, 0.4, AnchoCifra, 3.7},
+                                 QString(), Arial(8), derecha);
     detalle.AntesDeImprimir = [this](TBanda& banda, bool& imprimir) {
         bDetalleBeforePrint(banda, imprimir);
     };
@@ -109,8 +106,8 @@ TReporteCaja::TReporteCaja(TModulo& modulo, TVistaPrevia& vistaPrevia, QObject* 
     resumen.AgregarEtiqueta(QStringLiteral("lSaldoFinal"), {XDetalle, 6.9, AnchoDetalle, 4.6},
                             QStringLiteral("Saldo Final:"), Arial(10, true), derecha);
     lSaldoFinalEntradas = &resumen.AgregarEtiqueta(QStringLiteral("lSaldoFinalEntradas"),
-                                                   {XCifraEntradas, 6.9, AnchoCifra, 4.6}, QString(),
-                                                   Arial(10, true), derecha);
+                                                   {XCifraEntradas, 6.9, AnchoCifra, 4.6},
+                                                   QString(), Arial(10, true), derecha);
     lSaldoFinalSalidas = &resumen.AgregarEtiqueta(QStringLiteral("lSaldoFinalSalidas"),
                                                   {XCifraSalidas, 6.9, AnchoCifra, 4.6}, QString(),
                                                   Arial(10, true), derecha);

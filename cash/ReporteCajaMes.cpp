@@ -38,8 +38,8 @@ TReporteCajaMes::TReporteCajaMes(TModulo& modulo, TVistaPrevia& vistaPrevia, QOb
     titulo.AltoMm = AltoDelTitulo;
     lTitulo = &titulo.AgregarEtiqueta(QStringLiteral("lTitulo"), {0, 0.5, ancho, 5.3}, QString(),
                                       Arial(12, true), Qt::AlignHCenter);
-    lTitulo1 = &titulo.AgregarEtiqueta(QStringLiteral("lTitulo1"), {0, 5.9, ancho, 5.3},
-                                       QString(), Arial(12, true), Qt::AlignHCenter);
+    lTitulo1 = &titulo.AgregarEtiqueta(QStringLiteral("lTitulo1"), {0, 5.9, ancho, 5.3}, QString(),
+                                       Arial(12, true), Qt::AlignHCenter);
     titulo.AgregarRectangulo({QRectF(0, 12.2, ancho, 5.2), Plata, QColor()});
     titulo.AgregarEtiqueta(QStringLiteral("lColumnaDetalle"), {XDetalle, 12.6, 60, 4.4},
                            QStringLiteral("Detalle"), Arial(10));
@@ -56,12 +56,14 @@ TReporteCajaMes::TReporteCajaMes(TModulo& modulo, TVistaPrevia& vistaPrevia, QOb
     auto fila = [&](const QString& nombre, const QString& texto, double arriba, TEtiqueta*& total,
                     TEtiqueta*& promedio) {
         detalle.AgregarEtiqueta(u'l' + nombre, {XDetalle, arriba, 60, 5.5}, texto, Arial(12));
-        total = &detalle.AgregarEtiqueta(QStringLiteral("lTotal") + nombre,
-                                         {XCifraTotales, arriba, XTotales + AnchoImporte - XCifraTotales, 5.5},
-                                         QString(), Arial(12, true), derecha);
-        promedio = &detalle.AgregarEtiqueta(QStringLiteral("lPromedio") + nombre,
-                                            {XCifraPromedios, arriba, XPromedios + AnchoImporte - XCifraPromedios, 5.5},
-                                            QString(), Arial(12, true), derecha);
+        total = &detalle.AgregarEtiqueta(
+            QStringLiteral("lTotal") + nombre,
+            {XCifraTotales, arriba, XTotales + AnchoImporte - XCifraTotales, 5.5}, QString(),
+            Arial(12, true), derecha);
+        promedio = &detalle.AgregarEtiqueta(
+            QStringLiteral("lPromedio") + nombre,
+            {XCifraPromedios, arriba, XPromedios + AnchoImporte - XCifraPromedios, 5.5}, QString(),
+            Arial(12, true), derecha);
     };
     fila(QStringLiteral("Entradas"), QStringLiteral("Entradas:"), 2.5, lTotalEntradas,
          lPromedioEntradas);

@@ -2,10 +2,12 @@
 
 #include "AcercaDe.h"
 #include "BarraDeNavegacion.h"
+#include "CerrarCaja.h"
 #include "CopiarSistema.h"
 #include "Dialogo.h"
 #include "Formatos.h"
 #include "Iconos.h"
+#include "ImprimirCaja.h"
 #include "Letras.h"
 #include "Modulo.h"
 #include "Operador.h"
@@ -14,6 +16,7 @@
 #include "PanelHistoriaPacientes.h"
 #include "PanelTurnos.h"
 #include "PanelesProvisorios.h"
+#include "ReporteCaja.h"
 #include "Seteos.h"
 
 #include <QCloseEvent>
@@ -202,9 +205,13 @@ void TFormaPrincipal::crearPaneles(TModulo& modulo)
         return AgregarPanel(new TPanelVacio(u'p' + texto, {}, texto));
     };
     pCtaCtePacientes = conLeyenda("CtaCtePacientes");
-    pMovimientosCaja =
-        AgregarPanel(new TPanelCaja(modulo, *dialogos_.CargarCaja, *dialogos_.CerrarCaja),
-                     {{Caja, 1}, {Caja, 2}});
+    auto* caja = new TPanelCaja(modulo, *dialogos_.CargarCaja, *dialogos_.CerrarCaja);
+    pMovimientosCaja = AgregarPanel(caja, {{Caja, 1}, {Caja, 2}});
+    caja->EstablecerImpresion([this] { dialogos_.ImprimirCaja->exec(); });
+    // The closing dialog prints the day it shows closed; the preview shows
+    // over it, the dialog stays open beneath.
+    dialogos_.CerrarCaja->EstablecerImpresion(
+        [this] { dialogos_.ReporteCaja->Previsualizar(dialogos_.CerrarCaja->Mostrado().fecha); });
     pDatosLaboratorios = AgregarPanel(new TPanelVacio(QStringLiteral("pDatosLaboratorios")));
     pPedidosLaboratorios = conLeyenda("PedidosLaboratorios");
     pCtaCteLaboratorios = conLeyenda("CtaCteLaboratorios");

@@ -44,8 +44,7 @@ struct TImpresionDeCaja
 {
     TPuestoDeCaja puesto;
     std::unique_ptr<TVistaPrevia> vista = std::make_unique<TVistaPrevia>();
-    std::unique_ptr<TReporteCaja> reporte =
-        std::make_unique<TReporteCaja>(*puesto.Modulo, *vista);
+    std::unique_ptr<TReporteCaja> reporte = std::make_unique<TReporteCaja>(*puesto.Modulo, *vista);
     std::unique_ptr<TReporteCajaMes> reporteMes =
         std::make_unique<TReporteCajaMes>(*puesto.Modulo, *vista);
     std::unique_ptr<TImprimirCaja> dialogo =
@@ -140,9 +139,12 @@ private slots:
     {
         QTest::addColumn<QString>("opcion");
         QTest::addColumn<QString>("panel");
-        QTest::newRow("Por fecha") << "rbPorFecha" << "pPorFecha";
-        QTest::newRow("Entre fechas") << "rbEntreFechas" << "pEntreFechas";
-        QTest::newRow("Por mes") << "rbPorMEs" << "pPorMes";
+        QTest::newRow("Por fecha") << "rbPorFecha"
+                                   << "pPorFecha";
+        QTest::newRow("Entre fechas") << "rbEntreFechas"
+                                      << "pEntreFechas";
+        QTest::newRow("Por mes") << "rbPorMEs"
+                                 << "pPorMes";
     }
     void opciones()
     {
@@ -226,17 +228,17 @@ private slots:
         QTest::addColumn<QList<double>>("figuras"); // entradas, promedio, salidas, promedio
         // The closings: 1 Mar +100 -10; 2 Mar +200; 3 Mar none; 4 Apr +0.01 -0.01;
         // 5 Apr +0.02.
-        QTest::newRow("100, 200 y 0") << QDate(2001, 3, 1) << QDate(2001, 3, 31) << 3
-                                      << QList<double>{300, 100, 10, 3.33};
-        QTest::newRow("un solo día") << QDate(2001, 3, 2) << QDate(2001, 3, 2) << 1
-                                     << QList<double>{200, 200, 0, 0};
+        QTest::newRow("100, 200 y 0")
+            << QDate(2001, 3, 1) << QDate(2001, 3, 31) << 3 << QList<double>{300, 100, 10, 3.33};
+        QTest::newRow("un solo día")
+            << QDate(2001, 3, 2) << QDate(2001, 3, 2) << 1 << QList<double>{200, 200, 0, 0};
         QTest::newRow("promedio redondeado al centavo")
             << QDate(2001, 4, 1) << QDate(2001, 4, 30) << 2
             << QList<double>{0.03, 0.02, 0.01, 0.01};
-        QTest::newRow("sin cierres") << QDate(2001, 5, 1) << QDate(2001, 12, 31) << 0
-                                     << QList<double>{0, 0, 0, 0};
-        QTest::newRow("desde posterior a hasta") << QDate(2001, 4, 30) << QDate(2001, 3, 1) << 0
-                                                 << QList<double>{0, 0, 0, 0};
+        QTest::newRow("sin cierres")
+            << QDate(2001, 5, 1) << QDate(2001, 12, 31) << 0 << QList<double>{0, 0, 0, 0};
+        QTest::newRow("desde posterior a hasta")
+            << QDate(2001, 4, 30) << QDate(2001, 3, 1) << 0 << QList<double>{0, 0, 0, 0};
     }
     void periodo()
     {
@@ -276,12 +278,12 @@ private slots:
         QVERIFY(texto.contains("Reporte de caja entre fechas"));
         QVERIFY(texto.contains(FechaLarga(desde).trimmed()));
         QVERIFY(texto.contains(FechaLarga(hasta).trimmed()));
-        QVERIFY(texto.contains(QRegularExpression(
-            "Entradas:\\s+" + QRegularExpression::escape(pesos(figuras[0])) + "\\s+" +
-            QRegularExpression::escape(pesos(figuras[1])))));
-        QVERIFY(texto.contains(QRegularExpression(
-            "Salidas:\\s+" + QRegularExpression::escape(pesos(figuras[2])) + "\\s+" +
-            QRegularExpression::escape(pesos(figuras[3])))));
+        QVERIFY(texto.contains(
+            QRegularExpression("Entradas:\\s+" + QRegularExpression::escape(pesos(figuras[0])) +
+                               "\\s+" + QRegularExpression::escape(pesos(figuras[1])))));
+        QVERIFY(texto.contains(
+            QRegularExpression("Salidas:\\s+" + QRegularExpression::escape(pesos(figuras[2])) +
+                               "\\s+" + QRegularExpression::escape(pesos(figuras[3])))));
         QVERIFY(texto.contains("Consultorio Odontológico"));
         QVERIFY(i.puesto.Operador.errores.isEmpty());
     }
@@ -315,8 +317,8 @@ private slots:
         QTest::mouseClick(d.GrillaCierresDeCaja->viewport(), Qt::LeftButton, {}, donde);
         QTest::mouseDClick(d.GrillaCierresDeCaja->viewport(), Qt::LeftButton, {}, donde);
         QVERIFY(i.vista->isVisible());
-        QCOMPARE(i.vista->windowTitle(), "Reporte diario de Caja del día: " +
-                                             Formatos::TextoDeFecha(QDate(2004, 1, 5)));
+        QCOMPARE(i.vista->windowTitle(),
+                 "Reporte diario de Caja del día: " + Formatos::TextoDeFecha(QDate(2004, 1, 5)));
         QCOMPARE(i.reporte->Cierre().fecha, QDate(2004, 1, 5));
 
         const QString pdf = i.ImprimirEnPdf("diario.pdf");
@@ -374,9 +376,12 @@ private slots:
 
         const QString texto = TextoDelPdf(i.ImprimirEnPdf("sin-movimientos.pdf"), 1);
         QVERIFY(texto.contains("Martes 6 de Enero de 2004"));
-        QVERIFY(texto.contains(QRegularExpression(
-            "Saldo Anterior:\\s+" + QRegularExpression::escape(pesos(50)) + "\\s+Totales:\\s+" + QRegularExpression::escape(pesos(0)) + "\\s+" + QRegularExpression::escape(pesos(0)) + "\\n")));
-        QVERIFY(texto.contains(QRegularExpression("Saldo Final:\\s+" + QRegularExpression::escape(pesos(50)))));
+        QVERIFY(texto.contains(
+            QRegularExpression("Saldo Anterior:\\s+" + QRegularExpression::escape(pesos(50)) +
+                               "\\s+Totales:\\s+" + QRegularExpression::escape(pesos(0)) + "\\s+" +
+                               QRegularExpression::escape(pesos(0)) + "\\n")));
+        QVERIFY(texto.contains(
+            QRegularExpression("Saldo Final:\\s+" + QRegularExpression::escape(pesos(50)))));
 
         // An open date has no report.
         i.vista->CerrarClick();
@@ -411,8 +416,8 @@ private slots:
             const QString pdf = TextoDelPdf(i.ImprimirEnPdf("grande.pdf"), 1);
             QVERIFY(pdf.contains(QRegularExpression("Pérez, Ana\\s+Consulta\\s+" +
                                                     QRegularExpression::escape(texto))));
-            QVERIFY(pdf.contains(QRegularExpression("Saldo Final:\\s+" +
-                                                    QRegularExpression::escape(texto))));
+            QVERIFY(pdf.contains(
+                QRegularExpression("Saldo Final:\\s+" + QRegularExpression::escape(texto))));
 
             QVERIFY(i.reporteMes->Previsualizar(QDate(2004, 1, 1), QDate(2004, 1, 31), "a", "b"));
             QCOMPARE(i.reporteMes->lTotalEntradas->Texto, texto);
@@ -426,9 +431,9 @@ private slots:
     {
         TImpresionDeCaja i;
         for (int n = 1; n <= 60; ++n)
-            CajaDiaria::AgregarMovimiento(*i.puesto.Modulo->tCaja, *i.puesto.Modulo->tControl,
-                                          {QDate(2004, 1, 5), QString("Paciente %1").arg(n),
-                                           "Consulta", double(n)});
+            CajaDiaria::AgregarMovimiento(
+                *i.puesto.Modulo->tCaja, *i.puesto.Modulo->tControl,
+                {QDate(2004, 1, 5), QString("Paciente %1").arg(n), "Consulta", double(n)});
         i.puesto.Cerrar(QDate(2004, 1, 5));
         QVERIFY(i.reporte->Previsualizar(QDate(2004, 1, 5)));
         i.Paginas(i.reporte->QuickRep);

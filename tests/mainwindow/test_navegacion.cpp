@@ -405,14 +405,14 @@ private slots:
              "No existen registros de Caja para modificar"},
             {"Movimientos/Eliminar", "Button4", "", "sbEliminar", "EliminarMovimientoDeCaja", "",
              "No existen registros de Caja para eliminar"},
-            {"Movimientos/Imprimir", "Button4", "", "sbImprimir", "ImprimirCaja", ""},
+            {"Movimientos/Imprimir", "Button4", "", "sbImprimir", "ImprimirCaja", "TImprimirCaja"},
             {"Cierre/Agregar", "Button5", "", "sbAgregar", "AgregarMovimientoDeCaja",
              "TCargarCaja"},
             {"Cierre/Modificar", "Button5", "", "sbModificar", "ModificarMovimientoDeCaja", "",
              "No existen registros de Caja para modificar"},
             {"Cierre/Eliminar", "Button5", "", "sbEliminar", "EliminarMovimientoDeCaja", "",
              "No existen registros de Caja para eliminar"},
-            {"Cierre/Imprimir", "Button5", "", "sbImprimir", "ImprimirCaja", ""},
+            {"Cierre/Imprimir", "Button5", "", "sbImprimir", "ImprimirCaja", "TImprimirCaja"},
             // A header opened by a click takes the commands over; under
             // "Pacientes" the view number left by the last button decides.
             {"Turnos, cabecera Caja/Agregar", "Button1", "Header3", "sbAgregar",
