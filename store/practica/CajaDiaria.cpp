@@ -249,15 +249,14 @@ TResumenDePeriodo ResumenDePeriodo(TBaseDeDatos& base, const QDate& desde, const
         return QStringLiteral("COALESCE(SUM(CAST(ROUND(%1 * 100) AS BIGINT)), 0)").arg(c);
     };
     const QString col = columnaDeOrden(cierres());
-    base.Leer(QStringLiteral("SELECT COUNT(*), %1, %2 FROM %3 WHERE %4 >= ? AND %4 < ?")
-                  .arg(centavos(entradas), centavos(salidas), TBaseDeDatos::Id(cierres().nombre),
-                       col),
-              {rangoDeFecha(desde).first, rangoDeFecha(hasta).second},
-              [&](const TLectorDeFilas& f) {
-                  r.cierres = f.Valor(0).toInt();
-                  r.entradas = f.Valor(1).toLongLong();
-                  r.salidas = f.Valor(2).toLongLong();
-              });
+    base.Leer(
+        QStringLiteral("SELECT COUNT(*), %1, %2 FROM %3 WHERE %4 >= ? AND %4 < ?")
+            .arg(centavos(entradas), centavos(salidas), TBaseDeDatos::Id(cierres().nombre), col),
+        {rangoDeFecha(desde).first, rangoDeFecha(hasta).second}, [&](const TLectorDeFilas& f) {
+            r.cierres = f.Valor(0).toInt();
+            r.entradas = f.Valor(1).toLongLong();
+            r.salidas = f.Valor(2).toLongLong();
+        });
     r.promedioDeEntradas = promedio(r.entradas, r.cierres);
     r.promedioDeSalidas = promedio(r.salidas, r.cierres);
     return r;
