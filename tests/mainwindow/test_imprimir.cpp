@@ -16,8 +16,8 @@
 
 #include <QCalendarWidget>
 #include <QLabel>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
