@@ -29,6 +29,12 @@ void TerminarPruebasDeFicha();
 // beside the same pages painted straight onto images ("<operación>/QImage").
 void RegistrarPruebasDeImpresion();
 void TerminarPruebasDeImpresion();
+// The daily cash report of a day of 2,000 movements, from "Imprimir" to its
+// first page on screen and to its last page produced, and the report of a
+// year's closings, on SQLite only, beside the same pages painted straight
+// onto images.
+void RegistrarPruebasDeReporteDeCaja();
+void TerminarPruebasDeReporteDeCaja();
 // From launching the program to the first paint of the day book's grid, on
 // practices of ten years and of one year, beside a plain Qt program.
 void RegistrarPruebasDeInicio();

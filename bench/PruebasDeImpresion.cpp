@@ -25,6 +25,7 @@
 #include "Membrete.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "PaginasDirectas.h"
 #include "PanelTurnos.h"
 #include "Pruebas.h"
 #include "ReglasDeTurnos.h"
@@ -44,8 +45,6 @@
 namespace {
 
 const QString Turnos = QStringLiteral("Turnos");
-// At 100 %, a sheet on a screen of 96 dots to the inch.
-constexpr double PixelesPorMm = 96 / 25.4;
 
 // The day book and its report over a connection of their own to the
 // practice, with a program folder of their own: slots of ten minutes and
@@ -117,28 +116,6 @@ TImpresion& Impresion()
     return *impresionActual();
 }
 
-// Notes when the preview control paints while it has a page to show.
-class TTestigoDePintura : public QObject
-{
-public:
-    explicit TTestigoDePintura(TVisorDePaginas& visor) : visor_(visor)
-    {
-        visor_.viewport()->installEventFilter(this);
-    }
-    ~TTestigoDePintura() override { visor_.viewport()->removeEventFilter(this); }
-    bool pintada = false;
-
-protected:
-    bool eventFilter(QObject*, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::Paint && visor_.CantidadDePaginas() > 0) pintada = true;
-        return false;
-    }
-
-private:
-    TVisorDePaginas& visor_;
-};
-
 // --- The engine's side: the rows with the C interface, the pages with QPainter.
 
 struct TLinea
@@ -148,7 +125,7 @@ struct TLinea
 
 struct TDia
 {
-    QString profesional, matricula, direccion, comunicar, localidad;
+    PaginasDirectas::TMembrete membrete;
     QString encabezado;
     std::vector<TLinea> lineas;
 };
@@ -157,18 +134,7 @@ TDia leerDia(const QDate& fecha)
 {
     TSqliteCrudo& crudo = *Contexto().crudo;
     TDia d;
-    TSentenciaCruda p(crudo, QStringLiteral("SELECT \"Profesional\", \"Matricula\", \"Calle\", "
-                                            "\"Nro\", \"Telefono\", \"Fax\", \"Email\", \"CP\", "
-                                            "\"Localidad\" FROM \"Profesional\" LIMIT 1"));
-    if (p.Paso()) {
-        auto t = [&](int i) { return QString::fromUtf8(p.ColumnaTexto(i)); };
-        d.profesional = t(0);
-        d.matricula = QStringLiteral("Matricula nro.: ") + t(1);
-        d.direccion = t(2).trimmed() + QStringLiteral(" nro. ") + t(3).trimmed();
-        d.comunicar = QStringLiteral("Tel.: ") + t(4).trimmed() + QStringLiteral(" - Fax: ") +
-                      t(5).trimmed() + QStringLiteral(" - Email: ") + t(6).trimmed();
-        d.localidad = t(7).trimmed() + QStringLiteral(" - ") + t(8).trimmed();
-    }
+    d.membrete = PaginasDirectas::LeerMembrete(crudo);
     d.encabezado = ReglasDeTurnos::EncabezadoDelDia(fecha);
     const QString clave = QStringLiteral("t.\"%1\"").arg(ColumnaClaveDe(Turnos));
     TSentenciaCruda q(crudo, QStringLiteral("SELECT \"Hora\", \"Paciente1\", "
@@ -191,32 +157,15 @@ TDia leerDia(const QDate& fecha)
 void pintarPagina(QPainter& p, const TDia& d, int pagina)
 {
     using LetrasDeReporte::Arial;
-    auto u = [](double mm) { return mm * 100; };
-    auto texto = [&](double x, double y, double ancho, double alto, const QFont& letra,
-                     Qt::Alignment alineacion, const QString& t, const QColor& fondo = QColor()) {
-        const QRectF r(u(x), u(y), u(ancho), u(alto));
-        if (fondo.isValid()) p.fillRect(r, fondo);
-        p.setFont(letra);
-        p.drawText(r, int(alineacion | Qt::AlignTop) | Qt::TextSingleLine, t);
-    };
-    auto regla = [&](double x1, double y1, double x2, double y2, double grosor) {
-        p.setPen(QPen(Qt::black, u(grosor), Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(QLineF(u(x1), u(y1), u(x2), u(y2)));
-    };
-    p.setPen(Qt::black);
-    texto(10, 11.1, 190, 5.8, Arial(10, true, true), Qt::AlignHCenter,
-          QStringLiteral("Consultorio Odontológico"));
-    texto(10, 15.3, 190, 8.7, Arial(20, true, true), Qt::AlignHCenter, d.profesional);
-    texto(10, 23.2, 190, 5, Arial(10, true, true), Qt::AlignHCenter, d.matricula);
-    regla(10, 28.3, 200, 28.3, 0.4);
+    PaginasDirectas::TPintor t{p};
+    t.Membrete(d.membrete);
     double y = 28.5;
     if (pagina == 1) {
-        p.setPen(Qt::black);
-        texto(10, 29.3, 190, 5.3, Arial(12, true), Qt::AlignHCenter, d.encabezado);
-        texto(11.9, 34.6, 13.2, 4.5, Arial(10), Qt::AlignHCenter, QStringLiteral("Hora"));
-        texto(28.5, 34.6, 83.9, 4.5, Arial(10), Qt::AlignHCenter, QStringLiteral("Paciente"));
-        texto(114, 34.6, 83.3, 4.5, Arial(10), Qt::AlignHCenter, QStringLiteral("Sobreturno"));
-        regla(10, 40.3, 200, 40.3, 0.2);
+        t.Texto(10, 29.3, 190, 5.3, Arial(12, true), Qt::AlignHCenter, d.encabezado);
+        t.Texto(11.9, 34.6, 13.2, 4.5, Arial(10), Qt::AlignHCenter, QStringLiteral("Hora"));
+        t.Texto(28.5, 34.6, 83.9, 4.5, Arial(10), Qt::AlignHCenter, QStringLiteral("Paciente"));
+        t.Texto(114, 34.6, 83.3, 4.5, Arial(10), Qt::AlignHCenter, QStringLiteral("Sobreturno"));
+        t.Regla(10, 40.3, 200, 40.3, 0.2);
         y = 40.4;
     }
     const size_t desde = pagina == 1 ? 0 : size_t(48 + (pagina - 2) * 50);
@@ -227,29 +176,16 @@ void pintarPagina(QPainter& p, const TDia& d, int pagina)
         const bool atiende =
             (l.hora >= QLatin1String("08:00") && l.hora <= QLatin1String("12:00")) ||
             (l.hora >= QLatin1String("14:00") && l.hora <= QLatin1String("20:00"));
-        p.fillRect(QRectF(u(10), u(y), u(190), u(4.8)),
+        p.fillRect(QRectF(1000, y * 100, 19000, 480),
                    atiende ? QColor(Qt::white) : QColor(200, 200, 200));
-        p.setPen(Qt::black);
-        texto(11.9, y + 0.3, 13.2, 4.5, negrita, Qt::AlignHCenter, l.hora);
-        texto(28.5, y + 0.3, 45, 4.5, normal, Qt::AlignLeft, l.paciente1);
-        texto(75.1, y + 0.3, 37, 4.5, normal, Qt::AlignLeft, l.telefono1);
-        texto(114, y + 0.3, 45, 4.5, normal, Qt::AlignLeft, l.paciente2);
-        texto(160.5, y + 0.3, 37, 4.5, normal, Qt::AlignLeft, l.telefono2);
-        regla(27.2, y, 27.2, y + 4.8, 0.2);
-        regla(113.2, y, 113.2, y + 4.8, 0.2);
+        t.Texto(11.9, y + 0.3, 13.2, 4.5, negrita, Qt::AlignHCenter, l.hora);
+        t.Texto(28.5, y + 0.3, 45, 4.5, normal, Qt::AlignLeft, l.paciente1);
+        t.Texto(75.1, y + 0.3, 37, 4.5, normal, Qt::AlignLeft, l.telefono1);
+        t.Texto(114, y + 0.3, 45, 4.5, normal, Qt::AlignLeft, l.paciente2);
+        t.Texto(160.5, y + 0.3, 37, 4.5, normal, Qt::AlignLeft, l.telefono2);
+        t.Regla(27.2, y, 27.2, y + 4.8, 0.2);
+        t.Regla(113.2, y, 113.2, y + 4.8, 0.2);
     }
-    regla(10, 271.5, 200, 271.5, 0.2);
-    p.setPen(Qt::black);
-    texto(10, 272.2, 190, 5, Arial(11, true, true), Qt::AlignHCenter, d.direccion, Qt::white);
-    texto(10, 277, 190, 5, Arial(8, true, true), Qt::AlignHCenter, d.comunicar, Qt::white);
-    texto(10, 280.9, 190, 5, Arial(8, true, true), Qt::AlignHCenter, d.localidad, Qt::white);
-}
-
-QImage hoja()
-{
-    QImage imagen(QSize(210, 297) * PixelesPorMm, QImage::Format_RGB32);
-    imagen.fill(Qt::white);
-    return imagen;
 }
 
 void paginasDirectas(benchmark::State& estado, int paginas)
@@ -259,14 +195,9 @@ void paginasDirectas(benchmark::State& estado, int paginas)
     for (auto _ : estado) {
         const TDia dia = leerDia(fecha);
         if (dia.lineas.size() != 144) estado.SkipWithError("el día no tiene sus 144 turnos");
-        for (int pagina = 1; pagina <= paginas; ++pagina) {
-            QImage imagen = hoja();
-            QPainter p(&imagen);
-            p.scale(PixelesPorMm / 100, PixelesPorMm / 100);
-            pintarPagina(p, dia, pagina);
-            p.end();
-            suma += imagen.pixel(400, 200);
-        }
+        for (int pagina = 1; pagina <= paginas; ++pagina)
+            suma +=
+                PaginasDirectas::PintarEnHoja([&](QPainter& p) { pintarPagina(p, dia, pagina); });
     }
     benchmark::DoNotOptimize(suma);
 }

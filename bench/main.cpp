@@ -90,6 +90,7 @@ int main(int argc, char** argv)
     RegistrarPruebasDelLibro();
     RegistrarPruebasDeFicha();
     RegistrarPruebasDeImpresion();
+    RegistrarPruebasDeReporteDeCaja();
     RegistrarPruebasDeInicio();
     RegistrarPruebasDeCopia();
     RegistrarPruebasDeDirectorios();
@@ -108,6 +109,7 @@ int main(int argc, char** argv)
         "Memoria al final, con el libro de turnos y el buscador aún abiertos: VmRSS %ld kB, "
         "pico VmHWM %ld kB\n",
         Memoria::Residente(), Memoria::Pico());
+    TerminarPruebasDeReporteDeCaja();
     TerminarPruebasDeImpresion();
     TerminarPruebasDeFicha();
     TerminarPruebasDelLibro();

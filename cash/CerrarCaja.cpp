@@ -1,16 +1,15 @@
 #include "CerrarCaja.h"
 
 #include "ErrorDeBaseDeDatos.h"
+#include "FechaDeCalendario.h"
 #include "Formatos.h"
 #include "Modulo.h"
 #include "Operador.h"
 
-#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -37,16 +36,8 @@ TCerrarCaja::TCerrarCaja(TModulo& modulo, QWidget* padre)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    FechaDeCierre = new QDateEdit(this);
-    FechaDeCierre->setObjectName(QStringLiteral("FechaDeCierre"));
-    FechaDeCierre->setCalendarPopup(true);
-    FechaDeCierre->setDisplayFormat(Formatos::FormatoFechaCorta());
-    FechaDeCierre->calendarWidget()->setWindowTitle(QStringLiteral("Seleccione fecha de cierre"));
-    FechaDeCierre->calendarWidget()->setAccessibleName(
-        QStringLiteral("Seleccione fecha de cierre"));
-    // The date is chosen in the calendar only.
-    FechaDeCierre->installEventFilter(this);
-    FechaDeCierre->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    FechaDeCierre = CrearFechaDeCalendario(this, QStringLiteral("FechaDeCierre"),
+                                           QStringLiteral("Seleccione fecha de cierre"));
 
     auto caja = [this](const char* nombre) {
         auto* c = new QLineEdit(this);
@@ -117,23 +108,6 @@ void TCerrarCaja::showEvent(QShowEvent* evento)
 {
     TDialogo::showEvent(evento);
     if (!evento->spontaneous()) FormShow();
-}
-
-bool TCerrarCaja::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (objeto == FechaDeCierre && evento->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        // Only the keys that open the calendar or leave the box.
-        const bool calendario =
-            (tecla->key() == Qt::Key_Down && tecla->modifiers() == Qt::AltModifier) ||
-            tecla->key() == Qt::Key_F4;
-        const bool salir = tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab ||
-                           tecla->key() == Qt::Key_Escape || tecla->key() == Qt::Key_Return ||
-                           tecla->key() == Qt::Key_Enter;
-        if (!calendario && !salir) return true;
-    }
-    if (objeto == FechaDeCierre && evento->type() == QEvent::Wheel) return true;
-    return TDialogo::eventFilter(objeto, evento);
 }
 
 void TCerrarCaja::FormShow()

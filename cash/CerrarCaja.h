@@ -45,7 +45,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void mostrar(const CajaDiaria::TCierre& cierre);

@@ -7,8 +7,11 @@ class TCargarComunicacion;
 class TCargarDireccion;
 class TCerrarCaja;
 class TCargarTurno;
+class TImprimirCaja;
 class TCopiarSistema;
 class TNuevaHC;
+class TReporteCaja;
+class TReporteCajaMes;
 class TReporteTurnos;
 class TSeleccionarPaciente;
 class TSeteos;
@@ -31,9 +34,12 @@ struct TDialogos
     TBorrarPaciente* BorrarPaciente = nullptr;
     TCargarCaja* CargarCaja = nullptr;
     TCerrarCaja* CerrarCaja = nullptr;
-    // Then the daily cash report and the cash report dialog.
+    TReporteCaja* ReporteCaja = nullptr;
+    // The dialog prints both cash reports: the one of a range or month is
+    // made with it rather than last.
+    TReporteCajaMes* ReporteCajaMes = nullptr;
+    TImprimirCaja* ImprimirCaja = nullptr;
     TNuevaHC* NuevaHC = nullptr;
     // Then the images and videos dialog.
     TCopiarSistema* CopiarSistema = nullptr;
-    // The cash report for a range or month comes last.
 };

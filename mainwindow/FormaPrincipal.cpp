@@ -2,11 +2,13 @@
 
 #include "AcercaDe.h"
 #include "BarraDeNavegacion.h"
+#include "CerrarCaja.h"
 #include "CopiarSistema.h"
 #include "Dialogo.h"
 #include "Directorio.h"
 #include "Formatos.h"
 #include "Iconos.h"
+#include "ImprimirCaja.h"
 #include "Letras.h"
 #include "Modulo.h"
 #include "Operador.h"
@@ -16,6 +18,7 @@
 #include "PanelHistoriaPacientes.h"
 #include "PanelTurnos.h"
 #include "PanelesProvisorios.h"
+#include "ReporteCaja.h"
 #include "Seteos.h"
 
 #include <QCloseEvent>
@@ -225,9 +228,13 @@ void TFormaPrincipal::crearPaneles(TModulo& modulo)
                                                  *dialogos_.CargarComunicacion),
                             {{Directorios, vista}});
     };
-    pMovimientosCaja =
-        AgregarPanel(new TPanelCaja(modulo, *dialogos_.CargarCaja, *dialogos_.CerrarCaja),
-                     {{Caja, 1}, {Caja, 2}});
+    auto* caja = new TPanelCaja(modulo, *dialogos_.CargarCaja, *dialogos_.CerrarCaja);
+    pMovimientosCaja = AgregarPanel(caja, {{Caja, 1}, {Caja, 2}});
+    caja->EstablecerImpresion([this] { dialogos_.ImprimirCaja->exec(); });
+    // The closing dialog prints the day it shows closed; the preview shows
+    // over it, the dialog stays open beneath.
+    dialogos_.CerrarCaja->EstablecerImpresion(
+        [this] { dialogos_.ReporteCaja->Previsualizar(dialogos_.CerrarCaja->Mostrado().fecha); });
     pDatosLaboratorios = directorio(TDirectorio::Laboratorios(modulo), 1);
     pPedidosLaboratorios = conLeyenda("PedidosLaboratorios");
     pCtaCteLaboratorios = conLeyenda("CtaCteLaboratorios");

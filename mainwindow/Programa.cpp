@@ -9,8 +9,11 @@
 #include "CerrarCaja.h"
 #include "CopiarSistema.h"
 #include "FormaPrincipal.h"
+#include "ImprimirCaja.h"
 #include "Modulo.h"
 #include "NuevaHC.h"
+#include "ReporteCaja.h"
+#include "ReporteCajaMes.h"
 #include "ReporteTurnos.h"
 #include "SeleccionarPaciente.h"
 #include "Seteos.h"
@@ -37,11 +40,12 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     d.CargarCaja =
         new TCargarCaja(*Modulo, *d.SeleccionarPaciente, Modulo->CarpetaDelPrograma(), forma);
     d.CerrarCaja = new TCerrarCaja(*Modulo, forma);
-    // Still to come: the daily cash report and the cash report dialog.
+    d.ReporteCaja = new TReporteCaja(*Modulo, *d.VistaPrevia, forma);
+    d.ReporteCajaMes = new TReporteCajaMes(*Modulo, *d.VistaPrevia, forma);
+    d.ImprimirCaja = new TImprimirCaja(*Modulo, *d.ReporteCaja, *d.ReporteCajaMes, forma);
     d.NuevaHC = new TNuevaHC(forma);
     // Still to come: the images and videos dialog, before the backup dialog.
     d.CopiarSistema = new TCopiarSistema(carpetaDelSistema, carpetaWindows, forma);
-    // After it, the cash report for a range or month.
     forma->Enlazar(*Modulo, Dialogos);
 }
 

@@ -8,6 +8,7 @@
 #include "Reporte.h"
 #include "VisorDePaginas.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -215,6 +216,16 @@ void TVistaPrevia::Conectar(TReporte& reporte)
 
 void TVistaPrevia::Mostrar()
 {
+    // Asked for from a modal dialog (the cash dialogs print from theirs),
+    // a window of its own would take no input: it is then modal too, above
+    // the dialog, which stays open beneath it.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modalidad =
+        modal && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != modalidad) {
+        if (isVisible()) hide();
+        setWindowModality(modalidad);
+    }
     if (isVisible()) {
         // Already on screen for another preview: it starts afresh all the same.
         FormShow();

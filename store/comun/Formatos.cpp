@@ -56,6 +56,15 @@ QString TextoDeImporte(double valor)
     return QLocale().toString(redondeado, 'f', 2);
 }
 
+QString TextoDeCentavos(qint64 centavos)
+{
+    const QLocale l;
+    const quint64 absoluto = centavos < 0 ? 0 - quint64(centavos) : quint64(centavos);
+    const QString texto = l.toString(qulonglong(absoluto / 100)) + l.decimalPoint() +
+                          QStringLiteral("%1").arg(int(absoluto % 100), 2, 10, QLatin1Char('0'));
+    return centavos < 0 ? l.negativeSign() + texto : texto;
+}
+
 QDate FechaDeTexto(const QString& texto, bool* ok)
 {
     const QString t = texto.trimmed();

@@ -20,6 +20,9 @@ QString TextoDeNumero(double valor);
 // Rounded to 8 significant digits, two decimals, thousands separators;
 // scientific notation when the whole part has more than 8 digits.
 QString TextoDeImporte(double valor);
+// An amount in cents written out in full, to the cent, with the separators
+// of TextoDeImporte: for figures too large for its 8 digits.
+QString TextoDeCentavos(qint64 centavos);
 
 // Invalid results (ok = false) for text that is not a date, time or number.
 QDate FechaDeTexto(const QString& texto, bool* ok);

@@ -184,6 +184,84 @@ TTotalesDelDia TotalesDelDia(TBaseDeDatos& base, const QDate& fecha)
     return t;
 }
 
+std::optional<TCierre> CierreDe(TBaseDeDatos& base, const QDate& fecha)
+{
+    return cierreDe(base, fecha);
+}
+
+QVector<TMovimientoDelDia> MovimientosDelDia(TBaseDeDatos& base, const QDate& fecha)
+{
+    using namespace Campos::MovimientosDeCaja;
+    const auto [desde, hasta] = rangoDeFecha(fecha);
+    // The table's order is date, then record number: within a date, the
+    // order in which the movements were entered.
+    const QString orden = columnaDeOrden(movimientos());
+    QVector<TMovimientoDelDia> filas;
+    base.Leer(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 >= ? AND %6 < ? "
+                             "ORDER BY %6, %7")
+                  .arg(TBaseDeDatos::Id(Control), TBaseDeDatos::Id(Paciente),
+                       TBaseDeDatos::Id(Detalle), TBaseDeDatos::Id(Importe),
+                       TBaseDeDatos::Id(movimientos().nombre), orden,
+                       TBaseDeDatos::Id(QStringLiteral("IdFila"))),
+              {desde, hasta}, [&](const TLectorDeFilas& f) {
+                  filas.append({f.Valor(0).toInt(), f.Valor(1).toString(), f.Valor(2).toString(),
+                                centavosDe(f.Valor(3))});
+              });
+    return filas;
+}
+
+QVector<QDate> MesesConCierres(TBaseDeDatos& base)
+{
+    // Only the dates, in their order: a practice keeps a few hundred
+    // closings a year.
+    QVector<QDate> meses;
+    base.Leer(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                  .arg(TBaseDeDatos::Id(Campos::CierresDeCaja::Fecha),
+                       TBaseDeDatos::Id(cierres().nombre), columnaDeOrden(cierres())),
+              {}, [&](const TLectorDeFilas& f) {
+                  const QDate d = base.DeValorSql(TipoCampo::Fecha, f.Valor(0)).toDate();
+                  const QDate mes(d.year(), d.month(), 1);
+                  if (meses.isEmpty() || meses.last() != mes) meses.append(mes);
+              });
+    return meses;
+}
+
+namespace {
+
+qint64 promedio(qint64 total, int cantidad)
+{
+    if (cantidad <= 0) return 0;
+    const qint64 mitad = cantidad / 2;
+    return total >= 0 ? (total + mitad) / cantidad : -((-total + mitad) / cantidad);
+}
+
+} // namespace
+
+TResumenDePeriodo ResumenDePeriodo(TBaseDeDatos& base, const QDate& desde, const QDate& hasta)
+{
+    TResumenDePeriodo r;
+    if (!desde.isValid() || !hasta.isValid() || desde > hasta) return r;
+    using namespace Campos::CierresDeCaja;
+    const QString entradas = TBaseDeDatos::Id(Entradas);
+    const QString salidas = TBaseDeDatos::Id(Salidas);
+    // Summed in cents, so that totals and averages agree to the cent.
+    auto centavos = [](const QString& c) {
+        return QStringLiteral("COALESCE(SUM(CAST(ROUND(%1 * 100) AS BIGINT)), 0)").arg(c);
+    };
+    const QString col = columnaDeOrden(cierres());
+    base.Leer(
+        QStringLiteral("SELECT COUNT(*), %1, %2 FROM %3 WHERE %4 >= ? AND %4 < ?")
+            .arg(centavos(entradas), centavos(salidas), TBaseDeDatos::Id(cierres().nombre), col),
+        {rangoDeFecha(desde).first, rangoDeFecha(hasta).second}, [&](const TLectorDeFilas& f) {
+            r.cierres = f.Valor(0).toInt();
+            r.entradas = f.Valor(1).toLongLong();
+            r.salidas = f.Valor(2).toLongLong();
+        });
+    r.promedioDeEntradas = promedio(r.entradas, r.cierres);
+    r.promedioDeSalidas = promedio(r.salidas, r.cierres);
+    return r;
+}
+
 TCierre CalcularCierre(TBaseDeDatos& base, const QDate& fecha)
 {
     if (std::optional<TCierre> guardado = cierreDe(base, fecha)) return *guardado;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 #include <optional>
 
 class TBaseDeDatos;
@@ -95,6 +96,37 @@ TCierre CalcularCierre(TBaseDeDatos& base, const QDate& fecha);
 // date) or CierreDesactualizado (the movements changed; `actual` then holds
 // the figures of now) and stores nothing. Gives the stored closing.
 TCierre GrabarCierre(TBaseDeDatos& base, const TCierre& mostrado, TCierre* actual = nullptr);
+
+// A closed date's stored figures; none when the date is open.
+std::optional<TCierre> CierreDe(TBaseDeDatos& base, const QDate& fecha);
+
+// A movement as stored, its amount in cents.
+struct TMovimientoDelDia
+{
+    int control = 0;
+    QString paciente;
+    QString detalle;
+    qint64 importe = 0;
+};
+// The movements of one date in the order they were entered (record number).
+QVector<TMovimientoDelDia> MovimientosDelDia(TBaseDeDatos& base, const QDate& fecha);
+
+// The first day of every month that has a closing, in date order.
+QVector<QDate> MesesConCierres(TBaseDeDatos& base);
+
+// Totals and per-closing averages of the closings dated from `desde` to
+// `hasta`, both included, in cents; all zero when there is none (also when
+// `desde` is after `hasta`). Averages are per closed day, rounded to the
+// cent, half away from zero.
+struct TResumenDePeriodo
+{
+    int cierres = 0;
+    qint64 entradas = 0;
+    qint64 salidas = 0;
+    qint64 promedioDeEntradas = 0;
+    qint64 promedioDeSalidas = 0;
+};
+TResumenDePeriodo ResumenDePeriodo(TBaseDeDatos& base, const QDate& desde, const QDate& hasta);
 
 // A movement as typed: the amount already signed.
 struct TMovimiento

@@ -1,6 +1,12 @@
 // "Imprimir" under "Turnos" in the whole program: the preview of the day
 // the book shows, captioned and titled with its day header, printable to a
-// PDF file; closing it leaves the main window as it was.
+// PDF file; closing it leaves the main window as it was. The closing
+// dialog's "Imprimir caja": the closed day's report over the dialog.
+#include "BarraDeNavegacion.h"
+#include "CajaDiaria.h"
+#include "CerradorDeDialogos.h"
+#include "CerrarCaja.h"
+#include "Formatos.h"
 #include "PaginasImpresas.h"
 #include "PanelTurnos.h"
 #include "ProgramaDePrueba.h"
@@ -11,6 +17,7 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -56,6 +63,37 @@ private slots:
         QVERIFY(f.isVisible());
         QCOMPARE(f.SeleccionActiva->text(), QString(" Lunes 5 de Enero del 2004"));
         QVERIFY(p.Operador.mostrados.isEmpty());
+        QVERIFY(p.Operador.errores.isEmpty());
+    }
+
+    // "Imprimir caja" in the closing dialog of a closed day: the day's
+    // report shows over the dialog, which stays open beneath it and takes
+    // no input while the preview is up.
+    void cajaDesdeElCierre()
+    {
+        TProgramaDePrueba p;
+        TFormaPrincipal& f = p.Forma();
+        p.Mostrar();
+        TModulo& m = *p.Programa->Modulo;
+        const QDate hoy = QDate::currentDate();
+        CajaDiaria::GrabarCierre(m.Base(), CajaDiaria::CalcularCierre(m.Base(), hoy));
+        TVistaPrevia& vista = *p.Programa->Dialogos.VistaPrevia;
+        QStringList visto;
+        TCerradorDeDialogos cerrador([&](QDialog* d) {
+            auto* cierre = qobject_cast<TCerrarCaja*>(d);
+            if (!cierre) return;
+            QTest::mouseClick(cierre->ImprimirCaja, Qt::LeftButton);
+            if (vista.isVisible() && cierre->isVisible()) visto << vista.windowTitle();
+            if (QApplication::activeModalWidget() == &vista) visto << "modal";
+            QTest::mouseClick(vista.Cerrar, Qt::LeftButton);
+        });
+        if (!f.mxOutlookBar1->EstaAbierta(f.Header3)) QTest::mouseClick(f.Header3, Qt::LeftButton);
+        QTest::mouseClick(f.findChild<QToolButton*>("Button5"), Qt::LeftButton);
+        QCOMPARE(cerrador.Abiertos, QStringList{"TCerrarCaja"});
+        QCOMPARE(visto,
+                 QStringList(
+                     {"Reporte diario de Caja del día: " + Formatos::TextoDeFecha(hoy), "modal"}));
+        QVERIFY(!vista.isVisible());
         QVERIFY(p.Operador.errores.isEmpty());
     }
 
