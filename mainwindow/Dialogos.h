@@ -4,6 +4,7 @@ class TAboutBox;
 class TCargarCaja;
 class TCargarComunicacion;
 class TCargarDireccion;
+class TCargarImagenes;
 class TCerrarCaja;
 class TCargarTurno;
 class TCopiarSistema;
@@ -32,7 +33,7 @@ struct TDialogos
     TCerrarCaja* CerrarCaja = nullptr;
     // Then the daily cash report and the cash report dialog.
     TNuevaHC* NuevaHC = nullptr;
-    // Then the images and videos dialog.
+    TCargarImagenes* CargarImagenes = nullptr;
     TCopiarSistema* CopiarSistema = nullptr;
     // The cash report for a range or month comes last.
 };

@@ -12,6 +12,7 @@
 #include "PanelCaja.h"
 #include "PanelDatosPacientes.h"
 #include "PanelHistoriaPacientes.h"
+#include "PanelImagenesPacientes.h"
 #include "PanelTurnos.h"
 #include "PanelesProvisorios.h"
 #include "Seteos.h"
@@ -131,6 +132,8 @@ void TFormaPrincipal::crearBarraDeNavegacion()
                     QStringLiteral("x-office-address-book"), &F::Button2Click);
     Button3 = boton(Header2, QStringLiteral("Button3"), QStringLiteral("Historia"),
                     QStringLiteral("x-office-document"), &F::Button3Click);
+    Button6 = boton(Header2, QStringLiteral("Button6"), QStringLiteral("Imagenes"),
+                    QStringLiteral("image-x-generic"), &F::Button6Click);
     Button4 = boton(Header3, QStringLiteral("Button4"), QStringLiteral("Movimientos"),
                     QStringLiteral("accessories-calculator"), &F::Button4Click);
     Button5 = boton(Header3, QStringLiteral("Button5"), QStringLiteral("Cierre"),
@@ -196,7 +199,9 @@ void TFormaPrincipal::crearPaneles(TModulo& modulo)
         AgregarPanel(new TPanelHistoriaPacientes(modulo, *dialogos_.NuevaHC), {{Pacientes, 2}});
     pOdontogramaPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pOdontogramaPacientes")));
     pOdontogramaPacientes->setFrameStyle(QFrame::Box | QFrame::Plain);
-    pImagenesPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pImagenesPacientes")));
+    pImagenesPacientes = AgregarPanel(
+        new TPanelImagenesPacientes(modulo, *dialogos_.CargarImagenes, modulo.CarpetaDelPrograma()),
+        {{Pacientes, 3}});
     auto conLeyenda = [this](const char* leyenda) {
         const QString texto = QString::fromLatin1(leyenda);
         return AgregarPanel(new TPanelVacio(u'p' + texto, {}, texto));
@@ -348,6 +353,12 @@ void TFormaPrincipal::Button3Click()
 {
     CambiarCabecera();
     Outlook1ItemClick(QStringLiteral("Historia"));
+}
+
+void TFormaPrincipal::Button6Click()
+{
+    CambiarCabecera();
+    Outlook1ItemClick(QStringLiteral("Imagenes"));
 }
 
 void TFormaPrincipal::Button4Click()

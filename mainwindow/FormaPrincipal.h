@@ -13,6 +13,7 @@ class TBarraDeNavegacion;
 class TModulo;
 class TPanelDatosPacientes;
 class TPanelHistoriaPacientes;
+class TPanelImagenesPacientes;
 class TPanelTurnos;
 class QFrame;
 class QLabel;
@@ -39,7 +40,7 @@ public:
 
     // The program folder, with its trailing separator; set when first shown.
     QString CarpetaDelSistema;
-    // 1 for the open header's first button, 2 for its second.
+    // 1 for the open header's first button, 2 for its second, 3 for its third.
     int VistaActiva = 0;
 
     // The caption of the open navigation header.
@@ -84,6 +85,7 @@ public:
     QToolButton* Button1;
     QToolButton* Button2;
     QToolButton* Button3;
+    QToolButton* Button6;
     QToolButton* Button4;
     QToolButton* Button5;
 
@@ -97,7 +99,7 @@ public:
     TPanelDatosPacientes* pDatosPacientes = nullptr;
     TPanelHistoriaPacientes* pHistoriaPacientes = nullptr;
     TPanelDeTrabajo* pOdontogramaPacientes = nullptr;
-    TPanelDeTrabajo* pImagenesPacientes = nullptr;
+    TPanelImagenesPacientes* pImagenesPacientes = nullptr;
     TPanelDeTrabajo* pCtaCtePacientes = nullptr;
     TPanelDeTrabajo* pMovimientosCaja = nullptr;
     TPanelDeTrabajo* pDatosLaboratorios = nullptr;
@@ -126,6 +128,7 @@ public:
     void Button3Click();
     void Button4Click();
     void Button5Click();
+    void Button6Click();
     void sbAgregarClick();
     void sbModificarClick();
     void sbEliminarClick();

@@ -4,6 +4,7 @@
 #include "CargarCaja.h"
 #include "CargarComunicacion.h"
 #include "CargarDireccion.h"
+#include "CargarImagenes.h"
 #include "CargarTurno.h"
 #include "CerrarCaja.h"
 #include "CopiarSistema.h"
@@ -38,7 +39,7 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     d.CerrarCaja = new TCerrarCaja(*Modulo, forma);
     // Still to come: the daily cash report and the cash report dialog.
     d.NuevaHC = new TNuevaHC(forma);
-    // Still to come: the images and videos dialog, before the backup dialog.
+    d.CargarImagenes = new TCargarImagenes(Modulo->CarpetaDelPrograma(), forma);
     d.CopiarSistema = new TCopiarSistema(carpetaDelSistema, carpetaWindows, forma);
     // After it, the cash report for a range or month.
     forma->Enlazar(*Modulo, Dialogos);
