@@ -39,7 +39,8 @@ QLabel* etiqueta(const QString& texto, QWidget* companero, QWidget* padre)
 } // namespace
 
 TCargarImagenes::TCargarImagenes(const QString& carpetaDelPrograma, QWidget* padre)
-    : TDialogo(padre)
+    : TDialogo(padre), carpetaDeImagenes_(CarpetaDeMedios(carpetaDelPrograma, TTipoDeImagen::Foto)),
+      carpetaDeVideos_(CarpetaDeMedios(carpetaDelPrograma, TTipoDeImagen::Video))
 {
     setObjectName(QStringLiteral("CargarImagenes"));
     setWindowTitle(QStringLiteral("Carga de Imagenes y Videos"));
@@ -123,13 +124,13 @@ TCargarImagenes::TCargarImagenes(const QString& carpetaDelPrograma, QWidget* pad
 
     opSeleccionarImagen = dialogoDeArchivos(
         this, QStringLiteral("opSeleccionarImagen"), QStringLiteral("Seleccionar imagen"),
-        CarpetaDeMedios(carpetaDelPrograma, TTipoDeImagen::Foto),
+        carpetaDeImagenes_,
         {QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp *.PNG "
                         "*.JPG *.JPEG *.BMP *.GIF *.TIF *.TIFF)"),
          QStringLiteral("Todos los archivos (*)")});
     opSeleccionarVideo = dialogoDeArchivos(
         this, QStringLiteral("opSeleccionarVideo"), QStringLiteral("Seleccionar video"),
-        CarpetaDeMedios(carpetaDelPrograma, TTipoDeImagen::Video),
+        carpetaDeVideos_,
         {QStringLiteral("Videos (*.mp4 *.avi *.mkv *.mov *.mpg *.mpeg *.ogv *.webm *.wmv *.MP4 "
                         "*.AVI *.MKV *.MOV *.MPG *.MPEG *.WMV)"),
          QStringLiteral("Todos los archivos (*)")});
@@ -157,7 +158,12 @@ TImagen TCargarImagenes::Valores() const
 void TCargarImagenes::NombreDelArchivoButtonClick()
 {
     QFileDialog* d = Video->isChecked() ? opSeleccionarVideo : opSeleccionarImagen;
+    // Until a file is chosen in it, a dialog opens in its media folder
+    // (made when the main window is first shown, after this dialog).
+    if (!d->property("usado").toBool())
+        d->setDirectory(d == opSeleccionarVideo ? carpetaDeVideos_ : carpetaDeImagenes_);
     if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return;
+    d->setProperty("usado", true);
     NombreDelArchivo->setText(QDir::cleanPath(d->selectedFiles().constFirst()));
 }
 

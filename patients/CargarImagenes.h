@@ -43,4 +43,8 @@ public:
 
 public slots:
     void accept() override;
+
+private:
+    QString carpetaDeImagenes_;
+    QString carpetaDeVideos_;
 };

@@ -6,6 +6,8 @@
 //   paciente <control>   puts the patient in edit state       -> EDITANDO | BLOQUEADO
 //   hc <control>         puts the patient's first clinical-history entry
 //                        in edit state                         -> EDITANDO | BLOQUEADO
+//   imagen <control>     puts the patient's first picture or video row
+//                        in edit state                         -> EDITANDO | BLOQUEADO
 //   borrar <control>     deletes the patient                   -> BORRADO | BLOQUEADO
 //   soltar               drops every edit and its lock         -> SUELTO
 //   salir
@@ -56,8 +58,10 @@ int main(int argc, char** argv)
             base = std::make_unique<TBaseSqlite>(primero, segundo);
         TTabla pacientes(*base, QStringLiteral("Pacientes.DB"));
         TTabla hc(*base, QStringLiteral("HistoriasClinicas.DB"));
+        TTabla imagenes(*base, QStringLiteral("Imagenes.db"));
         pacientes.Abrir();
         hc.Abrir();
+        imagenes.Abrir();
         responder(QStringLiteral("LISTO"));
 
         std::string entrada;
@@ -79,6 +83,12 @@ int main(int argc, char** argv)
                         throw ErrorDeBaseDeDatos(QStringLiteral("no hay historia"));
                     hc.Editar();
                     responder(QStringLiteral("EDITANDO"));
+                } else if (orden == u"imagen") {
+                    imagenes.Refrescar();
+                    if (!imagenes.BuscarClave({control}))
+                        throw ErrorDeBaseDeDatos(QStringLiteral("no hay imagen"));
+                    imagenes.Editar();
+                    responder(QStringLiteral("EDITANDO"));
                 } else if (orden == u"borrar") {
                     buscarPaciente(pacientes, control);
                     pacientes.Eliminar();
@@ -86,6 +96,7 @@ int main(int argc, char** argv)
                 } else if (orden == u"soltar") {
                     pacientes.Cancelar();
                     hc.Cancelar();
+                    imagenes.Cancelar();
                     responder(QStringLiteral("SUELTO"));
                 } else {
                     responder(QStringLiteral("ERROR orden desconocida"));
