@@ -89,6 +89,7 @@ int main(int argc, char** argv)
     RegistrarPruebasDelCierre();
     RegistrarPruebasDelLibro();
     RegistrarPruebasDeFicha();
+    RegistrarPruebasDeImagenes();
     RegistrarPruebasDeImpresion();
     RegistrarPruebasDeInicio();
     RegistrarPruebasDeCopia();
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
         Memoria::Residente(), Memoria::Pico());
     TerminarPruebasDeImpresion();
     TerminarPruebasDeFicha();
+    TerminarPruebasDeImagenes();
     TerminarPruebasDelLibro();
     contexto.crudoPg.reset();
     contexto.basePg.reset();
