@@ -74,7 +74,6 @@ TCargarImagenes::TCargarImagenes(const QString& carpetaDelPrograma, QWidget* pad
     BotonDelArchivo = new QToolButton(this);
     BotonDelArchivo->setObjectName(QStringLiteral("BotonDelArchivo"));
     BotonDelArchivo->setText(QStringLiteral("..."));
-    BotonDelArchivo->setAccessibleName(QStringLiteral("Elegir archivo"));
     BotonDelArchivo->setToolTip(QStringLiteral("Elegir archivo"));
     BotonDelArchivo->setFixedWidth(24);
     connect(BotonDelArchivo, &QToolButton::clicked, this,
@@ -122,20 +121,31 @@ TCargarImagenes::TCargarImagenes(const QString& carpetaDelPrograma, QWidget* pad
     columna->addLayout(grilla, 1);
     columna->addWidget(barraBotones);
 
-    opSeleccionarImagen = dialogoDeArchivos(
-        this, QStringLiteral("opSeleccionarImagen"), QStringLiteral("Seleccionar imagen"),
-        carpetaDeImagenes_,
-        {QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp *.PNG "
-                        "*.JPG *.JPEG *.BMP *.GIF *.TIF *.TIFF)"),
-         QStringLiteral("Todos los archivos (*)")});
-    opSeleccionarVideo = dialogoDeArchivos(
-        this, QStringLiteral("opSeleccionarVideo"), QStringLiteral("Seleccionar video"),
-        carpetaDeVideos_,
-        {QStringLiteral("Videos (*.mp4 *.avi *.mkv *.mov *.mpg *.mpeg *.ogv *.webm *.wmv *.MP4 "
-                        "*.AVI *.MKV *.MOV *.MPG *.MPEG *.WMV)"),
-         QStringLiteral("Todos los archivos (*)")});
-
     PonerValores({QDate::currentDate(), {}, TTipoDeImagen::Foto, {}});
+}
+
+QFileDialog* TCargarImagenes::opSeleccionarImagen()
+{
+    if (!imagenes_)
+        imagenes_ = dialogoDeArchivos(
+            this, QStringLiteral("opSeleccionarImagen"), QStringLiteral("Seleccionar imagen"),
+            carpetaDeImagenes_,
+            {QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.bmp *.gif *.tif *.tiff *.webp *.PNG "
+                            "*.JPG *.JPEG *.BMP *.GIF *.TIF *.TIFF)"),
+             QStringLiteral("Todos los archivos (*)")});
+    return imagenes_;
+}
+
+QFileDialog* TCargarImagenes::opSeleccionarVideo()
+{
+    if (!videos_)
+        videos_ = dialogoDeArchivos(
+            this, QStringLiteral("opSeleccionarVideo"), QStringLiteral("Seleccionar video"),
+            carpetaDeVideos_,
+            {QStringLiteral("Videos (*.mp4 *.avi *.mkv *.mov *.mpg *.mpeg *.ogv *.webm *.wmv "
+                            "*.MP4 *.AVI *.MKV *.MOV *.MPG *.MPEG *.WMV)"),
+             QStringLiteral("Todos los archivos (*)")});
+    return videos_;
 }
 
 void TCargarImagenes::PonerValores(const TImagen& valores)
@@ -157,13 +167,8 @@ TImagen TCargarImagenes::Valores() const
 
 void TCargarImagenes::NombreDelArchivoButtonClick()
 {
-    QFileDialog* d = Video->isChecked() ? opSeleccionarVideo : opSeleccionarImagen;
-    // Until a file is chosen in it, a dialog opens in its media folder
-    // (made when the main window is first shown, after this dialog).
-    if (!d->property("usado").toBool())
-        d->setDirectory(d == opSeleccionarVideo ? carpetaDeVideos_ : carpetaDeImagenes_);
+    QFileDialog* d = Video->isChecked() ? opSeleccionarVideo() : opSeleccionarImagen();
     if (d->exec() != QDialog::Accepted || d->selectedFiles().isEmpty()) return;
-    d->setProperty("usado", true);
     NombreDelArchivo->setText(QDir::cleanPath(d->selectedFiles().constFirst()));
 }
 

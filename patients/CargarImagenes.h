@@ -35,8 +35,10 @@ public:
     QPlainTextEdit* DescripcionDeLaImagen;
     QPushButton* Aceptar;
     QPushButton* Cancelar;
-    QFileDialog* opSeleccionarImagen;
-    QFileDialog* opSeleccionarVideo;
+    // The picture-file and video-file dialogs, made when first needed (Qt's
+    // own dialog brings controls of its own that are not the program's).
+    QFileDialog* opSeleccionarImagen();
+    QFileDialog* opSeleccionarVideo();
 
     // Handlers, public so tests reach them by name.
     void NombreDelArchivoButtonClick();
@@ -47,4 +49,6 @@ public slots:
 private:
     QString carpetaDeImagenes_;
     QString carpetaDeVideos_;
+    QFileDialog* imagenes_ = nullptr;
+    QFileDialog* videos_ = nullptr;
 };

@@ -118,7 +118,7 @@ private slots:
             visto = true;
             QVERIFY(p.dialogo.Imagen->isChecked());
             QVERIFY(p.dialogo.NombreDelArchivo->text().isEmpty());
-            ElegirEn(p.dialogo.opSeleccionarImagen, png);
+            ElegirEn(p.dialogo.opSeleccionarImagen(), png);
             QTest::mouseClick(p.dialogo.BotonDelArchivo, Qt::LeftButton);
             QCOMPARE(p.dialogo.NombreDelArchivo->text(), png);
             p.dialogo.Fecha->setDate(QDate(2030, 4, 2));
@@ -181,7 +181,7 @@ private slots:
         // A video added under "Solo fotos".
         AlMostrarse(&p.dialogo, [&] {
             p.dialogo.Video->setChecked(true);
-            ElegirEn(p.dialogo.opSeleccionarVideo, p.Texto("c.ogv", "otro video"));
+            ElegirEn(p.dialogo.opSeleccionarVideo(), p.Texto("c.ogv", "otro video"));
             QTest::mouseClick(p.dialogo.BotonDelArchivo, Qt::LeftButton);
             QTest::mouseClick(p.dialogo.Aceptar, Qt::LeftButton);
         });
@@ -207,15 +207,15 @@ private slots:
         QTest::keyClick(d.NombreDelArchivo, Qt::Key_Backspace);
         QCOMPARE(d.NombreDelArchivo->text(), png);
 
-        for (QFileDialog* dialogo : {d.opSeleccionarImagen, d.opSeleccionarVideo}) {
-            (dialogo == d.opSeleccionarVideo ? d.Video : d.Imagen)->setChecked(true);
+        for (QFileDialog* dialogo : {d.opSeleccionarImagen(), d.opSeleccionarVideo()}) {
+            (dialogo == d.opSeleccionarVideo() ? d.Video : d.Imagen)->setChecked(true);
             bool abierto = false;
             AlMostrarse(dialogo, [&] {
                 abierto = true;
-                QCOMPARE(
-                    dialogo->directory().absolutePath(),
-                    QDir(p.f.Carpeta() + (dialogo == d.opSeleccionarVideo ? "Videos" : "Imagenes"))
-                        .absolutePath());
+                QCOMPARE(dialogo->directory().absolutePath(),
+                         QDir(p.f.Carpeta() +
+                              (dialogo == d.opSeleccionarVideo() ? "Videos" : "Imagenes"))
+                             .absolutePath());
                 Escribir(dialogo, p.Texto("no.ogv", "x"));
                 dialogo->reject();
             });
@@ -225,7 +225,7 @@ private slots:
         }
 
         const QString video = p.Texto("consulta.ogv", "video");
-        ElegirEn(d.opSeleccionarVideo, video);
+        ElegirEn(d.opSeleccionarVideo(), video);
         d.NombreDelArchivoButtonClick();
         QCOMPARE(d.NombreDelArchivo->text(), video);
 
@@ -394,6 +394,7 @@ private slots:
         // The double click asks for the main window's command; here the test
         // is the main window.
         p.panel.Modificar();
+        QCOMPARE(p.f.operador.mostrados, QStringList());
         QCOMPARE(p.f.Guardado("Imagenes", "ControlPaciente", perez, "Descripcion").toString(),
                  QString("Control"));
         QCOMPARE(p.f.Guardado("Imagenes", "ControlPaciente", perez, "Fecha").toDate(),
@@ -404,8 +405,11 @@ private slots:
             QCOMPARE(otra.Leer(), QString("LISTO"));
             QCOMPARE(otra.Pedir(QString("imagen %1").arg(perez)), QString("EDITANDO"));
             bool abierto = false;
-            AlMostrarse(&p.dialogo, [&] { abierto = true; });
+            // Waits no longer than the refusal: no timer may outlive the dialog.
+            AlMostrarse(
+                &p.dialogo, [&] { abierto = true; }, 0);
             p.panel.Modificar();
+            QTest::qWait(50);
             QVERIFY(!abierto);
             QCOMPARE(p.f.operador.mostrados,
                      QStringList{"El registro de la imagen esta siendo usado por otro usuario"});
