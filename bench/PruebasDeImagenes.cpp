@@ -45,8 +45,8 @@ struct TPanelDeImagenes
         const QString programa = carpeta.filePath(QStringLiteral("Programa")) + u'/';
         for (const char* sub : {"Datos", "Windows", "Imagenes", "Videos"})
             QDir().mkpath(programa + QLatin1String(sub));
-        auto base = std::make_unique<TBaseSqlite>(programa + QStringLiteral("Datos/Prelvo.db"),
-                                                  programa);
+        auto base =
+            std::make_unique<TBaseSqlite>(programa + QStringLiteral("Datos/Prelvo.db"), programa);
         Practica::CrearPracticaVacia(*base, QStringLiteral("Dra. Banco"), QStringLiteral("MP 1"));
         modulo = std::make_unique<TModulo>(std::move(base), programa,
                                            programa + QStringLiteral("Windows"));
@@ -64,9 +64,7 @@ struct TPanelDeImagenes
         LeerImagenEscalada(grandes.first(), QSize(316, 408), &motivo);
         lecturaMs = double(reloj.nsecsElapsed()) / 1e6;
 
-        conImagenes = agregarPaciente(QStringLiteral("Con"), [&](int i) {
-            return grandes[i % 2];
-        });
+        conImagenes = agregarPaciente(QStringLiteral("Con"), [&](int i) { return grandes[i % 2]; });
         sinImagenes = agregarPaciente(QStringLiteral("Sin"), [&](int i) {
             return programa + QStringLiteral("Imagenes/no-esta-%1.png").arg(i);
         });
@@ -90,8 +88,8 @@ struct TPanelDeImagenes
         p.Campo(Campos::Pacientes::Apellido).AsignarTexto(apellido);
         p.Grabar();
         for (int i = 0; i < FilasPorPaciente; ++i)
-            AgregarImagen(*modulo, {QDate(2030, 1, 1).addDays(i), archivo(i),
-                                    TTipoDeImagen::Foto, QString()});
+            AgregarImagen(*modulo, {QDate(2030, 1, 1).addDays(i), archivo(i), TTipoDeImagen::Foto,
+                                    QString()});
         return p.Campo(Campos::Pacientes::Control).ComoEntero();
     }
 

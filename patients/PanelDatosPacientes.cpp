@@ -7,6 +7,7 @@
 #include "EnlaceDeGrilla.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "FilasDelPaciente.h"
 #include "ListaDeOpciones.h"
 #include "ModeloDeDataSet.h"
 #include "Modulo.h"
@@ -383,9 +384,7 @@ void TPanelDatosPacientes::Modificar()
 
 QString TPanelDatosPacientes::SeleccionActiva() const
 {
-    const TTabla* t = modulo_.tPacientes;
-    if (!t->Activo() || (!t->TieneFila() && !t->EnEdicion())) return QStringLiteral(" ");
-    return u' ' + t->Campo(Campos::Pacientes::Paciente).ComoTexto();
+    return SeleccionDelPaciente(modulo_);
 }
 
 void TPanelDatosPacientes::Preparar()

@@ -5,6 +5,7 @@
 #include "EnlaceDeGrilla.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "FilasDelPaciente.h"
 #include "ImagenesDePacientes.h"
 #include "LectorDeImagenes.h"
 #include "ModeloDeDataSet.h"
@@ -200,9 +201,7 @@ bool TPanelImagenesPacientes::sinFilas() const
 
 QString TPanelImagenesPacientes::SeleccionActiva() const
 {
-    const TTabla* t = modulo_.tPacientes;
-    if (!t->Activo() || (!t->TieneFila() && !t->EnEdicion())) return QStringLiteral(" ");
-    return u' ' + t->Campo(Campos::Pacientes::Paciente).ComoTexto();
+    return SeleccionDelPaciente(modulo_);
 }
 
 void TPanelImagenesPacientes::Agregar()
@@ -282,14 +281,7 @@ void TPanelImagenesPacientes::Eliminar()
         TOperador::Actual().Aviso(SinFilasParaEliminar);
         return;
     }
-    if (!TOperador::Actual().Pregunta(PreguntaEliminar, false)) return;
-    TTabla& t = *modulo_.tImagenes;
-    try {
-        if (t.EnEdicion()) t.Cancelar();
-        t.Eliminar();
-    } catch (const ErrorDeBaseDeDatos&) {
-        TOperador::Actual().Aviso(ErrorAlEliminar);
-    }
+    EliminarConPregunta(*modulo_.tImagenes, PreguntaEliminar, ErrorAlEliminar);
 }
 
 void TPanelImagenesPacientes::aplicarFiltro()

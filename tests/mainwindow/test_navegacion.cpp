@@ -6,6 +6,8 @@
 #include "CerradorDeDialogos.h"
 
 #include "Formatos.h"
+#include "ImagenesDePacientes.h"
+#include "PanelImagenesPacientes.h"
 #include "PanelTurnos.h"
 #include "ProgramaDePrueba.h"
 #include "Utilidades.h"
@@ -154,11 +156,9 @@ private slots:
         QCOMPARE(f.Header1->text(), QString("Turnos"));
         QCOMPARE(f.Header2->text(), QString("Pacientes"));
         QCOMPARE(f.Header3->text(), QString("Caja"));
-        const QList<QPair<QToolButton*, QString>> navegacion = {{f.Button1, "Turnos"},
-                                                                {f.Button2, "Datos"},
-                                                                {f.Button3, "Historia"},
-                                                                {f.Button4, "Movimientos"},
-                                                                {f.Button5, "Cierre"}};
+        const QList<QPair<QToolButton*, QString>> navegacion = {
+            {f.Button1, "Turnos"},   {f.Button2, "Datos"},       {f.Button3, "Historia"},
+            {f.Button6, "Imagenes"}, {f.Button4, "Movimientos"}, {f.Button5, "Cierre"}};
         for (const auto& [boton, titulo] : navegacion) {
             QCOMPARE(boton->text(), titulo);
             // 60 by 60, wider only where the caption would not fit whole.
@@ -170,7 +170,7 @@ private slots:
         }
         // Only the open header's buttons show, and every header caption stays in view.
         QVERIFY(f.Button1->isVisible());
-        for (QToolButton* b : {f.Button2, f.Button3, f.Button4, f.Button5})
+        for (QToolButton* b : {f.Button2, f.Button3, f.Button6, f.Button4, f.Button5})
             QVERIFY(!b->isVisible());
         for (QPushButton* h : {f.Header1, f.Header2, f.Header3}) {
             QVERIFY(h->isVisible());
@@ -274,6 +274,9 @@ private slots:
         QTest::newRow("Historia") << "Header2"
                                   << "Button3" << false << " Pacientes - Historia"
                                   << " Gómez, Ana" << 2 << "pHistoriaPacientes";
+        QTest::newRow("Imagenes") << "Header2"
+                                  << "Button6" << false << " Pacientes - Imagenes"
+                                  << " Gómez, Ana" << 3 << "pImagenesPacientes";
         QTest::newRow("Movimientos sin cierres")
             << "Header3"
             << "Button4" << false << " Caja - Movimientos"
@@ -399,6 +402,12 @@ private slots:
             {"Historia/Eliminar", "Button3", "", "sbEliminar", "EliminarHistoria", "",
              "No existen registros de Historias Clinicas para eliminar"},
             {"Historia/Imprimir", "Button3", "", "sbImprimir", "", ""},
+            {"Imagenes/Agregar", "Button6", "", "sbAgregar", "AgregarImagen", ""},
+            {"Imagenes/Modificar", "Button6", "", "sbModificar", "ModificarImagen", "",
+             "No existen registros de Imagenes para modificar"},
+            {"Imagenes/Eliminar", "Button6", "", "sbEliminar", "EliminarImagen", "",
+             "No existen registros de Imagenes para eliminar"},
+            {"Imagenes/Imprimir", "Button6", "", "sbImprimir", "", ""},
             {"Movimientos/Agregar", "Button4", "", "sbAgregar", "AgregarMovimientoDeCaja",
              "TCargarCaja"},
             {"Movimientos/Modificar", "Button4", "", "sbModificar", "ModificarMovimientoDeCaja", "",
@@ -442,9 +451,10 @@ private slots:
         p.Mostrar();
         // The view "Cierre" opens the daily closing on its way.
         std::optional<TCerradorDeDialogos> alNavegar(std::in_place);
-        QPushButton* suCabecera = vista == "Button1"                         ? f.Header1
-                                  : vista == "Button2" || vista == "Button3" ? f.Header2
-                                                                             : f.Header3;
+        QPushButton* suCabecera = vista == "Button1" ? f.Header1
+                                  : vista == "Button2" || vista == "Button3" || vista == "Button6"
+                                      ? f.Header2
+                                      : f.Header3;
         if (!f.mxOutlookBar1->EstaAbierta(suCabecera)) Pulsar(suCabecera);
         Pulsar(f.findChild<QToolButton*>(vista));
         if (!cabecera.isEmpty()) Pulsar(f.findChild<QPushButton*>(cabecera));
@@ -532,6 +542,28 @@ private slots:
         DobleClic(grilla, celda);
         QCOMPARE(Tomadas(ramas), (QStringList{"AgregarTurno", "AgregarMovimientoDeCaja"}));
         QCOMPARE(cerrador.Abiertos, QStringList{"TCargarCaja"});
+    }
+
+    // A double click on a picture row is the toolbar's "Modificar": the
+    // row's dialog opens.
+    void dobleClicEnLaGrillaDeImagenes()
+    {
+        TProgramaDePrueba p;
+        AgregarPaciente(p.Modulo(), QStringLiteral("Gómez"), QStringLiteral("Ana"));
+        AgregarImagen(p.Modulo(), {QDate(2030, 1, 1), QStringLiteral("/no/esta.png"),
+                                   TTipoDeImagen::Foto, QString()});
+        TFormaPrincipal& f = p.Forma();
+        p.Mostrar();
+        Pulsar(f.Header2);
+        Pulsar(f.Button6);
+        QCOMPARE(f.VistaActiva, 3);
+        QTableView* grilla = f.pImagenesPacientes->GrillaImagenes;
+        QCOMPARE(grilla->model()->rowCount(), 1);
+        QSignalSpy ramas(&f, &TFormaPrincipal::RamaEjecutada);
+        TCerradorDeDialogos cerrador;
+        DobleClic(grilla, grilla->visualRect(grilla->model()->index(0, 1)).center());
+        QCOMPARE(Tomadas(ramas), QStringList{"ModificarImagen"});
+        QCOMPARE(cerrador.Abiertos, QStringList{"TCargarImagenes"});
     }
 
     // Every dialog opens in the middle of the screen, wherever the main

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class TModulo;
+class TTabla;
+
+// What the patient panels share about the selected patient and its rows.
+
+// The caption bar's text under "Pacientes": a blank and the patient's name,
+// or a blank alone when there is no patient.
+QString SeleccionDelPaciente(const TModulo& modulo);
+
+// Deletes the current row of a patient's detail table after asking
+// `pregunta` with Cancel as the default; an edit in progress is dropped
+// first. A failure is told with `error` and leaves the row.
+void EliminarConPregunta(TTabla& tabla, const QString& pregunta, const QString& error);
