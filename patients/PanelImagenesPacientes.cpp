@@ -208,9 +208,7 @@ void TPanelImagenesPacientes::Agregar()
 {
     if (!modulo_.tPacientes->TieneFila()) return;
     grabarDescripcion();
-    const TTipoDeImagen propuesto =
-        SoloVideos->isChecked() ? TTipoDeImagen::Video : TTipoDeImagen::Foto;
-    dialogo_.PonerValores({QDate::currentDate(), {}, propuesto, {}});
+    dialogo_.PonerValores({QDate::currentDate(), {}, TTipoDeImagen::Foto, {}});
     if (dialogo_.exec() != QDialog::Accepted) return;
     TImagen imagen = dialogo_.Valores();
     try {
