@@ -12,6 +12,20 @@ QString SeleccionDelPaciente(const TModulo& modulo)
     return u' ' + t->Campo(Campos::Pacientes::Paciente).ComoTexto();
 }
 
+void GrabarEdicion(TTabla& tabla, const QString& error)
+{
+    if (!tabla.Activo() || !tabla.EnEdicion()) return;
+    try {
+        tabla.Grabar();
+    } catch (const ErrorDeBaseDeDatos&) {
+        try {
+            tabla.Cancelar();
+        } catch (const ErrorDeBaseDeDatos&) {
+        }
+        TOperador::Actual().Aviso(error);
+    }
+}
+
 void EliminarConPregunta(TTabla& tabla, const QString& pregunta, const QString& error)
 {
     if (!TOperador::Actual().Pregunta(pregunta, false)) return;

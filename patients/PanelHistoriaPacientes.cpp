@@ -167,18 +167,7 @@ void TPanelHistoriaPacientes::dbHCtextoEnter()
 void TPanelHistoriaPacientes::dbHCtextoExit()
 {
     if (rechazado_) return;
-    TTabla& t = *modulo_.tHC;
-    if (!t.EnEdicion()) return;
-    try {
-        t.Grabar();
-    } catch (const ErrorDeBaseDeDatos&) {
-        // The entry keeps its stored text and no lock stays behind.
-        try {
-            t.Cancelar();
-        } catch (const ErrorDeBaseDeDatos&) {
-        }
-        TOperador::Actual().Aviso(ErrorAlGrabar);
-    }
+    GrabarEdicion(*modulo_.tHC, ErrorAlGrabar);
 }
 
 bool TPanelHistoriaPacientes::eventFilter(QObject* objeto, QEvent* evento)

@@ -410,17 +410,7 @@ void TPanelImagenesPacientes::videoFallido()
 
 void TPanelImagenesPacientes::grabarDescripcion()
 {
-    TTabla& t = *modulo_.tImagenes;
-    if (!t.Activo() || !t.EnEdicion()) return;
-    try {
-        t.Grabar();
-    } catch (const ErrorDeBaseDeDatos&) {
-        try {
-            t.Cancelar();
-        } catch (const ErrorDeBaseDeDatos&) {
-        }
-        TOperador::Actual().Aviso(ErrorAlGrabar);
-    }
+    GrabarEdicion(*modulo_.tImagenes, ErrorAlGrabar);
 }
 
 bool TPanelImagenesPacientes::eventFilter(QObject* objeto, QEvent* evento)
