@@ -1,5 +1,6 @@
 #include "CargarImagenes.h"
 
+#include "Formatos.h"
 #include "Operador.h"
 
 #include <QDateEdit>
@@ -64,6 +65,7 @@ TCargarImagenes::TCargarImagenes(const QString& carpetaDelPrograma, QWidget* pad
     Fecha = new QDateEdit(this);
     Fecha->setObjectName(QStringLiteral("Fecha"));
     Fecha->setCalendarPopup(true);
+    Fecha->setDisplayFormat(Formatos::FormatoFechaCorta());
 
     NombreDelArchivo = new QLineEdit(this);
     NombreDelArchivo->setObjectName(QStringLiteral("NombreDelArchivo"));

@@ -80,12 +80,15 @@ TPanelImagenesPacientes::TPanelImagenesPacientes(TModulo& modulo, TCargarImagene
     GrillaImagenes->setGeometry(4, 4, 330, 225);
     // The end of a path is its name: that is the part kept in view.
     GrillaImagenes->setTextElideMode(Qt::ElideLeft);
+    GrillaImagenes->setWordWrap(false);
+    GrillaImagenes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     using namespace Campos::Imagenes;
     auto* modelo =
         new TModeloDeDataSet(modulo_.tImagenes, {QString(Fecha), QString(Archivo)}, this);
     modelo->EstablecerTitulos({QStringLiteral("Fecha"), QStringLiteral("Nombre")});
     modelo->EstablecerAlineaciones({Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter});
     EnlazarGrilla(GrillaImagenes, modelo);
+    GrillaImagenes->setColumnWidth(0, 330 - 243 - 2 * GrillaImagenes->frameWidth());
     GrillaImagenes->setColumnWidth(1, 243);
 
     auto* panel12 = new QFrame(this);
@@ -102,7 +105,8 @@ TPanelImagenesPacientes::TPanelImagenesPacientes(TModulo& modulo, TCargarImagene
     auto* mostrar = new QLabel(QStringLiteral("Mostar:"), panel12);
     mostrar->setBuddy(SoloFotos);
     auto* fila12 = new QHBoxLayout(panel12);
-    fila12->setContentsMargins(4, 0, 4, 0);
+    fila12->setContentsMargins(3, 0, 2, 0);
+    fila12->setSpacing(3);
     for (QWidget* w : std::initializer_list<QWidget*>{mostrar, SoloFotos, SoloVideos, FotosYVideos})
         fila12->addWidget(w);
     for (QRadioButton* r : {SoloFotos, SoloVideos, FotosYVideos})
