@@ -35,6 +35,10 @@ void TerminarPruebasDeImpresion();
 // onto images.
 void RegistrarPruebasDeReporteDeCaja();
 void TerminarPruebasDeReporteDeCaja();
+// The pictures panel, on SQLite only: a row down its list while
+// 40-megapixel pictures are read, beside the same step with no picture.
+void RegistrarPruebasDeImagenes();
+void TerminarPruebasDeImagenes();
 // From launching the program to the first paint of the day book's grid, on
 // practices of ten years and of one year, beside a plain Qt program.
 void RegistrarPruebasDeInicio();

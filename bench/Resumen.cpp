@@ -90,7 +90,7 @@ bool empiezaCon(const std::string& s, const char* prefijo)
 bool esAjeno(const std::string& lado)
 {
     return empiezaCon(lado, "SQLite") || empiezaCon(lado, "PostgreSQL") || lado == "Qt" ||
-           lado == "QImage" || empiezaCon(lado, "cp");
+           lado == "QImage" || empiezaCon(lado, "cp") || lado == "SinImagenes";
 }
 
 } // namespace
@@ -124,7 +124,7 @@ void TResumen::ImprimirRazones() const
         if (esAjeno(m.lado)) continue;
         const TMedida* gemela = nullptr;
         for (const char* otro : {"Qt", empiezaCon(m.lado, "PrelvoPG") ? "PostgreSQL" : "SQLite",
-                                 "QImage", "PostgreSQL", "cp", "cp+sync"}) {
+                                 "QImage", "PostgreSQL", "cp", "cp+sync", "SinImagenes"}) {
             for (const TMedida& g : medidas_)
                 if (g.operacion == m.operacion && g.lado == otro) gemela = &g;
             if (gemela) break;
@@ -150,7 +150,7 @@ void TResumen::ImprimirRazones() const
     // The engine's side written another way (the same query on another column).
     for (const TMedida& m : medidas_)
         if (esAjeno(m.lado) && m.lado != "SQLite" && m.lado != "PostgreSQL" && m.lado != "Qt" &&
-            m.lado != "QImage")
+            m.lado != "QImage" && m.lado != "SinImagenes")
             std::printf("%s %s %11s %s\n", alIzquierda(m.operacion, 20).c_str(),
                         alIzquierda(m.lado, 24).c_str(), "",
                         alDerecha(legible(m.nanosegundos), 11).c_str());

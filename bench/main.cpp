@@ -89,6 +89,7 @@ int main(int argc, char** argv)
     RegistrarPruebasDelCierre();
     RegistrarPruebasDelLibro();
     RegistrarPruebasDeFicha();
+    RegistrarPruebasDeImagenes();
     RegistrarPruebasDeImpresion();
     RegistrarPruebasDeReporteDeCaja();
     RegistrarPruebasDeInicio();
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
     TerminarPruebasDeReporteDeCaja();
     TerminarPruebasDeImpresion();
     TerminarPruebasDeFicha();
+    TerminarPruebasDeImagenes();
     TerminarPruebasDelLibro();
     contexto.crudoPg.reset();
     contexto.basePg.reset();

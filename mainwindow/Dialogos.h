@@ -5,6 +5,7 @@ class TBorrarPaciente;
 class TCargarCaja;
 class TCargarComunicacion;
 class TCargarDireccion;
+class TCargarImagenes;
 class TCerrarCaja;
 class TCargarTurno;
 class TImprimirCaja;
@@ -40,6 +41,6 @@ struct TDialogos
     TReporteCajaMes* ReporteCajaMes = nullptr;
     TImprimirCaja* ImprimirCaja = nullptr;
     TNuevaHC* NuevaHC = nullptr;
-    // Then the images and videos dialog.
+    TCargarImagenes* CargarImagenes = nullptr;
     TCopiarSistema* CopiarSistema = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "PanelDatosPacientes.h"
 #include "PanelDirectorio.h"
 #include "PanelHistoriaPacientes.h"
+#include "PanelImagenesPacientes.h"
 #include "PanelTurnos.h"
 #include "PanelesProvisorios.h"
 #include "ReporteCaja.h"
@@ -138,6 +139,8 @@ void TFormaPrincipal::crearBarraDeNavegacion()
                     QStringLiteral("x-office-address-book"), &F::Button2Click);
     Button3 = boton(Header2, QStringLiteral("Button3"), QStringLiteral("Historia"),
                     QStringLiteral("x-office-document"), &F::Button3Click);
+    Button6 = boton(Header2, QStringLiteral("Button6"), QStringLiteral("Imagenes"),
+                    QStringLiteral("image-x-generic"), &F::Button6Click);
     Button4 = boton(Header3, QStringLiteral("Button4"), QStringLiteral("Movimientos"),
                     QStringLiteral("accessories-calculator"), &F::Button4Click);
     Button5 = boton(Header3, QStringLiteral("Button5"), QStringLiteral("Cierre"),
@@ -150,7 +153,7 @@ void TFormaPrincipal::crearBarraDeNavegacion()
         {QStringLiteral("Tarjetas"), QStringLiteral("x-office-spreadsheet")}};
     for (const auto& [titulo, icono] : directorios) {
         QToolButton* b =
-            boton(Header4, QStringLiteral("Button%1").arg(6 + BotonesDeDirectorios.size()), titulo,
+            boton(Header4, QStringLiteral("Button%1").arg(7 + BotonesDeDirectorios.size()), titulo,
                   icono, nullptr);
         connect(b, &QToolButton::clicked, this, [this, titulo] {
             CambiarCabecera();
@@ -217,7 +220,9 @@ void TFormaPrincipal::crearPaneles(TModulo& modulo)
         AgregarPanel(new TPanelHistoriaPacientes(modulo, *dialogos_.NuevaHC), {{Pacientes, 2}});
     pOdontogramaPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pOdontogramaPacientes")));
     pOdontogramaPacientes->setFrameStyle(QFrame::Box | QFrame::Plain);
-    pImagenesPacientes = AgregarPanel(new TPanelVacio(QStringLiteral("pImagenesPacientes")));
+    pImagenesPacientes = AgregarPanel(
+        new TPanelImagenesPacientes(modulo, *dialogos_.CargarImagenes, modulo.CarpetaDelPrograma()),
+        {{Pacientes, 3}});
     auto conLeyenda = [this](const char* leyenda) {
         const QString texto = QString::fromLatin1(leyenda);
         return AgregarPanel(new TPanelVacio(u'p' + texto, {}, texto));
@@ -378,6 +383,12 @@ void TFormaPrincipal::Button3Click()
 {
     CambiarCabecera();
     Outlook1ItemClick(QStringLiteral("Historia"));
+}
+
+void TFormaPrincipal::Button6Click()
+{
+    CambiarCabecera();
+    Outlook1ItemClick(QStringLiteral("Imagenes"));
 }
 
 void TFormaPrincipal::Button4Click()

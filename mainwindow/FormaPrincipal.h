@@ -14,6 +14,7 @@ class TModulo;
 class TPanelDatosPacientes;
 class TPanelDirectorio;
 class TPanelHistoriaPacientes;
+class TPanelImagenesPacientes;
 class TPanelTurnos;
 class QFrame;
 class QLabel;
@@ -40,7 +41,7 @@ public:
 
     // The program folder, with its trailing separator; set when first shown.
     QString CarpetaDelSistema;
-    // 1 for the open header's first button, 2 for its second.
+    // 1 for the open header's first button, 2 for its second, 3 for its third.
     int VistaActiva = 0;
 
     // The caption of the open navigation header.
@@ -86,6 +87,7 @@ public:
     QToolButton* Button1;
     QToolButton* Button2;
     QToolButton* Button3;
+    QToolButton* Button6;
     QToolButton* Button4;
     QToolButton* Button5;
     // Under "Directorios": laboratories, health insurers, suppliers, card issuers.
@@ -101,7 +103,7 @@ public:
     TPanelDatosPacientes* pDatosPacientes = nullptr;
     TPanelHistoriaPacientes* pHistoriaPacientes = nullptr;
     TPanelDeTrabajo* pOdontogramaPacientes = nullptr;
-    TPanelDeTrabajo* pImagenesPacientes = nullptr;
+    TPanelImagenesPacientes* pImagenesPacientes = nullptr;
     TPanelDeTrabajo* pCtaCtePacientes = nullptr;
     TPanelDeTrabajo* pMovimientosCaja = nullptr;
     TPanelDirectorio* pDatosLaboratorios = nullptr;
@@ -130,6 +132,7 @@ public:
     void Button3Click();
     void Button4Click();
     void Button5Click();
+    void Button6Click();
     void sbAgregarClick();
     void sbModificarClick();
     void sbEliminarClick();

@@ -5,6 +5,7 @@
 #include "CargarCaja.h"
 #include "CargarComunicacion.h"
 #include "CargarDireccion.h"
+#include "CargarImagenes.h"
 #include "CargarTurno.h"
 #include "CerrarCaja.h"
 #include "CopiarSistema.h"
@@ -44,7 +45,7 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     d.ReporteCajaMes = new TReporteCajaMes(*Modulo, *d.VistaPrevia, forma);
     d.ImprimirCaja = new TImprimirCaja(*Modulo, *d.ReporteCaja, *d.ReporteCajaMes, forma);
     d.NuevaHC = new TNuevaHC(forma);
-    // Still to come: the images and videos dialog, before the backup dialog.
+    d.CargarImagenes = new TCargarImagenes(Modulo->CarpetaDelPrograma(), forma);
     d.CopiarSistema = new TCopiarSistema(carpetaDelSistema, carpetaWindows, forma);
     forma->Enlazar(*Modulo, Dialogos);
 }

@@ -9,6 +9,7 @@
 #include "EnlaceDeGrilla.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "FilasDelPaciente.h"
 #include "ListaDeOpciones.h"
 #include "ModeloDeDataSet.h"
 #include "Modulo.h"
@@ -412,9 +413,7 @@ void TPanelDatosPacientes::Eliminar()
 
 QString TPanelDatosPacientes::SeleccionActiva() const
 {
-    const TTabla* t = modulo_.tPacientes;
-    if (!t->Activo() || (!t->TieneFila() && !t->EnEdicion())) return QStringLiteral(" ");
-    return u' ' + t->Campo(Campos::Pacientes::Paciente).ComoTexto();
+    return SeleccionDelPaciente(modulo_);
 }
 
 void TPanelDatosPacientes::Preparar()

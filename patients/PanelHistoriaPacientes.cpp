@@ -3,6 +3,7 @@
 #include "EnlaceDeCampo.h"
 #include "EnlaceDeGrilla.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "FilasDelPaciente.h"
 #include "ModeloDeDataSet.h"
 #include "Modulo.h"
 #include "NuevaHC.h"
@@ -89,9 +90,7 @@ bool TPanelHistoriaPacientes::sinEntradas() const
 
 QString TPanelHistoriaPacientes::SeleccionActiva() const
 {
-    const TTabla* t = modulo_.tPacientes;
-    if (!t->Activo() || (!t->TieneFila() && !t->EnEdicion())) return QStringLiteral(" ");
-    return u' ' + t->Campo(Campos::Pacientes::Paciente).ComoTexto();
+    return SeleccionDelPaciente(modulo_);
 }
 
 void TPanelHistoriaPacientes::Agregar()
@@ -143,15 +142,7 @@ void TPanelHistoriaPacientes::Eliminar()
         TOperador::Actual().Aviso(SinEntradasParaEliminar);
         return;
     }
-    if (!TOperador::Actual().Pregunta(PreguntaEliminar, false)) return;
-    TTabla& t = *modulo_.tHC;
-    try {
-        // An entry being written is saved or dropped first, its lock with it.
-        if (t.EnEdicion()) t.Cancelar();
-        t.Eliminar();
-    } catch (const ErrorDeBaseDeDatos&) {
-        TOperador::Actual().Aviso(ErrorAlEliminar);
-    }
+    EliminarConPregunta(*modulo_.tHC, PreguntaEliminar, ErrorAlEliminar);
 }
 
 void TPanelHistoriaPacientes::dbHCtextoEnter()
@@ -176,18 +167,7 @@ void TPanelHistoriaPacientes::dbHCtextoEnter()
 void TPanelHistoriaPacientes::dbHCtextoExit()
 {
     if (rechazado_) return;
-    TTabla& t = *modulo_.tHC;
-    if (!t.EnEdicion()) return;
-    try {
-        t.Grabar();
-    } catch (const ErrorDeBaseDeDatos&) {
-        // The entry keeps its stored text and no lock stays behind.
-        try {
-            t.Cancelar();
-        } catch (const ErrorDeBaseDeDatos&) {
-        }
-        TOperador::Actual().Aviso(ErrorAlGrabar);
-    }
+    GrabarEdicion(*modulo_.tHC, ErrorAlGrabar);
 }
 
 bool TPanelHistoriaPacientes::eventFilter(QObject* objeto, QEvent* evento)

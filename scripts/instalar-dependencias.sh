@@ -6,6 +6,8 @@ set -euo pipefail
 paquetes=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
+    qt6-multimedia-dev libqt6multimediawidgets6 gstreamer1.0-plugins-base
+    gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-tools
     libsqlite3-dev sqlite3 libpq-dev postgresql postgresql-client
     libbenchmark-dev libgtest-dev
     xvfb xauth fonts-liberation2 fonts-dejavu-core adwaita-icon-theme qt6-translations-l10n

@@ -108,7 +108,10 @@ TTabla::Limites TTabla::limites() const
     }
     if (hayRango_) acotar(prefijo(rangoDesde_), ClaveDeOrden::Sucesor(prefijo(rangoHasta_)));
     if (!l.hasta.isEmpty() && l.desde >= l.hasta) l.vacio = true;
-    if (filtrado_ && !campoFiltro_.isEmpty()) {
+    if (filtrado_ && !campoFiltro_.isEmpty() && !valorFiltro_.isNull()) {
+        l.otras += QStringLiteral(" AND %1 = ?").arg(TBaseDeDatos::Id(campoFiltro_));
+        l.parametros << Base().AValorSql(Campo(campoFiltro_).Tipo(), valorFiltro_);
+    } else if (filtrado_ && !campoFiltro_.isEmpty()) {
         // Only text can hold blanks; any other field is blank when it has no value.
         const TipoCampo tipo = Campo(campoFiltro_).Tipo();
         l.otras += (tipo == TipoCampo::Texto || tipo == TipoCampo::Memo
@@ -433,8 +436,18 @@ void TTabla::CancelarRango()
 
 void TTabla::DefinirFiltroCampoEnBlanco(const QString& campo)
 {
+    DefinirFiltroCampoIgual(campo, QVariant());
+}
+
+void TTabla::DefinirFiltroCampoIgual(const QString& campo, const QVariant& valor)
+{
     Campo(campo); // must exist
+    AvisoDiferido aviso(*this);
+    const bool aplicar = Activo() && filtrado_;
+    if (aplicar) salirDeFila(false);
     campoFiltro_ = campo;
+    valorFiltro_ = valor;
+    if (aplicar) reubicarAlPrincipio();
 }
 
 void TTabla::EstablecerFiltrado(bool filtrado)

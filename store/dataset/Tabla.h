@@ -37,8 +37,11 @@ public:
     void CancelarRango();
     bool HayRango() const { return hayRango_; }
 
-    // The record filter: with it on, only rows whose field `campo` is blank.
+    // The record filter: with it on, only rows whose field `campo` is blank,
+    // or, as the second form defines it, equals `valor`. Defining it again
+    // while it is on shows the rows of the new filter at once.
     void DefinirFiltroCampoEnBlanco(const QString& campo);
+    void DefinirFiltroCampoIgual(const QString& campo, const QVariant& valor);
     void EstablecerFiltrado(bool filtrado);
     bool Filtrado() const { return filtrado_; }
 
@@ -108,6 +111,7 @@ private:
     QVariantList rangoDesde_, rangoHasta_;
     bool filtrado_ = false;
     QString campoFiltro_;
+    QVariant valorFiltro_; // null: the field must be blank
     TDataSource* maestro_ = nullptr;
     QString campoMaestro_, campoDetalle_;
     QMetaObject::Connection conexionMaestro_;

@@ -197,8 +197,9 @@ private slots:
             fallas << revisarVentana(v);
         }
         QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
-        for (const char* esperada : {"FormaPrincipal", "Seteos", "SeleccionarPaciente",
-                                     "CargarTurno", "AboutBox", "CopiarSistema", "PrimerInicio"})
+        for (const char* esperada :
+             {"FormaPrincipal", "Seteos", "SeleccionarPaciente", "CargarTurno", "AboutBox",
+              "CopiarSistema", "PrimerInicio", "CargarImagenes"})
             QVERIFY2(nombres.contains(esperada), esperada);
     }
 };

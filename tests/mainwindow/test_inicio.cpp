@@ -132,8 +132,9 @@ private slots:
     }
 
     // A practice on the embedded engine never loads the server's client
-    // library nor what it brings (TLS, Kerberos, LDAP): the running program's
-    // memory map is watched from start to end.
+    // library nor what it brings (TLS, LDAP): the running program's memory
+    // map is watched from start to end. (Kerberos is not watched: Qt's
+    // network library, which the video player brings, links it.)
     void sinElClienteDelServidor()
     {
         QTemporaryDir carpeta;
@@ -146,7 +147,7 @@ private slots:
             QFile mapa(QStringLiteral("/proc/%1/maps").arg(pid));
             if (!mapa.open(QIODevice::ReadOnly)) return;
             for (const QByteArray& linea : mapa.readAll().split('\n'))
-                for (const char* biblioteca : {"libpq.so", "libssl.so", "libkrb5.so", "libldap"})
+                for (const char* biblioteca : {"libpq.so", "libssl.so", "libldap"})
                     if (linea.contains(biblioteca) && !cargadas.contains(biblioteca))
                         cargadas << biblioteca;
         });

@@ -6,6 +6,8 @@
 #include "CerradorDeDialogos.h"
 
 #include "Formatos.h"
+#include "ImagenesDePacientes.h"
+#include "PanelImagenesPacientes.h"
 #include "PanelTurnos.h"
 #include "ProgramaDePrueba.h"
 #include "Utilidades.h"
@@ -159,6 +161,7 @@ private slots:
             {f.Button1, "Turnos"},
             {f.Button2, "Datos"},
             {f.Button3, "Historia"},
+            {f.Button6, "Imagenes"},
             {f.Button4, "Movimientos"},
             {f.Button5, "Cierre"},
             {f.BotonesDeDirectorios[0], "Laboratorios"},
@@ -176,7 +179,7 @@ private slots:
         }
         // Only the open header's buttons show, and every header caption stays in view.
         QVERIFY(f.Button1->isVisible());
-        for (QToolButton* b : {f.Button2, f.Button3, f.Button4, f.Button5})
+        for (QToolButton* b : {f.Button2, f.Button3, f.Button6, f.Button4, f.Button5})
             QVERIFY(!b->isVisible());
         for (QPushButton* h : {f.Header1, f.Header2, f.Header3, f.Header4}) {
             QVERIFY(h->isVisible());
@@ -280,6 +283,9 @@ private slots:
         QTest::newRow("Historia") << "Header2"
                                   << "Button3" << false << " Pacientes - Historia"
                                   << " Gómez, Ana" << 2 << "pHistoriaPacientes";
+        QTest::newRow("Imagenes") << "Header2"
+                                  << "Button6" << false << " Pacientes - Imagenes"
+                                  << " Gómez, Ana" << 3 << "pImagenesPacientes";
         QTest::newRow("Movimientos sin cierres")
             << "Header3"
             << "Button4" << false << " Caja - Movimientos"
@@ -295,10 +301,10 @@ private slots:
                                        Formatos::TextoDeFecha(QDate(2024, 3, 2))
                                 << 2 << "pMovimientosCaja";
         QTest::newRow("Laboratorios") << "Header4"
-                                      << "Button6" << false << " Directorios - Laboratorios"
+                                      << "Button7" << false << " Directorios - Laboratorios"
                                       << " " << 1 << "pDatosLaboratorios";
         QTest::newRow("Tarjetas") << "Header4"
-                                  << "Button9" << false << " Directorios - Tarjetas"
+                                  << "Button10" << false << " Directorios - Tarjetas"
                                   << " " << 4 << "pDatosTarjetas";
     }
     void navegar()
@@ -412,6 +418,12 @@ private slots:
             {"Historia/Eliminar", "Button3", "", "sbEliminar", "EliminarHistoria", "",
              "No existen registros de Historias Clinicas para eliminar"},
             {"Historia/Imprimir", "Button3", "", "sbImprimir", "", ""},
+            {"Imagenes/Agregar", "Button6", "", "sbAgregar", "AgregarImagen", ""},
+            {"Imagenes/Modificar", "Button6", "", "sbModificar", "ModificarImagen", "",
+             "No existen registros de Imagenes para modificar"},
+            {"Imagenes/Eliminar", "Button6", "", "sbEliminar", "EliminarImagen", "",
+             "No existen registros de Imagenes para eliminar"},
+            {"Imagenes/Imprimir", "Button6", "", "sbImprimir", "", ""},
             {"Movimientos/Agregar", "Button4", "", "sbAgregar", "AgregarMovimientoDeCaja",
              "TCargarCaja"},
             {"Movimientos/Modificar", "Button4", "", "sbModificar", "ModificarMovimientoDeCaja", "",
@@ -426,11 +438,11 @@ private slots:
             {"Cierre/Eliminar", "Button5", "", "sbEliminar", "EliminarMovimientoDeCaja", "",
              "No existen registros de Caja para eliminar"},
             {"Cierre/Imprimir", "Button5", "", "sbImprimir", "ImprimirCaja", "TImprimirCaja"},
-            {"Obras sociales/Agregar", "Button7", "", "sbAgregar", "AgregarObraSocial", ""},
-            {"Obras sociales/Modificar", "Button7", "", "sbModificar", "", ""},
-            {"Obras sociales/Eliminar", "Button7", "", "sbEliminar", "EliminarObraSocial", "",
+            {"Obras sociales/Agregar", "Button8", "", "sbAgregar", "AgregarObraSocial", ""},
+            {"Obras sociales/Modificar", "Button8", "", "sbModificar", "", ""},
+            {"Obras sociales/Eliminar", "Button8", "", "sbEliminar", "EliminarObraSocial", "",
              "No existen registros de Obras sociales para eliminar"},
-            {"Proveedores/Imprimir", "Button8", "", "sbImprimir", "", ""},
+            {"Proveedores/Imprimir", "Button9", "", "sbImprimir", "", ""},
             // A header opened by a click takes the commands over; under
             // "Pacientes" the view number left by the last button decides.
             {"Turnos, cabecera Caja/Agregar", "Button1", "Header3", "sbAgregar",
@@ -460,8 +472,9 @@ private slots:
         p.Mostrar();
         // The view "Cierre" opens the daily closing on its way.
         std::optional<TCerradorDeDialogos> alNavegar(std::in_place);
-        QPushButton* suCabecera = vista == "Button1"                         ? f.Header1
-                                  : vista == "Button2" || vista == "Button3" ? f.Header2
+        QPushButton* suCabecera = vista == "Button1" ? f.Header1
+                                  : vista == "Button2" || vista == "Button3" || vista == "Button6"
+                                      ? f.Header2
                                   : vista == "Button4" || vista == "Button5" ? f.Header3
                                                                              : f.Header4;
         if (!f.mxOutlookBar1->EstaAbierta(suCabecera)) Pulsar(suCabecera);
@@ -551,6 +564,28 @@ private slots:
         DobleClic(grilla, celda);
         QCOMPARE(Tomadas(ramas), (QStringList{"AgregarTurno", "AgregarMovimientoDeCaja"}));
         QCOMPARE(cerrador.Abiertos, QStringList{"TCargarCaja"});
+    }
+
+    // A double click on a picture row is the toolbar's "Modificar": the
+    // row's dialog opens.
+    void dobleClicEnLaGrillaDeImagenes()
+    {
+        TProgramaDePrueba p;
+        AgregarPaciente(p.Modulo(), QStringLiteral("Gómez"), QStringLiteral("Ana"));
+        AgregarImagen(p.Modulo(), {QDate(2030, 1, 1), QStringLiteral("/no/esta.png"),
+                                   TTipoDeImagen::Foto, QString()});
+        TFormaPrincipal& f = p.Forma();
+        p.Mostrar();
+        Pulsar(f.Header2);
+        Pulsar(f.Button6);
+        QCOMPARE(f.VistaActiva, 3);
+        QTableView* grilla = f.pImagenesPacientes->GrillaImagenes;
+        QCOMPARE(grilla->model()->rowCount(), 1);
+        QSignalSpy ramas(&f, &TFormaPrincipal::RamaEjecutada);
+        TCerradorDeDialogos cerrador;
+        DobleClic(grilla, grilla->visualRect(grilla->model()->index(0, 1)).center());
+        QCOMPARE(Tomadas(ramas), QStringList{"ModificarImagen"});
+        QCOMPARE(cerrador.Abiertos, QStringList{"TCargarImagenes"});
     }
 
     // Every dialog opens in the middle of the screen, wherever the main

@@ -1,0 +1,152 @@
+#include "ImagenesDePacientes.h"
+
+#include "ArchivosCompletos.h"
+#include "Campos.h"
+#include "ErrorDeArchivo.h"
+#include "ErrorDeBaseDeDatos.h"
+#include "Modulo.h"
+#include "SiguienteControl.h"
+#include "Tabla.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+// Room kept at the end of a shortened name for " (nnn)".
+constexpr int RoomForNumber = 6;
+
+bool mismoContenido(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    if (fa.size() != fb.size()) return false;
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return false;
+    constexpr qint64 Bloque = 1 << 20;
+    while (!fa.atEnd()) {
+        if (fa.read(Bloque) != fb.read(Bloque)) return false;
+    }
+    return true;
+}
+
+QString nombreConNumero(const QString& base, const QString& sufijo, int numero)
+{
+    const QString punto = sufijo.isEmpty() ? QString() : u'.' + sufijo;
+    if (numero == 1) return base + punto;
+    return QStringLiteral("%1 (%2)%3").arg(base).arg(numero).arg(punto);
+}
+
+void cancelarSinError(TTabla& t)
+{
+    try {
+        if (t.EnEdicion()) t.Cancelar();
+    } catch (const ErrorDeBaseDeDatos&) {
+    }
+}
+
+void asignar(TTabla& t, const TImagen& i)
+{
+    using namespace Campos::Imagenes;
+    t.Campo(Fecha).AsignarFecha(i.fecha);
+    t.Campo(Archivo).AsignarTexto(i.archivo);
+    t.Campo(Tipo).AsignarEntero(int(i.tipo));
+    t.Campo(Descripcion).AsignarTexto(i.descripcion);
+}
+
+} // namespace
+
+QString CarpetaDeMedios(const QString& carpetaDelPrograma, TTipoDeImagen tipo)
+{
+    return carpetaDelPrograma +
+           (tipo == TTipoDeImagen::Video ? QStringLiteral("Videos/") : QStringLiteral("Imagenes/"));
+}
+
+QString LlevarALaCarpeta(const QString& archivo, const QString& carpeta)
+{
+    const QFileInfo origen(archivo);
+    if (!origen.isFile())
+        throw ErrorDeArchivo(QStringLiteral("No se encuentra el archivo %1").arg(archivo));
+    const QString destino = QDir(carpeta).absolutePath() + u'/';
+    if (origen.canonicalPath() == QFileInfo(destino).canonicalFilePath() &&
+        origen.absoluteFilePath().size() <= LargoDeArchivo)
+        return origen.absoluteFilePath();
+    if (!QDir().mkpath(destino))
+        throw ErrorDeArchivo(QStringLiteral("No se puede crear la carpeta %1").arg(destino));
+
+    QString base = origen.completeBaseName();
+    QString sufijo = origen.suffix();
+    const int lugar = LargoDeArchivo - int(destino.size()) - RoomForNumber;
+    if (lugar < int(sufijo.size()) + 2)
+        throw ErrorDeArchivo(
+            QStringLiteral("La ruta de la carpeta %1 es demasiado larga").arg(destino));
+    if (sufijo.size() > 10) {
+        // Not an extension: a dot inside a long name.
+        sufijo.clear();
+        base = origen.fileName();
+    }
+    if (base.size() + sufijo.size() + 1 > lugar) base.truncate(lugar - int(sufijo.size()) - 1);
+    if (base.isEmpty()) base = QStringLiteral("archivo");
+
+    for (int numero = 1; numero < 1000; ++numero) {
+        const QString candidato = destino + nombreConNumero(base, sufijo, numero);
+        if (QFileInfo::exists(candidato)) {
+            if (mismoContenido(archivo, candidato)) return candidato;
+            continue;
+        }
+        // Copied under a hidden name, then linked to its name: the link fails
+        // when another copy of the program took the name meanwhile.
+        const QString temporal = ArchivosCompletos::NombreTemporal(candidato);
+        QFile entrada(archivo);
+        if (!entrada.copy(temporal)) {
+            QFile::remove(temporal);
+            throw ErrorDeArchivo(QStringLiteral("No se puede copiar el archivo %1 a la carpeta %2")
+                                     .arg(archivo, destino));
+        }
+        const QByteArray t = QFile::encodeName(temporal), c = QFile::encodeName(candidato);
+        const bool enlazado = ::link(t.constData(), c.constData()) == 0;
+        const int motivo = errno;
+        QFile::remove(temporal);
+        if (enlazado) return candidato;
+        if (motivo != EEXIST)
+            throw ErrorDeArchivo(
+                QStringLiteral("No se puede copiar el archivo %1 a la carpeta %2: %3")
+                    .arg(archivo, destino, ArchivosCompletos::MotivoDelSistema(motivo)));
+        if (mismoContenido(archivo, candidato)) return candidato;
+    }
+    throw ErrorDeArchivo(
+        QStringLiteral("No se puede copiar el archivo %1 a la carpeta %2").arg(archivo, destino));
+}
+
+int AgregarImagen(TModulo& modulo, const TImagen& imagen)
+{
+    TTabla& t = *modulo.tImagenes;
+    if (!modulo.tPacientes->TieneFila())
+        throw ErrorDeBaseDeDatos(QStringLiteral("No hay un paciente"));
+    const int paciente = modulo.tPacientes->Campo(Campos::Pacientes::Control).ComoEntero();
+    const int numero = SiguienteControl(*modulo.tControl, 1);
+    try {
+        t.Agregar();
+        t.Campo(Campos::Imagenes::Control).AsignarEntero(numero);
+        t.Campo(Campos::Imagenes::ControlPaciente).AsignarEntero(paciente);
+        asignar(t, imagen);
+        t.Grabar();
+    } catch (...) {
+        cancelarSinError(t);
+        throw;
+    }
+    return numero;
+}
+
+void ModificarImagen(TTabla& imagenes, const TImagen& imagen)
+{
+    imagenes.Editar();
+    try {
+        asignar(imagenes, imagen);
+        imagenes.Grabar();
+    } catch (...) {
+        cancelarSinError(imagenes);
+        throw;
+    }
+}
