@@ -112,6 +112,13 @@ void borrarHoy(const GeneradorDePractica::TPractica& practica)
     }
 }
 
+// What closing the last connection does: the log written back and emptied.
+void cerrarLimpio(const GeneradorDePractica::TPractica& practica)
+{
+    TSqliteCrudo crudo(practica.archivo);
+    crudo.Ejecutar("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
 long mediana(std::vector<long> v)
 {
     if (v.empty()) return 0;
@@ -131,6 +138,10 @@ void registrarInicio(const std::string& operacion, int anios)
     auto hacerLado = [e](int l) {
         TLadoIntercalado lado;
         lado.medir = [e, l](int) {
+            // A measured start ends abruptly, leaving the engine's log behind
+            // as a crash would; a start after a crash checks the file first.
+            // Every start measured here follows a clean close instead.
+            cerrarLimpio(e->practica);
             const TInicio i = arrancar(l == 0 ? e->nuestro : e->ajeno, e->configuracion);
             e->memoria[l].push_back(i.residenteKb);
             return i.segundos;

@@ -41,6 +41,31 @@ private:
     QTableView* grilla_;
 };
 
+// Wakes the grid's model the first time the grid shows.
+class TDespertador : public QObject
+{
+public:
+    TDespertador(QTableView* grilla, TModeloDeDataSet* modelo)
+        : QObject(grilla), grilla_(grilla), modelo_(modelo)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == grilla_ && evento->type() == QEvent::Show) {
+            grilla_->removeEventFilter(this);
+            modelo_->Despertar();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QTableView* grilla_;
+    TModeloDeDataSet* modelo_;
+};
+
 // Lines that show on white, on the pale bands and on the day book's grey
 // (the style draws them in a shade of the window colour, the same grey).
 class TEstiloDeGrilla : public QProxyStyle
@@ -54,10 +79,21 @@ public:
     }
 };
 
+bool dormirOcultas = false;
+
 } // namespace
+
+void DormirGrillasOcultas(bool dormir)
+{
+    dormirOcultas = dormir;
+}
 
 void EnlazarGrilla(QTableView* grilla, TModeloDeDataSet* modelo)
 {
+    if (dormirOcultas && !grilla->isVisible() && grilla->model() != modelo) {
+        modelo->Dormir();
+        grilla->installEventFilter(new TDespertador(grilla, modelo));
+    }
     grilla->setModel(modelo);
     grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     grilla->setSelectionMode(QAbstractItemView::SingleSelection);

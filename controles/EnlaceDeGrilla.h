@@ -12,3 +12,10 @@ class TModeloDeDataSet;
 // lines are drawn in a grey darker than any row colour. An error of the move
 // reaches the standard error box.
 void EnlazarGrilla(QTableView* grilla, TModeloDeDataSet* modelo);
+
+// From now on, a grid linked while hidden shows and reads no rows until it
+// first shows (its model sleeps until then). The program turns it on before
+// it makes its windows, all hidden behind the first one, so a start does not
+// count and read tables no one looks at; a grid used while hidden (a screen
+// driven without showing it) needs it off, as it starts.
+void DormirGrillasOcultas(bool dormir);

@@ -47,6 +47,13 @@ void TModeloDeDataSet::releer()
     alCambiarFila();
 }
 
+void TModeloDeDataSet::Despertar()
+{
+    if (!dormido_) return;
+    dormido_ = false;
+    releer();
+}
+
 void TModeloDeDataSet::olvidarFilas() const
 {
     filas_.clear();
@@ -86,6 +93,7 @@ void TModeloDeDataSet::ubicar() const
 
 void TModeloDeDataSet::alCambiarFila()
 {
+    if (dormido_) return;
     ubicar();
     const int anterior = actual_;
     if (!ds_->Activo() || !ds_->TieneFila() || ds_->Estado() == EstadoDataSet::Insercion) {
@@ -219,7 +227,7 @@ bool TModeloDeDataSet::PosicionesExactas() const
 
 int TModeloDeDataSet::rowCount(const QModelIndex& padre) const
 {
-    if (padre.isValid()) return 0;
+    if (padre.isValid() || dormido_) return 0;
     ubicar();
     return cantidad_;
 }
@@ -231,6 +239,7 @@ int TModeloDeDataSet::columnCount(const QModelIndex& padre) const
 
 int TModeloDeDataSet::FilaActual() const
 {
+    if (dormido_) return -1;
     ubicar();
     return actual_;
 }

@@ -56,6 +56,13 @@ public:
     // Walks the rest of the dataset's map now instead of while idle.
     void CompletarPosiciones();
 
+    // Asleep, the model shows no rows and reads nothing: a grid made at start
+    // and hidden behind another panel costs nothing until it first shows,
+    // however large its table. Waking reads the rows as a reset.
+    void Dormir() { dormido_ = true; }
+    void Despertar();
+    bool Dormido() const { return dormido_; }
+
     // How many rows the model has read from the engine since it was made.
     qint64 FilasLeidas() const { return filasLeidas_; }
 
@@ -85,6 +92,7 @@ private:
     QList<Qt::Alignment> alineaciones_;
     QVector<int> indices_;
     mutable bool porUbicar_ = true;
+    bool dormido_ = false;
     mutable int cantidad_ = 0;
     mutable bool posicionesExactas_ = true;
     mutable bool cantidadExacta_ = true;

@@ -9,6 +9,7 @@
 #include "CargarTurno.h"
 #include "CerrarCaja.h"
 #include "CopiarSistema.h"
+#include "EnlaceDeGrilla.h"
 #include "FormaPrincipal.h"
 #include "ImprimirCaja.h"
 #include "Modulo.h"
@@ -23,6 +24,7 @@
 TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelSistema,
                      const QString& carpetaWindows)
 {
+    DormirGrillasOcultas(true);
     FormaPrincipal = std::make_unique<TFormaPrincipal>();
     Modulo = std::make_unique<TModulo>(std::move(base), carpetaDelSistema, carpetaWindows);
     TFormaPrincipal* forma = FormaPrincipal.get();
