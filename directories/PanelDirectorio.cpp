@@ -220,7 +220,7 @@ void TPanelDirectorio::Agregar()
 void TPanelDirectorio::Eliminar()
 {
     TTabla& t = *directorio_.tabla;
-    if (!t.Activo() || (!t.TieneFila() && !t.EnEdicion())) {
+    if (!t.Activo() || t.Vacio()) {
         TOperador::Actual().Aviso(
             QStringLiteral("No existen registros de %1 para eliminar").arg(directorio_.plural));
         return;
@@ -267,7 +267,7 @@ void TPanelDirectorio::Eliminar()
 QString TPanelDirectorio::SeleccionActiva() const
 {
     const TTabla* t = directorio_.tabla;
-    if (!t->Activo() || (!t->TieneFila() && !t->EnEdicion())) return QStringLiteral(" ");
+    if (!t->Activo() || t->Vacio()) return QStringLiteral(" ");
     return u' ' + t->Campo(directorio_.campoNombre).ComoTexto();
 }
 

@@ -8,7 +8,7 @@
 QString SeleccionDelPaciente(const TModulo& modulo)
 {
     const TTabla* t = modulo.tPacientes;
-    if (!t->Activo() || (!t->TieneFila() && !t->EnEdicion())) return QStringLiteral(" ");
+    if (!t->Activo() || t->Vacio()) return QStringLiteral(" ");
     return u' ' + t->Campo(Campos::Pacientes::Paciente).ComoTexto();
 }
 

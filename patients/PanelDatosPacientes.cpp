@@ -368,7 +368,7 @@ void TPanelDatosPacientes::Modificar()
 {
     TTabla& t = *modulo_.tPacientes;
     AgregandoPaciente = false;
-    if (!t.Activo() || (!t.TieneFila() && !t.EnEdicion())) {
+    if (!t.Activo() || t.Vacio()) {
         TOperador::Actual().Aviso(MensajeSinPacientes);
         return;
     }
@@ -391,7 +391,7 @@ void TPanelDatosPacientes::Eliminar()
 {
     TTabla& t = *modulo_.tPacientes;
     AgregandoPaciente = false;
-    if (!t.Activo() || (!t.TieneFila() && !t.EnEdicion())) {
+    if (!t.Activo() || t.Vacio()) {
         TOperador::Actual().Aviso(MensajeSinPacientesParaEliminar);
         return;
     }

@@ -85,7 +85,7 @@ TPanelHistoriaPacientes::TPanelHistoriaPacientes(TModulo& modulo, TNuevaHC& nuev
 bool TPanelHistoriaPacientes::sinEntradas() const
 {
     const TTabla* t = modulo_.tHC;
-    return !t->Activo() || !modulo_.tPacientes->TieneFila() || (!t->TieneFila() && !t->EnEdicion());
+    return !t->Activo() || !modulo_.tPacientes->TieneFila() || t->Vacio();
 }
 
 QString TPanelHistoriaPacientes::SeleccionActiva() const
