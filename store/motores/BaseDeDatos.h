@@ -67,6 +67,9 @@ public:
     void Confirmar();
     void Deshacer();
     bool EnTransaccion() const { return profundidad_ > 0; }
+    // The session was lost and no operation has connected again yet: every
+    // lock it held is gone with it.
+    bool SesionPerdida() const { return conexionPerdida_; }
 
     TBloqueos& Bloqueos() { return *bloqueos_; }
 

@@ -9,6 +9,7 @@
 #include "SiguienteControl.h"
 #include "Tabla.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QtTest>
 #include <optional>
@@ -223,6 +224,34 @@ private slots:
                  QStringLiteral("María José"));
     }
 
+    // A copy whose session went while it held the counter table in a write
+    // transaction, and whose server is back by the time the transaction is
+    // undone, leaves the table free: letting go of it must not take it again
+    // on the new session, or no other copy could draw a number.
+    void contadoresLibresDespuesDeUnaTransaccionCortada()
+    {
+        {
+            TTransaccion transaccion(*base_);
+            TTabla control(*base_, QStringLiteral("Control.DB"));
+            control.AbrirExclusivo();
+            control.Primero();
+            control.Cerrar(); // held to the end of the transaction
+            QVERIFY2(servidor_->Reiniciar(), qPrintable(servidor_->Error()));
+            const auto error = intentar([&] { ProcesosValor(*base_, QStringLiteral("SELECT 1")); });
+            QVERIFY2(error.has_value(), "la sesión sobrevivió al reinicio");
+            QCOMPARE(error->tipo(), ErrorDeBaseDeDatos::Tipo::ConexionPerdida);
+        }
+        TProcesoAuxiliar otra(QStringLiteral("aux_editor"),
+                              {QStringLiteral("--postgres"), practica_->Conexion()});
+        QCOMPARE(otra.Leer(), QStringLiteral("LISTO"));
+        QCOMPARE(otra.Pedir(QStringLiteral("exclusivo Control.DB")), QStringLiteral("EXCLUSIVA"));
+        QCOMPARE(otra.Pedir(QStringLiteral("cerrar Control.DB")), QStringLiteral("CERRADA"));
+        QVERIFY(otra.Pedir(QStringLiteral("numero 1")).startsWith(u"NUMERO "));
+        // And this copy, connected again, draws the next one.
+        TTabla control(*base_, QStringLiteral("Control.DB"));
+        QVERIFY(SiguienteControl(control, 1) > 0);
+    }
+
     // Four copies drawing numbers while the server restarts under them, three
     // times: a copy whose session went in the middle of a number is told so
     // and draws again, and no number is ever handed out twice (a number handed
@@ -247,11 +276,19 @@ private slots:
         }
         std::vector<int> numeros;
         int perdidas = 0;
+        // Well inside the test's own time limit, so that copies that stop
+        // getting anywhere are reported with what they said.
+        const QDeadlineTimer limite(180000);
         for (auto& c : copias) {
-            for (QString linea = c->Leer(120000); !linea.startsWith(u"FIN");
-                 linea = c->Leer(120000)) {
-                QVERIFY2(!linea.isNull() && !linea.startsWith(u"ERROR"),
-                         qPrintable(linea + u' ' + c->Errores()));
+            const auto leer = [&] { return c->Leer(int(qMax<qint64>(1, limite.remainingTime()))); };
+            for (QString linea = leer(); !linea.startsWith(u"FIN"); linea = leer()) {
+                QVERIFY2(
+                    !linea.isNull() && !linea.startsWith(u"ERROR"),
+                    qPrintable(QStringLiteral("%1 (%2 números, %3 intentos perdidos) %4")
+                                   .arg(linea.isNull() ? QStringLiteral("sin respuesta") : linea)
+                                   .arg(numeros.size())
+                                   .arg(perdidas)
+                                   .arg(c->Errores())));
                 if (linea == u"PERDIDA")
                     ++perdidas;
                 else

@@ -42,6 +42,9 @@ bool TBloqueosPostgres::tomar(qint64 clave, bool compartida)
 
 void TBloqueosPostgres::soltar(qint64 clave, bool compartida)
 {
+    // Connecting again only to release would take the open tables again on
+    // the new session (see Reconectado), this one among them.
+    if (base_.SesionPerdida()) return;
     try {
         QSqlQuery& q =
             base_.Preparar(compartida ? QStringLiteral("SELECT pg_advisory_unlock_shared(?)")
@@ -109,8 +112,10 @@ void TBloqueosPostgres::CerrarTabla(int tabla, const void* duenio)
         return;
     }
     if (a.compartidas.isEmpty() && a.exclusiva == nullptr) {
-        soltar(claveDeTabla(tabla), !eraExclusiva);
+        // Forgotten before the release, so that a reconnection on the way
+        // never takes it again.
         tablas_.erase(it);
+        soltar(claveDeTabla(tabla), !eraExclusiva);
     }
 }
 
@@ -128,6 +133,10 @@ void TBloqueosPostgres::Reconectado()
     for (int tabla : abiertas) {
         auto it = tablas_.constFind(tabla);
         if (it == tablas_.constEnd()) continue;
+        if (it->exclusiva == nullptr && it->compartidas.isEmpty()) {
+            tablas_.remove(tabla);
+            continue;
+        }
         const bool exclusiva = it->exclusiva != nullptr;
         bool tomada = false;
         try {
