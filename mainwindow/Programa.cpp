@@ -29,7 +29,9 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     Modulo = std::make_unique<TModulo>(std::move(base), carpetaDelSistema, carpetaWindows);
     TFormaPrincipal* forma = FormaPrincipal.get();
     TDialogos& d = Dialogos;
-    d.Seteos = new TSeteos(*Modulo, carpetaDelSistema, carpetaWindows, forma);
+    d.Seteos = [this, forma, carpetaDelSistema, carpetaWindows] {
+        return new TSeteos(*Modulo, carpetaDelSistema, carpetaWindows, forma);
+    };
     // The patient picker goes before the appointment editor, which opens it.
     d.SeleccionarPaciente = new TSeleccionarPaciente(*Modulo, forma);
     d.CargarTurno =
@@ -44,8 +46,12 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
         new TCargarCaja(*Modulo, *d.SeleccionarPaciente, Modulo->CarpetaDelPrograma(), forma);
     d.CerrarCaja = new TCerrarCaja(*Modulo, forma);
     d.ReporteCaja = new TReporteCaja(*Modulo, *d.VistaPrevia, forma);
-    d.ReporteCajaMes = new TReporteCajaMes(*Modulo, *d.VistaPrevia, forma);
-    d.ImprimirCaja = new TImprimirCaja(*Modulo, *d.ReporteCaja, *d.ReporteCajaMes, forma);
+    d.ReporteCajaMes = [this, forma] {
+        return new TReporteCajaMes(*Modulo, *Dialogos.VistaPrevia, forma);
+    };
+    d.ImprimirCaja = [this, forma] {
+        return new TImprimirCaja(*Modulo, *Dialogos.ReporteCaja, *Dialogos.ReporteCajaMes, forma);
+    };
     d.NuevaHC = new TNuevaHC(forma);
     d.CargarImagenes = new TCargarImagenes(Modulo->CarpetaDelPrograma(), forma);
     d.CopiarSistema = new TCopiarSistema(carpetaDelSistema, carpetaWindows, forma);

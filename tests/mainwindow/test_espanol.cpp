@@ -184,6 +184,7 @@ private slots:
     {
         TProgramaDePrueba p;
         p.Mostrar();
+        HacerDialogosDiferidos(p.Programa->Dialogos);
         QList<QWidget*> ventanas{&p.Forma()};
         for (QDialog* d : p.Forma().findChildren<QDialog*>())
             ventanas << d;
