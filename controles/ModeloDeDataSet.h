@@ -61,7 +61,6 @@ public:
     // however large its table. Waking reads the rows as a reset.
     void Dormir() { dormido_ = true; }
     void Despertar();
-    bool Dormido() const { return dormido_; }
 
     // How many rows the model has read from the engine since it was made.
     qint64 FilasLeidas() const { return filasLeidas_; }

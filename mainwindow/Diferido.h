@@ -23,7 +23,6 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return estado_->hecho || estado_->hacer; }
-    bool Hecho() const { return estado_->hecho != nullptr; }
 
 private:
     struct Estado

@@ -11,9 +11,8 @@ class TModulo;
 
 // Every window of the program and its data module, each created once, in
 // the program's order (a few dialogs when first opened), and living to the
-// end. The main window goes first at
-// the end too, with the dialogs it carries; the data module then saves and
-// closes the tables.
+// end. The main window goes first at the end too, with the dialogs it
+// carries; the data module then saves and closes the tables.
 class TPrograma
 {
 public:

@@ -83,17 +83,20 @@ void TBloqueosPostgres::LiberarFila(int tabla, qint64 fila, const void* duenio)
 
 bool TBloqueosPostgres::AbrirTabla(int tabla, bool exclusiva, const void* duenio)
 {
-    Apertura& a = tablas_[tabla];
-    const bool libre = a.compartidas.isEmpty() && a.exclusiva == nullptr;
-    if (exclusiva) {
-        if (!libre) return a.exclusiva == duenio;
-        if (!tomar(claveDeTabla(tabla), false)) return false;
-        a.exclusiva = duenio;
-        return true;
+    auto it = tablas_.find(tabla);
+    if (it != tablas_.end()) {
+        if (exclusiva) return it->exclusiva == duenio;
+        if (it->exclusiva != nullptr) return false;
+    } else {
+        // Listed only once the server gave it: a refused or failed take
+        // leaves nothing for a reconnection to take again.
+        if (!tomar(claveDeTabla(tabla), !exclusiva)) return false;
+        it = tablas_.insert(tabla, Apertura{});
     }
-    if (a.exclusiva != nullptr) return false;
-    if (libre && !tomar(claveDeTabla(tabla), true)) return false;
-    a.compartidas[duenio] += 1;
+    if (exclusiva)
+        it->exclusiva = duenio;
+    else
+        it->compartidas[duenio] += 1;
     return true;
 }
 
@@ -133,10 +136,6 @@ void TBloqueosPostgres::Reconectado()
     for (int tabla : abiertas) {
         auto it = tablas_.constFind(tabla);
         if (it == tablas_.constEnd()) continue;
-        if (it->exclusiva == nullptr && it->compartidas.isEmpty()) {
-            tablas_.remove(tabla);
-            continue;
-        }
         const bool exclusiva = it->exclusiva != nullptr;
         bool tomada = false;
         try {
