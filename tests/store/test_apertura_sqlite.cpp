@@ -17,13 +17,14 @@ QByteArray Leer(const QString& ruta)
     return archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
 }
 
-// A copy that builds `dias` days and is killed before it closes the file:
-// its log stays beside the file, holding the days it told of.
+// A copy that builds `dias` days, waits, and is killed before it closes the
+// file: its log stays beside the file, holding exactly the days it told of.
 void DejarRegistro(const TPracticaDePrueba& practica, int ronda, int dias)
 {
     TProcesoAuxiliar escritor(QStringLiteral("aux_escritor"), practica.Argumentos()
                                                                   << QStringLiteral("dias")
-                                                                  << QString::number(ronda));
+                                                                  << QString::number(ronda)
+                                                                  << QString::number(dias));
     QCOMPARE(escritor.Leer(), QStringLiteral("LISTO"));
     for (int k = 0; k < dias; ++k)
         QVERIFY2(escritor.Leer().startsWith(QStringLiteral("DIA ")),

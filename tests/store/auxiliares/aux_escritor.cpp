@@ -3,9 +3,12 @@
 // tells of has returned, and is flushed at once:
 //   pacientes: new patients numbered by SiguienteControl, and now and then a
 //              change to one of them -> PACIENTE <control>, EDITADO <control> <nombre>
-//   dias:      whole days of 144 appointment slots, one transaction each -> DIA <fecha>
+//   dias:      whole days of 144 appointment slots, one transaction each -> DIA <fecha>;
+//              with [hasta], it stops after that many days and waits to be killed,
+//              so that the log holds exactly the days it told of
 //   mitad:     one day's transaction stopped after 72 slots -> MITAD, then waits
 // It first prints LISTO. <ronda> keeps the rows of each run apart.
+//   aux_escritor <archivo> <carpeta de control> <modo> <ronda> [hasta]
 #include "BaseDeDatos.h"
 #include "BaseSqlite.h"
 #include "ErrorDeBaseDeDatos.h"
@@ -57,6 +60,7 @@ int main(int argc, char** argv)
     }
     const QString modo = QString::fromLocal8Bit(argv[3]);
     const int ronda = std::atoi(argv[4]);
+    const int hasta = argc > 5 ? std::atoi(argv[5]) : 0;
     try {
         TBaseSqlite base(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
         TTabla tControl(base, QStringLiteral("Control.DB"));
@@ -72,6 +76,11 @@ int main(int argc, char** argv)
         }
         for (int k = 0;; ++k) {
             if (modo == u"dias") {
+                if (hasta > 0 && k == hasta) {
+                    std::string linea;
+                    std::getline(std::cin, linea);
+                    return 0;
+                }
                 const QDate fecha = diaDe(ronda, k);
                 construirDia(base, tTurnos, fecha, false);
                 decir(QStringLiteral("DIA ") + fecha.toString(Qt::ISODate));
