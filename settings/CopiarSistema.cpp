@@ -3,6 +3,7 @@
 #include "AnimacionDeCopia.h"
 #include "CajaDeCarpeta.h"
 #include "Configuracion.h"
+#include "ErrorDePrelvo.h"
 #include "Operador.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <exception>
 
 namespace {
 
@@ -194,11 +196,21 @@ bool TCopiarSistema::EjecutarCopia()
     bool hayAvance = false;
     TCopiaDeSeguridad copia(carpetaDelSistema_, ejecutable_, CajaCopiarEn->Carpeta());
     QThread* hilo = QThread::create([&] {
-        resultado_ = copia.Ejecutar([&](const TAvanceDeCopia& a) {
-            const QMutexLocker cierre(&mutex);
-            ultimo = a;
-            hayAvance = true;
-        });
+        // Nothing may leave the thread: it would end the program.
+        try {
+            resultado_ = copia.Ejecutar([&](const TAvanceDeCopia& a) {
+                const QMutexLocker cierre(&mutex);
+                ultimo = a;
+                hayAvance = true;
+            });
+        } catch (const ErrorDePrelvo& e) {
+            resultado_ = {};
+            resultado_.error = e.mensaje();
+        } catch (const std::exception& e) {
+            resultado_ = {};
+            resultado_.error = QStringLiteral("La copia de seguridad se interrumpió: %1")
+                                   .arg(QString::fromLocal8Bit(e.what()));
+        }
     });
     auto recoger = [&] {
         TAvanceDeCopia a;

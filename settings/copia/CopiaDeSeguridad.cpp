@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <exception>
 #include <sys/stat.h>
 #include <thread>
 
@@ -163,12 +165,17 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
         if (p.origen.isEmpty()) pasoDeLaBase = &p;
     std::atomic<qint64> bytesDeLaBase{0};
     std::atomic<bool> baseTerminada{pasoDeLaBase == nullptr};
+    std::atomic<bool> abandonarLaBase{false};
     QString errorDeLaBase;
-    std::thread hiloDeLaBase;
+    // Joined on every way out of this function: an exception from the files'
+    // part first tells the database's copy to stop (below), then waits for it,
+    // so the thread never outlives what it uses.
+    std::jthread hiloDeLaBase;
+    const auto alSalir = qScopeGuard([&] { abandonarLaBase = true; });
     if (pasoDeLaBase) {
         const QString destinoDeLaBase = destino.filePath(pasoDeLaBase->destino);
         const qint64 estimados = pasoDeLaBase->bytes;
-        hiloDeLaBase = std::thread([&, destinoDeLaBase, estimados] {
+        hiloDeLaBase = std::jthread([&, destinoDeLaBase, estimados] {
             try {
                 CopiaDeBase::Copiar(mapeo, destinoDeLaBase, [&](qint64 hecho, qint64 total) {
                     // Pages of the engine become bytes of the data file; a
@@ -176,10 +183,14 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
                     bytesDeLaBase = total > 0
                                         ? qint64(double(hecho) / double(total) * double(estimados))
                                         : hecho;
-                    return true;
+                    return !abandonarLaBase;
                 });
             } catch (const ErrorDePrelvo& e) {
                 errorDeLaBase = e.mensaje();
+            } catch (const std::exception& e) {
+                // Nothing may leave the thread: it would end the program.
+                errorDeLaBase =
+                    QStringLiteral("error inesperado: %1").arg(QString::fromLocal8Bit(e.what()));
             }
             baseTerminada = true;
         });

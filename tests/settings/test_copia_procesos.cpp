@@ -104,6 +104,41 @@ private:
 private slots:
     void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
 
+    // The caller's progress report fails while the database is still being
+    // copied on its thread: the failure reaches the caller, the database's
+    // copy stops, and nothing half written is left in the backup folder.
+    void unaFallaDelAvanceDetieneLaCopiaDeLaBase()
+    {
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        {
+            auto base = inst.AbrirBase();
+            Engordar(*base, inst.Motor() == "postgresql", 40000);
+        }
+        QFile archivo(inst.CarpetaDelSistema() + "Imagenes/foto.png");
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.write(QByteArray(1 << 20, 'x'));
+        archivo.close();
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia");
+        int llamadas = 0;
+        bool fallo = false;
+        try {
+            TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino)
+                .Ejecutar([&](const TAvanceDeCopia&) {
+                    if (++llamadas == 2) throw std::runtime_error("avance");
+                });
+        } catch (const std::runtime_error&) {
+            fallo = true;
+        }
+        QVERIFY(fallo);
+        // Written files are whole (a copy that got to its end is kept); none is
+        // left under a temporary name.
+        const QStringList temporales =
+            QDir(destino + "/Datos").entryList({".*"}, QDir::Files | QDir::Hidden);
+        QVERIFY2(temporales.isEmpty(), qPrintable(temporales.join(", ")));
+    }
+
     // Another copy keeps adding patients while the backup runs.
     void copiaConOtraCopiaEscribiendo()
     {
