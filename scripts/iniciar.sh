@@ -14,17 +14,8 @@ export PRELVO_CARPETA="${PRELVO_CARPETA:-$HOME/Prelvo}"
 
 bash scripts/instalar-dependencias.sh
 
-# A tree left by another generator or another copy of the sources cannot be
-# configured again in place: start it afresh.
-if [[ -f build-release/CMakeCache.txt ]] &&
-    ! grep -qx "CMAKE_GENERATOR:INTERNAL=Ninja" build-release/CMakeCache.txt; then
-    rm -rf build-release
-fi
-if [[ -f build-release/CMakeCache.txt ]] &&
-    ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$raiz" build-release/CMakeCache.txt; then
-    rm -rf build-release
-fi
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRELVO_BENCH=OFF
+source scripts/arboles.sh
+preparar_arbol build-release "${opciones_build_release[@]}"
 # Everything the install step puts in the program folder.
 cmake --build build-release --target Prelvo PrelvoMover PrelvoRestaurar --parallel 2
 

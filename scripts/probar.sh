@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds Prelvo and runs every test twice: once in build/ (RelWithDebInfo, with
-# the benchmarks compiled) and once in build-san/ under AddressSanitizer and
-# UndefinedBehaviorSanitizer, with a private PostgreSQL server running for the
-# engine tests. Sources must be formatted by the root .clang-format and build
+# Builds Prelvo and runs every test twice: once in build-release/ (Release, the
+# tree the start command builds the program in, with the benchmarks compiled)
+# and once in build-san/ under AddressSanitizer and UndefinedBehaviorSanitizer,
+# with a private PostgreSQL server running for the engine tests. Sources must
+# be formatted by the root .clang-format and build
 # without warnings. Exits non-zero when any step fails.
 # Extra arguments go to both ctest runs (for example: -R store).
 set -uo pipefail
@@ -32,7 +33,7 @@ compilar_y_probar() {
     done
     shift
     echo "=== $carpeta: configurando"
-    if ! cmake -S . -B "$carpeta" -G Ninja "$@"; then
+    if ! preparar_arbol "$carpeta" "$@"; then
         fallas+=("$carpeta: configuración")
         return
     fi
@@ -66,8 +67,8 @@ if ! iniciar_servidor_postgresql; then
     fallas+=("servidor PostgreSQL")
 fi
 
-compilar_y_probar build -- \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRELVO_BENCH=ON -DPRELVO_SANITIZERS=OFF -DPRELVO_WERROR=ON
+source scripts/arboles.sh
+compilar_y_probar build-release -- "${opciones_build_release[@]}"
 
 compilar_y_probar build-san \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -79,4 +80,4 @@ if ((${#fallas[@]} > 0)); then
     printf '  %s\n' "${fallas[@]}"
     exit 1
 fi
-echo "=== Todo bien: compilación y pruebas en build/ y build-san/."
+echo "=== Todo bien: compilación y pruebas en build-release/ y build-san/."
