@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Prelvo and runs every test twice: once in build-release/ (Release, the
 # tree the start command builds the program in, with the benchmarks compiled)
-# and once in build-san/ under AddressSanitizer and UndefinedBehaviorSanitizer,
-# with a private PostgreSQL server running for the engine tests. Sources must
+# and once in build-san/ under AddressSanitizer and UndefinedBehaviorSanitizer;
+# the tests of threaded code also run in build-hilos/ under ThreadSanitizer. A
+# private PostgreSQL server runs for the engine tests. Sources must
 # be formatted by the root .clang-format and build
 # without warnings. Exits non-zero when any step fails.
 # Extra arguments go to both ctest runs (for example: -R store).
@@ -23,6 +24,10 @@ iniciar_servidor_postgresql() {
 fallas=()
 
 # compilar_y_probar <folder> <env for ctest...> -- <cmake options...>
+# `objetivos` (targets to build; all when empty) and `filtro` (arguments that
+# choose the tests) apply to the next call.
+objetivos=()
+filtro=()
 compilar_y_probar() {
     local carpeta=$1
     shift
@@ -32,18 +37,24 @@ compilar_y_probar() {
         shift
     done
     shift
+    local construir=()
+    ((${#objetivos[@]} > 0)) && construir=(--target "${objetivos[@]}")
+    local elegir=("${filtro[@]}")
+    objetivos=()
+    filtro=()
     echo "=== $carpeta: configurando"
     if ! preparar_arbol "$carpeta" "$@"; then
         fallas+=("$carpeta: configuración")
         return
     fi
     echo "=== $carpeta: compilando"
-    if ! cmake --build "$carpeta" --parallel 2; then
+    if ! cmake --build "$carpeta" --parallel 2 "${construir[@]}"; then
         fallas+=("$carpeta: compilación")
         return
     fi
     echo "=== $carpeta: probando"
-    if ! env "${entorno[@]}" ctest --test-dir "$carpeta" --output-on-failure -j2 "${argumentos_ctest[@]}"; then
+    if ! env "${entorno[@]}" ctest --test-dir "$carpeta" --output-on-failure -j2 "${elegir[@]}" \
+        "${argumentos_ctest[@]}"; then
         fallas+=("$carpeta: pruebas")
     fi
 }
@@ -70,6 +81,11 @@ fi
 source scripts/arboles.sh
 compilar_y_probar build-release -- "${opciones_build_release[@]}"
 
+objetivos=(pruebas_de_hilos)
+filtro=(-L hilos)
+compilar_y_probar build-hilos -- \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRELVO_HILOS=ON -DPRELVO_BENCH=OFF -DPRELVO_WERROR=ON
+
 compilar_y_probar build-san \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 -- \
@@ -80,4 +96,4 @@ if ((${#fallas[@]} > 0)); then
     printf '  %s\n' "${fallas[@]}"
     exit 1
 fi
-echo "=== Todo bien: compilación y pruebas en build-release/ y build-san/."
+echo "=== Todo bien: compilación y pruebas en build-release/, build-hilos/ y build-san/."
