@@ -278,11 +278,6 @@ void TPanelTurnos::irALaHoraActual()
     modulo_.tTurnos->BuscarCercano({FechaActiva(), reloj_().time()});
 }
 
-void TPanelTurnos::PrepararNotasDelDia()
-{
-    protegido([&] { prepararNotas(); });
-}
-
 void TPanelTurnos::prepararNotas()
 {
     const QDate fecha = FechaActiva();

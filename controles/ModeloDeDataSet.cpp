@@ -157,16 +157,6 @@ void TModeloDeDataSet::trabajarEnElMapa()
     }
 }
 
-void TModeloDeDataSet::CompletarPosiciones()
-{
-    ubicar();
-    if (!ds_->Activo()) return;
-    mapa_.stop();
-    while (!ds_->AmpliarMapa(std::numeric_limits<int>::max())) {
-    }
-    corregir();
-}
-
 void TModeloDeDataSet::corregir()
 {
     if (posicionesExactas_ && cantidadExacta_) return;

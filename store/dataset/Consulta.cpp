@@ -42,11 +42,6 @@ void TConsulta::EstablecerParametro(const QString& nombre, const QVariant& valor
     parametros_.insert(nombre.toLower(), valor);
 }
 
-QVariant TConsulta::Parametro(const QString& nombre) const
-{
-    return parametros_.value(nombre.toLower());
-}
-
 void TConsulta::EstablecerFuenteDeParametros(TDataSource* fuente)
 {
     AvisoDiferido aviso(*this);

@@ -20,7 +20,6 @@ public:
               QObject* padre = nullptr);
 
     void EstablecerParametro(const QString& nombre, const QVariant& valor);
-    QVariant Parametro(const QString& nombre) const;
 
     void EstablecerFuenteDeParametros(TDataSource* fuente);
     TDataSource* FuenteDeParametros() const { return fuente_; }
