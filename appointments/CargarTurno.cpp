@@ -219,7 +219,8 @@ void TCargarTurno::PacienteButtonClick(QLineEdit* emisor)
     try {
         if (selector_.exec() == QDialog::Accepted) {
             emisor->setText(pacientes.Campo(Campos::Pacientes::Paciente).ComoTexto());
-            const QString telefono = TelefonoPredeterminado(modulo_);
+            const QString telefono = TelefonoPredeterminado(
+                modulo_.Base(), pacientes.Campo(Campos::Pacientes::Control).ComoEntero());
             const QString control = pacientes.Campo(Campos::Pacientes::Control).ComoTexto();
             const bool turno = emisor->property("Tag").toInt() == 1;
             (turno ? ControlPaciente : ControlSobreturno)->setText(control);
