@@ -175,16 +175,14 @@ void TCargarCaja::PacienteButtonClick()
 
 void TCargarCaja::AceptarClick()
 {
-    std::optional<QDate> ultimo;
     try {
-        ultimo = CajaDiaria::FechaDelUltimoCierre(modulo_.Base());
+        CajaDiaria::ExigirPosteriorAlUltimoCierre(modulo_.Base(), Fecha->date());
+    } catch (const CajaDiaria::ErrorDeCaja& e) {
+        TOperador::Actual().Aviso(e.mensaje());
+        Fecha->setFocus();
+        return;
     } catch (const ErrorDeBaseDeDatos& e) {
         TOperador::Actual().Error(e.mensaje());
-        return;
-    }
-    if (ultimo && !(Fecha->date() > *ultimo)) {
-        TOperador::Actual().Aviso(CajaDiaria::MensajeFechaNoPosterior(*ultimo));
-        Fecha->setFocus();
         return;
     }
     accept();
