@@ -3,7 +3,6 @@
 #include "CajaDeImporte.h"
 #include "CajaDeOpciones.h"
 #include "CajaDiaria.h"
-#include "Campos.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Formatos.h"
@@ -157,20 +156,8 @@ void TCargarCaja::SalidaClick()
 
 void TCargarCaja::PacienteButtonClick()
 {
-    TTabla& pacientes = *modulo_.tPacientes;
-    TDataSet::Marca marca = pacientes.TomarMarca();
-    try {
-        if (selector_.exec() == QDialog::Accepted)
-            Paciente->setText(pacientes.Campo(Campos::Pacientes::Paciente).ComoTexto());
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
-    try {
-        pacientes.IrAMarca(marca);
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
-    pacientes.LiberarMarca(marca);
+    if (const std::optional<TPacienteElegido> elegido = selector_.Elegir())
+        Paciente->setText(elegido->nombre);
 }
 
 void TCargarCaja::AceptarClick()

@@ -358,8 +358,8 @@ private slots:
         QCOMPARE(valoresGuardados(l, QTime(10, 30)), guardado);
     }
 
-    // Accepting the picker on an empty patient table leaves no number to
-    // store: the slot keeps 0, never a failure.
+    // Accepting the picker on an empty patient table gives no patient: the
+    // slot keeps 0, never a failure.
     void selectorSinPacientes()
     {
         TLibroDePrueba l(PracticaTemporal::MotorActual());
@@ -370,7 +370,8 @@ private slots:
                 QTest::mouseClick(l.selector->Aceptar, Qt::LeftButton);
             });
             QTest::mouseClick(l.editor->PacienteBoton, Qt::LeftButton);
-            QCOMPARE(l.editor->ControlPaciente->text(), QString());
+            QCOMPARE(l.editor->ControlPaciente->text(), QString("0"));
+            QCOMPARE(l.editor->Paciente->text(), QString());
             QTest::mouseClick(l.editor->Aceptar, Qt::LeftButton);
         });
         l.panel->Agregar();
