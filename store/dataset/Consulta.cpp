@@ -185,10 +185,11 @@ qint64 TConsulta::posicionDe(const Fila& fila)
     return indiceDe(fila.id) + 1;
 }
 
-QVector<Fila> TConsulta::LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad)
+QVector<Fila> TConsulta::LeerFilas(const Fila* desde, TSentido sentido, int cantidad)
 {
     QVector<Fila> r;
     if (!Activo()) return r;
+    const bool haciaAdelante = sentido == TSentido::Adelante;
     int i = desde ? indiceDe(desde->id) + (haciaAdelante ? 1 : -1)
                   : (haciaAdelante ? 0 : int(filas_.size()) - 1);
     if (desde && indiceDe(desde->id) < 0) return r;

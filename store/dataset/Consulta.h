@@ -24,7 +24,7 @@ public:
     void EstablecerFuenteDeParametros(TDataSource* fuente);
     TDataSource* FuenteDeParametros() const { return fuente_; }
 
-    QVector<Fila> LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad) override;
+    QVector<Fila> LeerFilas(const Fila* desde, TSentido sentido, int cantidad) override;
 
 protected:
     void abrirDatos() override;

@@ -53,7 +53,7 @@ public:
                            const QString& campoDetalle = {});
     void QuitarMaestro();
 
-    QVector<Fila> LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad) override;
+    QVector<Fila> LeerFilas(const Fila* desde, TSentido sentido, int cantidad) override;
     Ubicacion Ubicar(const Fila& fila) override;
     bool AmpliarMapa(int filas) override;
 

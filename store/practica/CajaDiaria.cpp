@@ -323,7 +323,7 @@ int AgregarMovimiento(TTabla& caja, TTabla& control, const TMovimiento& m)
         TTransaccion transaccion(base);
         reservarCierres(base);
         ExigirPosteriorAlUltimoCierre(base, m.fecha);
-        const int numero = SiguienteControl(control, 1);
+        const int numero = SiguienteControl(control, TipoDeNumero::Control);
         if (!caja.Activo()) caja.Abrir();
         caja.AgregarConValores(
             {numero, m.fecha, m.paciente, m.detalle, DeCentavos(ACentavos(m.importe))});

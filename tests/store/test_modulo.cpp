@@ -445,7 +445,7 @@ private slots:
             QCOMPARE(t->Campo(campos[i]).ComoTexto(), esperados[i]);
         const Fila actual = t->FilaActual();
         bool visto = false;
-        for (const Fila& f : t->LeerFilas(nullptr, true, 10)) {
+        for (const Fila& f : t->LeerFilas(nullptr, TSentido::Adelante, 10)) {
             if (f.id != actual.id) continue;
             visto = true;
             for (int i = 0; i < campos.size(); ++i)
@@ -1144,7 +1144,7 @@ private slots:
         QCOMPARE(m->qDirecciones->Campo("Direccion").ComoTexto(), "Moreno");
         QStringList lineas;
         const int direccion = m->qDirecciones->Campo("Direccion").Indice();
-        for (const Fila& f : m->qDirecciones->LeerFilas(nullptr, true, 10)) {
+        for (const Fila& f : m->qDirecciones->LeerFilas(nullptr, TSentido::Adelante, 10)) {
             lineas << f.valores[direccion].toString();
             if (f.id == editada) QCOMPARE(f.valores[direccion].toString(), "Rivadavia nro. " + nro);
         }
