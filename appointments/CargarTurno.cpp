@@ -31,8 +31,8 @@ QComboBox* cajaDeEstado(QWidget* padre)
     return c;
 }
 
-// The record number as stored: a text that is not a whole number (the
-// picker accepted on an empty patient table) means no registered patient.
+// The record number as stored; a text that is not a whole number means no
+// registered patient.
 int numeroDeControl(const QLabel* etiqueta)
 {
     bool ok = false;
@@ -214,32 +214,23 @@ void TCargarTurno::MostrarBotonesDeAnular(bool mostrar)
 
 void TCargarTurno::PacienteButtonClick(QLineEdit* emisor)
 {
-    TTabla& pacientes = *modulo_.tPacientes;
-    TDataSet::Marca marca = pacientes.TomarMarca();
+    const std::optional<TPacienteElegido> elegido = selector_.Elegir();
+    if (!elegido) return;
+    QString telefono;
     try {
-        if (selector_.exec() == QDialog::Accepted) {
-            emisor->setText(pacientes.Campo(Campos::Pacientes::Paciente).ComoTexto());
-            const QString telefono = TelefonoPredeterminado(modulo_);
-            const QString control = pacientes.Campo(Campos::Pacientes::Control).ComoTexto();
-            const bool turno = emisor->property("Tag").toInt() == 1;
-            (turno ? ControlPaciente : ControlSobreturno)->setText(control);
-            (turno ? TelefonoPaciente : TelefonoSobreTurno)->setText(telefono);
-            QComboBox* estado = turno ? EstadoPaciente : EstadoSobreturno;
-            if (estado->count() > 0) {
-                estado->setCurrentIndex(0);
-                estado->setEditText(estado->itemText(0));
-            }
-        }
+        telefono = TelefonoPredeterminado(modulo_.Base(), elegido->control);
     } catch (const ErrorDeBaseDeDatos& e) {
         TOperador::Actual().Error(e.mensaje());
     }
-    // The patient screens keep their selection.
-    try {
-        pacientes.IrAMarca(marca);
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
+    emisor->setText(elegido->nombre);
+    const bool turno = emisor->property("Tag").toInt() == 1;
+    (turno ? ControlPaciente : ControlSobreturno)->setText(QString::number(elegido->control));
+    (turno ? TelefonoPaciente : TelefonoSobreTurno)->setText(telefono);
+    QComboBox* estado = turno ? EstadoPaciente : EstadoSobreturno;
+    if (estado->count() > 0) {
+        estado->setCurrentIndex(0);
+        estado->setEditText(estado->itemText(0));
     }
-    pacientes.LiberarMarca(marca);
 }
 
 void TCargarTurno::AceptarClick()

@@ -211,7 +211,7 @@ void TPanelTurnos::TurnoActivoChange()
         // Sistema.Ini once for the whole date: its working hours and length code.
         const TConfiguracion configuracion = TConfiguracion(carpetaDelSistema_).Instantanea();
         leerHorario(configuracion, DiaDeHorario(fechaMostrada_));
-        armarTurnos(configuracion.CodigoDeDuracion(), true);
+        armarTurnos(configuracion.CodigoDeDuracion(), TArmado::ConNota);
         prepararNotas();
     });
     if (PaginasTurnos->currentIndex() == 0)
@@ -241,17 +241,19 @@ void TPanelTurnos::leerHorario(const TConfiguracion& configuracion, const QStrin
 
 void TPanelTurnos::ArmarTurnosDelDia()
 {
-    protegido([&] { armarTurnos(ReglasDeTurnos::CodigoDeDuracion(carpetaDelSistema_)); });
+    protegido([&] {
+        armarTurnos(ReglasDeTurnos::CodigoDeDuracion(carpetaDelSistema_), TArmado::SoloTurnos);
+    });
 }
 
-void TPanelTurnos::armarTurnos(int codigoDeDuracion, bool conNota)
+void TPanelTurnos::armarTurnos(int codigoDeDuracion, TArmado armado)
 {
     const QDate fecha = FechaActiva();
     TTabla& t = *modulo_.tTurnos;
     // The grid is painted once, when the date is ready.
     t.DeshabilitarControles();
     try {
-        if (conNota)
+        if (armado == TArmado::ConNota)
             LibroDeTurnos::PrepararFecha(t.Base(), fecha, codigoDeDuracion);
         else
             LibroDeTurnos::ArmarTurnos(t.Base(), fecha, codigoDeDuracion);
@@ -276,11 +278,6 @@ void TPanelTurnos::armarTurnos(int codigoDeDuracion, bool conNota)
 void TPanelTurnos::irALaHoraActual()
 {
     modulo_.tTurnos->BuscarCercano({FechaActiva(), reloj_().time()});
-}
-
-void TPanelTurnos::PrepararNotasDelDia()
-{
-    protegido([&] { prepararNotas(); });
 }
 
 void TPanelTurnos::prepararNotas()
@@ -341,7 +338,7 @@ void TPanelTurnos::EditarTurno()
         TDataSet::Marca marca = t.TomarMarca();
         const QString paciente1 = t.Campo(Campos::Turnos::Paciente1).ComoTexto();
         const QString paciente2 = t.Campo(Campos::Turnos::Paciente2).ComoTexto();
-        armarTurnos(ReglasDeTurnos::CodigoDeDuracion(carpetaDelSistema_));
+        armarTurnos(ReglasDeTurnos::CodigoDeDuracion(carpetaDelSistema_), TArmado::SoloTurnos);
         t.IrAMarca(marca);
         t.LiberarMarca(marca);
         if (t.Campo(Campos::Turnos::Paciente1).ComoTexto() != paciente1 ||

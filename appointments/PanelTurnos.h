@@ -84,7 +84,6 @@ public:
     void PaginasTurnosChange(int pagina);
     void LeerHorarioDelDia(const QString& dia);
     void ArmarTurnosDelDia();
-    void PrepararNotasDelDia();
     void EditarTurno();
     void NotasDelDiaEnter();
     void NotasDelDiaExit();
@@ -93,11 +92,16 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    // What ArmarTurnosDelDia and PrepararNotasDelDia do, letting errors through
-    // to the caller that has to stop on them. The store builds what is
-    // missing (with the note row too when asked, in the same transaction);
-    // the panel shows the date.
-    void armarTurnos(int codigoDeDuracion, bool conNota = false);
+    // What ArmarTurnosDelDia does, letting errors through to the caller
+    // that has to stop on them. The store builds what is missing (with the
+    // note row too when asked, in the same transaction); the panel shows the
+    // date.
+    enum class TArmado
+    {
+        SoloTurnos,
+        ConNota
+    };
+    void armarTurnos(int codigoDeDuracion, TArmado armado);
     void prepararNotas();
     void leerHorario(const TConfiguracion& configuracion, const QString& dia);
     void irALaHoraActual();

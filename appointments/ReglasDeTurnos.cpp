@@ -1,7 +1,6 @@
 #include "ReglasDeTurnos.h"
 
 #include "Configuracion.h"
-#include "LibroDeTurnos.h"
 #include "Utilidades.h"
 
 namespace ReglasDeTurnos {
@@ -17,11 +16,6 @@ QString EncabezadoDelDia(const QDate& fecha)
 int CodigoDeDuracion(const QString& carpetaDelSistema)
 {
     return TConfiguracion(carpetaDelSistema).CodigoDeDuracion();
-}
-
-QList<int> MinutosDeCadaHora(int codigo)
-{
-    return LibroDeTurnos::MinutosDeCadaHora(codigo);
 }
 
 } // namespace ReglasDeTurnos

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QList>
 #include <QString>
 
 // What the day book needs to know about dates and slot lengths.
@@ -15,10 +14,5 @@ QString EncabezadoDelDia(const QDate& fecha);
 // number is missing; any other number as it is, so that a code the settings
 // dialog never writes builds no slots instead of some guessed length.
 int CodigoDeDuracion(const QString& carpetaDelSistema);
-
-// The minute marks of each hour for a length code. The shortest length
-// steps by ten minutes, not fifteen: the books already built that way keep
-// their slot times. Empty for a code outside 0..3.
-QList<int> MinutosDeCadaHora(int codigo);
 
 } // namespace ReglasDeTurnos

@@ -19,6 +19,7 @@ TReporteTurnos::TReporteTurnos(TModulo& modulo, TVistaPrevia& vistaPrevia, QObje
       vistaPrevia_(vistaPrevia)
 {
     using LetrasDeReporte::Arial;
+    using LetrasDeReporte::Estilo;
     Membrete::Armar(QuickRep, *modulo_.tProfesional);
     const double ancho = QuickRep.Formato.AreaImprimibleMm().width();
 
@@ -26,7 +27,7 @@ TReporteTurnos::TReporteTurnos(TModulo& modulo, TVistaPrevia& vistaPrevia, QObje
     titulo.Habilitada = true;
     titulo.AltoMm = AltoDelTitulo;
     lTitulo = &titulo.AgregarEtiqueta(QStringLiteral("lTitulo"), {0, 0.8, ancho, 5.3}, QString(),
-                                      Arial(12, true), Qt::AlignHCenter);
+                                      Arial(12, Estilo::Negrita), Qt::AlignHCenter);
     titulo.AgregarEtiqueta(QStringLiteral("lColumnaHora"), {1.9, 6.1, 13.2, 4.5},
                            QStringLiteral("Hora"), Arial(10), Qt::AlignHCenter);
     titulo.AgregarEtiqueta(QStringLiteral("lColumnaPaciente"), {18.5, 6.1, 83.9, 4.5},
@@ -46,8 +47,8 @@ TReporteTurnos::TReporteTurnos(TModulo& modulo, TVistaPrevia& vistaPrevia, QObje
         e.Dato = [this, campo] { return actual().*campo; };
         return &e;
     };
-    lHora =
-        dato(QStringLiteral("lHora"), 1.9, 13.2, &TLinea::hora, Arial(10, true), Qt::AlignHCenter);
+    lHora = dato(QStringLiteral("lHora"), 1.9, 13.2, &TLinea::hora, Arial(10, Estilo::Negrita),
+                 Qt::AlignHCenter);
     lPaciente1 = dato(QStringLiteral("lPaciente1"), 18.5, 45.0, &TLinea::paciente1, Arial(10),
                       Qt::AlignLeft);
     dato(QStringLiteral("lTelefonoPaciente1"), 65.1, 37.0, &TLinea::telefono1, Arial(10),
@@ -93,7 +94,7 @@ void TReporteTurnos::leerTurnos()
     const int telefono1 = t.Campo(Campos::Turnos::TelefonoPaciente1).Indice();
     const int paciente2 = t.Campo(Campos::Turnos::Paciente2).Indice();
     const int telefono2 = t.Campo(Campos::Turnos::TelefonoPaciente2).Indice();
-    QVector<Fila> leidas = t.LeerFilas(nullptr, true, FilasPorLectura);
+    QVector<Fila> leidas = t.LeerFilas(nullptr, TSentido::Adelante, FilasPorLectura);
     while (!leidas.isEmpty()) {
         for (const Fila& f : leidas)
             lineas_.append({f.valores.value(hora).toString(), f.valores.value(paciente1).toString(),
@@ -102,7 +103,7 @@ void TReporteTurnos::leerTurnos()
                             f.valores.value(telefono2).toString()});
         if (leidas.size() < FilasPorLectura) break;
         const Fila ultima = leidas.last();
-        leidas = t.LeerFilas(&ultima, true, FilasPorLectura);
+        leidas = t.LeerFilas(&ultima, TSentido::Adelante, FilasPorLectura);
     }
 }
 

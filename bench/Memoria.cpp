@@ -56,7 +56,7 @@ void Informar()
     t.Ultimo();
     Fila desde = t.FilaActual();
     for (int i = 0; i < 300; ++i) {
-        const QVector<Fila> pagina = t.LeerFilas(&desde, false, 30);
+        const QVector<Fila> pagina = t.LeerFilas(&desde, TSentido::Atras, 30);
         if (pagina.isEmpty()) break;
         desde = pagina.last();
     }

@@ -42,16 +42,20 @@ void TPintor::Regla(double x1, double y1, double x2, double y2, double grosor)
 void TPintor::Membrete(const TMembrete& m)
 {
     using LetrasDeReporte::Arial;
+    using LetrasDeReporte::Estilo;
     p.setPen(Qt::black);
-    Texto(10, 11.1, 190, 5.8, Arial(10, true, true), Qt::AlignHCenter,
+    Texto(10, 11.1, 190, 5.8, Arial(10, Estilo::NegritaCursiva), Qt::AlignHCenter,
           QStringLiteral("Consultorio Odontológico"));
-    Texto(10, 15.3, 190, 8.7, Arial(20, true, true), Qt::AlignHCenter, m.profesional);
-    Texto(10, 23.2, 190, 5, Arial(10, true, true), Qt::AlignHCenter, m.matricula);
+    Texto(10, 15.3, 190, 8.7, Arial(20, Estilo::NegritaCursiva), Qt::AlignHCenter, m.profesional);
+    Texto(10, 23.2, 190, 5, Arial(10, Estilo::NegritaCursiva), Qt::AlignHCenter, m.matricula);
     Regla(10, 28.3, 200, 28.3, 0.4);
     Regla(10, 271.5, 200, 271.5, 0.2);
-    Texto(10, 272.2, 190, 5, Arial(11, true, true), Qt::AlignHCenter, m.direccion, Qt::white);
-    Texto(10, 277, 190, 5, Arial(8, true, true), Qt::AlignHCenter, m.comunicar, Qt::white);
-    Texto(10, 280.9, 190, 5, Arial(8, true, true), Qt::AlignHCenter, m.localidad, Qt::white);
+    Texto(10, 272.2, 190, 5, Arial(11, Estilo::NegritaCursiva), Qt::AlignHCenter, m.direccion,
+          Qt::white);
+    Texto(10, 277, 190, 5, Arial(8, Estilo::NegritaCursiva), Qt::AlignHCenter, m.comunicar,
+          Qt::white);
+    Texto(10, 280.9, 190, 5, Arial(8, Estilo::NegritaCursiva), Qt::AlignHCenter, m.localidad,
+          Qt::white);
 }
 
 QImage Hoja()

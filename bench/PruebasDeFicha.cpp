@@ -308,7 +308,7 @@ constexpr int FilasVisibles = 20;
 // shown column as the grid's text.
 int leerLista(TTabla& t, std::initializer_list<QLatin1StringView> columnas)
 {
-    const QVector<Fila> filas = t.LeerFilas(nullptr, true, FilasVisibles);
+    const QVector<Fila> filas = t.LeerFilas(nullptr, TSentido::Adelante, FilasVisibles);
     for (const Fila& f : filas)
         for (const QLatin1StringView c : columnas) {
             const TCampo& campo = t.Campo(c);

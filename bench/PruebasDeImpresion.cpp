@@ -157,11 +157,12 @@ TDia leerDia(const QDate& fecha)
 void pintarPagina(QPainter& p, const TDia& d, int pagina)
 {
     using LetrasDeReporte::Arial;
+    using LetrasDeReporte::Estilo;
     PaginasDirectas::TPintor t{p};
     t.Membrete(d.membrete);
     double y = 28.5;
     if (pagina == 1) {
-        t.Texto(10, 29.3, 190, 5.3, Arial(12, true), Qt::AlignHCenter, d.encabezado);
+        t.Texto(10, 29.3, 190, 5.3, Arial(12, Estilo::Negrita), Qt::AlignHCenter, d.encabezado);
         t.Texto(11.9, 34.6, 13.2, 4.5, Arial(10), Qt::AlignHCenter, QStringLiteral("Hora"));
         t.Texto(28.5, 34.6, 83.9, 4.5, Arial(10), Qt::AlignHCenter, QStringLiteral("Paciente"));
         t.Texto(114, 34.6, 83.3, 4.5, Arial(10), Qt::AlignHCenter, QStringLiteral("Sobreturno"));
@@ -170,7 +171,7 @@ void pintarPagina(QPainter& p, const TDia& d, int pagina)
     }
     const size_t desde = pagina == 1 ? 0 : size_t(48 + (pagina - 2) * 50);
     const size_t hasta = std::min(d.lineas.size(), pagina == 1 ? 48 : desde + 50);
-    const QFont negrita = Arial(10, true), normal = Arial(10);
+    const QFont negrita = Arial(10, Estilo::Negrita), normal = Arial(10);
     for (size_t i = desde; i < hasta; ++i, y += 4.8) {
         const TLinea& l = d.lineas[i];
         const bool atiende =

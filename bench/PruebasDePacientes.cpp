@@ -99,7 +99,8 @@ void paginaPrelvo(benchmark::State& estado, bool haciaAdelante)
     desde.id = Contexto().medio.id;
     desde.clave = Contexto().medio.clave;
     for (auto _ : estado) {
-        const QVector<Fila> filas = t.LeerFilas(&desde, haciaAdelante, FilasPorPagina);
+        const QVector<Fila> filas = t.LeerFilas(
+            &desde, haciaAdelante ? TSentido::Adelante : TSentido::Atras, FilasPorPagina);
         if (filas.size() != FilasPorPagina) estado.SkipWithError("página incompleta");
         benchmark::DoNotOptimize(filas.data());
     }

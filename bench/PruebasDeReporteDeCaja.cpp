@@ -192,23 +192,25 @@ void porSigno(PaginasDirectas::TPintor& t, double y, double alto, const QFont& l
 void pintarPaginaDelDia(QPainter& p, const TDiaCrudo& d, const QDate& fecha, int pagina)
 {
     using LetrasDeReporte::Arial;
+    using LetrasDeReporte::Estilo;
     PaginasDirectas::TPintor t{p};
     t.Membrete(d.membrete);
     const QColor plata(192, 192, 192);
     double y = 28.5;
     if (pagina == 1) {
         p.setPen(Qt::black);
-        t.Texto(10, y + 0.5, 190, 5.3, Arial(12, true), Qt::AlignHCenter,
+        t.Texto(10, y + 0.5, 190, 5.3, Arial(12, Estilo::Negrita), Qt::AlignHCenter,
                 QStringLiteral("Reporte diario de Caja"));
-        t.Texto(10, y + 5.8, 190, 6.4, Arial(14, true), Qt::AlignHCenter, FechaLarga(fecha));
+        t.Texto(10, y + 5.8, 190, 6.4, Arial(14, Estilo::Negrita), Qt::AlignHCenter,
+                FechaLarga(fecha));
         p.fillRect(QRectF(1000, (y + 12.6) * 100, 19000, 440), plata);
         t.Texto(12.6, y + 13, 52.9, 3.6, Arial(8), Qt::AlignLeft, QStringLiteral("Nombre"));
         t.Texto(70.9, y + 13, 62.2, 3.6, Arial(8), Qt::AlignLeft, QStringLiteral("Detalle"));
         t.Texto(138.3, y + 13, 26.5, 3.6, Arial(8), Qt::AlignRight, QStringLiteral("Entradas"));
         t.Texto(170.1, y + 13, 26.5, 3.6, Arial(8), Qt::AlignRight, QStringLiteral("Salidas"));
-        t.Texto(70.9, y + 18, 62.2, 4.6, Arial(10, true), Qt::AlignRight,
+        t.Texto(70.9, y + 18, 62.2, 4.6, Arial(10, Estilo::Negrita), Qt::AlignRight,
                 QStringLiteral("Saldo Anterior:"));
-        porSigno(t, y + 18, 4.6, Arial(10, true), d.saldoInicial);
+        porSigno(t, y + 18, 4.6, Arial(10, Estilo::Negrita), d.saldoInicial);
         t.Regla(10, y + 23.4, 200, y + 23.4, 0.2);
         y += 23.5;
     }
@@ -225,13 +227,16 @@ void pintarPaginaDelDia(QPainter& p, const TDiaCrudo& d, const QDate& fecha, int
     if (hasta == d.movimientos.size()) {
         t.Regla(10, y + 0.1, 200, y + 0.1, 0.2);
         p.setPen(Qt::black);
-        t.Texto(70.9, y + 1, 62.2, 4.2, Arial(9, true), Qt::AlignRight, QStringLiteral("Totales:"));
-        t.Texto(133.6, y + 1, 31.2, 4.2, Arial(9, true), Qt::AlignRight, pesos(d.entradas));
-        t.Texto(165.4, y + 1, 31.2, 4.2, Arial(9, true), Qt::AlignRight, pesos(d.salidas));
+        t.Texto(70.9, y + 1, 62.2, 4.2, Arial(9, Estilo::Negrita), Qt::AlignRight,
+                QStringLiteral("Totales:"));
+        t.Texto(133.6, y + 1, 31.2, 4.2, Arial(9, Estilo::Negrita), Qt::AlignRight,
+                pesos(d.entradas));
+        t.Texto(165.4, y + 1, 31.2, 4.2, Arial(9, Estilo::Negrita), Qt::AlignRight,
+                pesos(d.salidas));
         p.fillRect(QRectF(1000, (y + 6.4) * 100, 19000, 560), plata);
-        t.Texto(70.9, y + 6.9, 62.2, 4.6, Arial(10, true), Qt::AlignRight,
+        t.Texto(70.9, y + 6.9, 62.2, 4.6, Arial(10, Estilo::Negrita), Qt::AlignRight,
                 QStringLiteral("Saldo Final:"));
-        porSigno(t, y + 6.9, 4.6, Arial(10, true), d.saldoFinal);
+        porSigno(t, y + 6.9, 4.6, Arial(10, Estilo::Negrita), d.saldoFinal);
         t.Regla(10, y + 12.6, 200, y + 12.6, 0.2);
     }
 }
@@ -277,12 +282,13 @@ void periodoDirecto(benchmark::State& estado)
         if (cantidad != 366) estado.SkipWithError("el año no tiene sus 366 cierres");
         suma += PaginasDirectas::PintarEnHoja([&](QPainter& p) {
             using LetrasDeReporte::Arial;
+            using LetrasDeReporte::Estilo;
             PaginasDirectas::TPintor t{p};
             t.Membrete(m);
             p.setPen(Qt::black);
-            t.Texto(10, 29, 190, 5.3, Arial(12, true), Qt::AlignHCenter,
+            t.Texto(10, 29, 190, 5.3, Arial(12, Estilo::Negrita), Qt::AlignHCenter,
                     QStringLiteral("Reporte de caja entre fechas"));
-            t.Texto(10, 34.4, 190, 5.3, Arial(12, true), Qt::AlignHCenter,
+            t.Texto(10, 34.4, 190, 5.3, Arial(12, Estilo::Negrita), Qt::AlignHCenter,
                     TReporteCajaMes::SubtituloEntreFechas(QDate(2024, 1, 1), QDate(2024, 12, 31)));
             p.fillRect(QRectF(1000, 4070, 19000, 520), QColor(192, 192, 192));
             t.Texto(20.6, 41.1, 60, 4.4, Arial(10), Qt::AlignLeft, QStringLiteral("Detalle"));
@@ -290,12 +296,13 @@ void periodoDirecto(benchmark::State& estado)
             t.Texto(170.1, 41.1, 26.5, 4.4, Arial(10), Qt::AlignRight, QStringLiteral("Promedios"));
             t.Regla(10, 46.4, 200, 46.4, 0.2);
             t.Texto(20.6, 49, 60, 5.5, Arial(12), Qt::AlignLeft, QStringLiteral("Entradas:"));
-            t.Texto(82, 49, 82.8, 5.5, Arial(12, true), Qt::AlignRight, pesos(entradas));
-            t.Texto(166, 49, 30.6, 5.5, Arial(12, true), Qt::AlignRight,
+            t.Texto(82, 49, 82.8, 5.5, Arial(12, Estilo::Negrita), Qt::AlignRight, pesos(entradas));
+            t.Texto(166, 49, 30.6, 5.5, Arial(12, Estilo::Negrita), Qt::AlignRight,
                     pesos((entradas + cantidad / 2) / cantidad));
             t.Texto(20.6, 56.5, 60, 5.5, Arial(12), Qt::AlignLeft, QStringLiteral("Salidas:"));
-            t.Texto(82, 56.5, 82.8, 5.5, Arial(12, true), Qt::AlignRight, pesos(salidas));
-            t.Texto(166, 56.5, 30.6, 5.5, Arial(12, true), Qt::AlignRight,
+            t.Texto(82, 56.5, 82.8, 5.5, Arial(12, Estilo::Negrita), Qt::AlignRight,
+                    pesos(salidas));
+            t.Texto(166, 56.5, 30.6, 5.5, Arial(12, Estilo::Negrita), Qt::AlignRight,
                     pesos((salidas + cantidad / 2) / cantidad));
             t.Regla(10, 65.7, 200, 65.7, 0.2);
         });

@@ -30,7 +30,7 @@ void rangoPrelvo(benchmark::State& estado)
     for (auto _ : estado) {
         const QDate fecha = fechas[i++ % fechas.size()];
         t.EstablecerRango({fecha}, {fecha});
-        const QVector<Fila> filas = t.LeerFilas(nullptr, true, FilasPorLectura);
+        const QVector<Fila> filas = t.LeerFilas(nullptr, TSentido::Adelante, FilasPorLectura);
         if (filas.size() != GeneradorDePractica::TurnosPorDia)
             estado.SkipWithError("día incompleto");
         benchmark::DoNotOptimize(filas.data());

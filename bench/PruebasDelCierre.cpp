@@ -202,7 +202,7 @@ void abrirPrelvo(benchmark::State& estado)
         caja.Refrescar();
         caja.Ultimo();
         const Fila ultima = caja.FilaActual();
-        benchmark::DoNotOptimize(caja.LeerFilas(&ultima, false, FilasVisibles - 1));
+        benchmark::DoNotOptimize(caja.LeerFilas(&ultima, TSentido::Atras, FilasVisibles - 1));
     }
 }
 

@@ -3,7 +3,6 @@
 #include "CajaDeImporte.h"
 #include "CajaDeOpciones.h"
 #include "CajaDiaria.h"
-#include "Campos.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Formatos.h"
@@ -157,34 +156,20 @@ void TCargarCaja::SalidaClick()
 
 void TCargarCaja::PacienteButtonClick()
 {
-    TTabla& pacientes = *modulo_.tPacientes;
-    TDataSet::Marca marca = pacientes.TomarMarca();
-    try {
-        if (selector_.exec() == QDialog::Accepted)
-            Paciente->setText(pacientes.Campo(Campos::Pacientes::Paciente).ComoTexto());
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
-    try {
-        pacientes.IrAMarca(marca);
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
-    pacientes.LiberarMarca(marca);
+    if (const std::optional<TPacienteElegido> elegido = selector_.Elegir())
+        Paciente->setText(elegido->nombre);
 }
 
 void TCargarCaja::AceptarClick()
 {
-    std::optional<QDate> ultimo;
     try {
-        ultimo = CajaDiaria::FechaDelUltimoCierre(modulo_.Base());
+        CajaDiaria::ExigirPosteriorAlUltimoCierre(modulo_.Base(), Fecha->date());
+    } catch (const CajaDiaria::ErrorDeCaja& e) {
+        TOperador::Actual().Aviso(e.mensaje());
+        Fecha->setFocus();
+        return;
     } catch (const ErrorDeBaseDeDatos& e) {
         TOperador::Actual().Error(e.mensaje());
-        return;
-    }
-    if (ultimo && !(Fecha->date() > *ultimo)) {
-        TOperador::Actual().Aviso(CajaDiaria::MensajeFechaNoPosterior(*ultimo));
-        Fecha->setFocus();
         return;
     }
     accept();

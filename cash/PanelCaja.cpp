@@ -77,7 +77,7 @@ void TPanelCaja::Agregar()
         TOperador::Actual().Aviso(CajaDiaria::MensajeAgregarEnFechaCerrada);
         return;
     }
-    CargarMovimientoDeCaja(1);
+    CargarMovimientoDeCaja(TCargaDeMovimiento::Agregar);
 }
 
 void TPanelCaja::Modificar()
@@ -97,7 +97,7 @@ void TPanelCaja::Modificar()
         TOperador::Actual().Error(e.mensaje());
         return;
     }
-    CargarMovimientoDeCaja(2);
+    CargarMovimientoDeCaja(TCargaDeMovimiento::Modificar);
 }
 
 void TPanelCaja::Eliminar()
@@ -133,7 +133,7 @@ void TPanelCaja::Imprimir()
     if (imprimir_) imprimir_();
 }
 
-void TPanelCaja::CargarMovimientoDeCaja(int modo)
+void TPanelCaja::CargarMovimientoDeCaja(TCargaDeMovimiento carga)
 {
     FechaDeCaja = hoy_();
     TTabla& caja = *modulo_.tCaja;
@@ -141,7 +141,7 @@ void TPanelCaja::CargarMovimientoDeCaja(int modo)
         return CajaDiaria::TMovimiento{editor_.Fecha->date(), editor_.Paciente->text(),
                                        editor_.Detalle->currentText(), editor_.ImporteConSigno()};
     };
-    if (modo == 1) {
+    if (carga == TCargaDeMovimiento::Agregar) {
         editor_.ElegirTipo(true);
         editor_.Fecha->setDate(FechaDeCaja);
         editor_.Paciente->clear();
@@ -158,7 +158,6 @@ void TPanelCaja::CargarMovimientoDeCaja(int modo)
         }
         return;
     }
-    if (modo != 2) return;
     try {
         caja.Editar();
     } catch (const ErrorDeBaseDeDatos&) {

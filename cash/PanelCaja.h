@@ -45,8 +45,12 @@ public:
     QDate FechaDeCaja;
 
     // Routines, public so the main window and tests reach them by name.
-    // Mode 1 adds a movement, mode 2 changes the current one.
-    void CargarMovimientoDeCaja(int modo);
+    enum class TCargaDeMovimiento
+    {
+        Agregar,  // a new movement, dated today
+        Modificar // the current one
+    };
+    void CargarMovimientoDeCaja(TCargaDeMovimiento carga);
     void MostrarCierreDeCaja();
 
 private:

@@ -40,6 +40,7 @@ TReporteCaja::TReporteCaja(TModulo& modulo, TVistaPrevia& vistaPrevia, QObject* 
       vistaPrevia_(vistaPrevia)
 {
     using LetrasDeReporte::Arial;
+    using LetrasDeReporte::Estilo;
     Membrete::Armar(QuickRep, *modulo_.tProfesional);
     const double ancho = QuickRep.Formato.AreaImprimibleMm().width();
     const Qt::Alignment derecha = Qt::AlignRight;
@@ -48,10 +49,10 @@ TReporteCaja::TReporteCaja(TModulo& modulo, TVistaPrevia& vistaPrevia, QObject* 
     titulo.Habilitada = true;
     titulo.AltoMm = AltoDelTitulo;
     lTitulo = &titulo.AgregarEtiqueta(QStringLiteral("lTitulo"), {0, 0.5, ancho, 5.3},
-                                      QStringLiteral("Reporte diario de Caja"), Arial(12, true),
-                                      Qt::AlignHCenter);
+                                      QStringLiteral("Reporte diario de Caja"),
+                                      Arial(12, Estilo::Negrita), Qt::AlignHCenter);
     lFecha = &titulo.AgregarEtiqueta(QStringLiteral("lFecha"), {0, 5.8, ancho, 6.4}, QString(),
-                                     Arial(14, true), Qt::AlignHCenter);
+                                     Arial(14, Estilo::Negrita), Qt::AlignHCenter);
     titulo.AgregarRectangulo({QRectF(0, 12.6, ancho, 4.4), Plata, QColor()});
     titulo.AgregarEtiqueta(QStringLiteral("lColumnaNombre"), {XNombre, 13.0, AnchoNombre, 3.6},
                            QStringLiteral("Nombre"), Arial(8));
@@ -62,13 +63,13 @@ TReporteCaja::TReporteCaja(TModulo& modulo, TVistaPrevia& vistaPrevia, QObject* 
     titulo.AgregarEtiqueta(QStringLiteral("lColumnaSalidas"), {XSalidas, 13.0, AnchoImporte, 3.6},
                            QStringLiteral("Salidas"), Arial(8), derecha);
     titulo.AgregarEtiqueta(QStringLiteral("lSaldoAnterior"), {XDetalle, 18.0, AnchoDetalle, 4.6},
-                           QStringLiteral("Saldo Anterior:"), Arial(10, true), derecha);
-    lSaldoAnteriorEntradas = &titulo.AgregarEtiqueta(QStringLiteral("lSaldoAnteriorEntradas"),
-                                                     {XCifraEntradas, 18.0, AnchoCifra, 4.6},
-                                                     QString(), Arial(10, true), derecha);
+                           QStringLiteral("Saldo Anterior:"), Arial(10, Estilo::Negrita), derecha);
+    lSaldoAnteriorEntradas = &titulo.AgregarEtiqueta(
+        QStringLiteral("lSaldoAnteriorEntradas"), {XCifraEntradas, 18.0, AnchoCifra, 4.6},
+        QString(), Arial(10, Estilo::Negrita), derecha);
     lSaldoAnteriorSalidas = &titulo.AgregarEtiqueta(QStringLiteral("lSaldoAnteriorSalidas"),
                                                     {XCifraSalidas, 18.0, AnchoCifra, 4.6},
-                                                    QString(), Arial(10, true), derecha);
+                                                    QString(), Arial(10, Estilo::Negrita), derecha);
     titulo.AgregarLineaInferior();
 
     TBanda& detalle = QuickRep.Detalle;
@@ -95,22 +96,22 @@ TReporteCaja::TReporteCaja(TModulo& modulo, TVistaPrevia& vistaPrevia, QObject* 
     resumen.AltoMm = AltoDelResumen;
     resumen.AgregarLineaSuperior();
     resumen.AgregarEtiqueta(QStringLiteral("lTotales"), {XDetalle, 1.0, AnchoDetalle, 4.2},
-                            QStringLiteral("Totales:"), Arial(9, true), derecha);
+                            QStringLiteral("Totales:"), Arial(9, Estilo::Negrita), derecha);
     lTotalEntradas = &resumen.AgregarEtiqueta(QStringLiteral("lTotalEntradas"),
                                               {XCifraEntradas, 1.0, AnchoCifra, 4.2}, QString(),
-                                              Arial(9, true), derecha);
+                                              Arial(9, Estilo::Negrita), derecha);
     lTotalSalidas = &resumen.AgregarEtiqueta(QStringLiteral("lTotalSalidas"),
                                              {XCifraSalidas, 1.0, AnchoCifra, 4.2}, QString(),
-                                             Arial(9, true), derecha);
+                                             Arial(9, Estilo::Negrita), derecha);
     resumen.AgregarRectangulo({QRectF(0, 6.4, ancho, 5.6), Plata, QColor()});
     resumen.AgregarEtiqueta(QStringLiteral("lSaldoFinal"), {XDetalle, 6.9, AnchoDetalle, 4.6},
-                            QStringLiteral("Saldo Final:"), Arial(10, true), derecha);
+                            QStringLiteral("Saldo Final:"), Arial(10, Estilo::Negrita), derecha);
     lSaldoFinalEntradas = &resumen.AgregarEtiqueta(QStringLiteral("lSaldoFinalEntradas"),
                                                    {XCifraEntradas, 6.9, AnchoCifra, 4.6},
-                                                   QString(), Arial(10, true), derecha);
+                                                   QString(), Arial(10, Estilo::Negrita), derecha);
     lSaldoFinalSalidas = &resumen.AgregarEtiqueta(QStringLiteral("lSaldoFinalSalidas"),
                                                   {XCifraSalidas, 6.9, AnchoCifra, 4.6}, QString(),
-                                                  Arial(10, true), derecha);
+                                                  Arial(10, Estilo::Negrita), derecha);
     resumen.AgregarLineaInferior();
 
     QuickRep.AlComenzar = [this] { actual_ = -1; };

@@ -29,6 +29,7 @@ TReporteCajaMes::TReporteCajaMes(TModulo& modulo, TVistaPrevia& vistaPrevia, QOb
       vistaPrevia_(vistaPrevia)
 {
     using LetrasDeReporte::Arial;
+    using LetrasDeReporte::Estilo;
     Membrete::Armar(QuickRep, *modulo_.tProfesional);
     const double ancho = QuickRep.Formato.AreaImprimibleMm().width();
     const Qt::Alignment derecha = Qt::AlignRight;
@@ -37,9 +38,9 @@ TReporteCajaMes::TReporteCajaMes(TModulo& modulo, TVistaPrevia& vistaPrevia, QOb
     titulo.Habilitada = true;
     titulo.AltoMm = AltoDelTitulo;
     lTitulo = &titulo.AgregarEtiqueta(QStringLiteral("lTitulo"), {0, 0.5, ancho, 5.3}, QString(),
-                                      Arial(12, true), Qt::AlignHCenter);
+                                      Arial(12, Estilo::Negrita), Qt::AlignHCenter);
     lTitulo1 = &titulo.AgregarEtiqueta(QStringLiteral("lTitulo1"), {0, 5.9, ancho, 5.3}, QString(),
-                                       Arial(12, true), Qt::AlignHCenter);
+                                       Arial(12, Estilo::Negrita), Qt::AlignHCenter);
     titulo.AgregarRectangulo({QRectF(0, 12.2, ancho, 5.2), Plata, QColor()});
     titulo.AgregarEtiqueta(QStringLiteral("lColumnaDetalle"), {XDetalle, 12.6, 60, 4.4},
                            QStringLiteral("Detalle"), Arial(10));
@@ -59,11 +60,11 @@ TReporteCajaMes::TReporteCajaMes(TModulo& modulo, TVistaPrevia& vistaPrevia, QOb
         total = &detalle.AgregarEtiqueta(
             QStringLiteral("lTotal") + nombre,
             {XCifraTotales, arriba, XTotales + AnchoImporte - XCifraTotales, 5.5}, QString(),
-            Arial(12, true), derecha);
+            Arial(12, Estilo::Negrita), derecha);
         promedio = &detalle.AgregarEtiqueta(
             QStringLiteral("lPromedio") + nombre,
             {XCifraPromedios, arriba, XPromedios + AnchoImporte - XCifraPromedios, 5.5}, QString(),
-            Arial(12, true), derecha);
+            Arial(12, Estilo::Negrita), derecha);
     };
     fila(QStringLiteral("Entradas"), QStringLiteral("Entradas:"), 2.5, lTotalEntradas,
          lPromedioEntradas);

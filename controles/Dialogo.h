@@ -3,10 +3,10 @@
 #include <QDialog>
 #include <QPointer>
 
-// The program's dialogs: made once at start and shown modally again and
-// again, each time centred on the screen the program is on, wherever the
-// main window has been moved. When one closes, the window it was opened
-// from is the active window again.
+// The program's dialogs: made once (at start, or the first time they are
+// asked for) and shown modally again and again, each time centred on the screen the program is on,
+// wherever the main window has been moved. When one closes, the window it was opened from is the
+// active window again.
 class TDialogo : public QDialog
 {
     Q_OBJECT

@@ -41,7 +41,8 @@ void TEnlaceDeBusqueda::CargarLista()
             try {
                 const int clave = lista_->Campo(campoClave_).Indice();
                 const TCampo& texto = lista_->Campo(campoTexto_);
-                for (const Fila& f : lista_->LeerFilas(nullptr, true, MaximoDeNombres))
+                for (const Fila& f :
+                     lista_->LeerFilas(nullptr, TSentido::Adelante, MaximoDeNombres))
                     caja_->addItem(texto.TextoDe(f.valores.value(texto.Indice())),
                                    f.valores.value(clave).toInt());
             } catch (const ErrorDeBaseDeDatos& e) {

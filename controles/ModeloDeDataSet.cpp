@@ -157,16 +157,6 @@ void TModeloDeDataSet::trabajarEnElMapa()
     }
 }
 
-void TModeloDeDataSet::CompletarPosiciones()
-{
-    ubicar();
-    if (!ds_->Activo()) return;
-    mapa_.stop();
-    while (!ds_->AmpliarMapa(std::numeric_limits<int>::max())) {
-    }
-    corregir();
-}
-
 void TModeloDeDataSet::corregir()
 {
     if (posicionesExactas_ && cantidadExacta_) return;
@@ -291,7 +281,8 @@ const Fila* TModeloDeDataSet::obtener(int fila) const
     }
     while (adelante ? posicion < fila : posicion > fila) {
         const int pedir = std::min(std::abs(fila - posicion) + FilasPorPagina / 2, MaximoEnMemoria);
-        const QVector<Fila> leidas = ds_->LeerFilas(hayAncla ? &ancla : nullptr, adelante, pedir);
+        const QVector<Fila> leidas = ds_->LeerFilas(
+            hayAncla ? &ancla : nullptr, adelante ? TSentido::Adelante : TSentido::Atras, pedir);
         filasLeidas_ += leidas.size();
         if (leidas.isEmpty()) return nullptr;
         for (const Fila& f : leidas) {

@@ -53,8 +53,6 @@ public:
     // Whether row numbers and the row count are the dataset's true
     // positions and count, or still estimates.
     bool PosicionesExactas() const;
-    // Walks the rest of the dataset's map now instead of while idle.
-    void CompletarPosiciones();
 
     // Asleep, the model shows no rows and reads nothing: a grid made at start
     // and hidden behind another panel costs nothing until it first shows,

@@ -55,7 +55,8 @@ public:
     // Its header has been opened by a navigation button and the header's
     // first view placed; called on the panel of that first view.
     virtual void AbrirCabecera() {}
-    // The panel has just been placed for view `vista` (1 or 2) of its header.
+    // The panel has just been placed for view `vista` of its header (1 for
+    // the header's first button, 2 for the second, and so on).
     virtual void MostrarVista(int vista) { (void)vista; }
 
 signals:

@@ -29,7 +29,6 @@ public:
     QToolButton* AgregarBoton(QPushButton* cabecera, const QString& nombre, const QString& titulo,
                               const QIcon& icono);
 
-    int CantidadDeCabeceras() const { return int(cabeceras_.size()); }
     QPushButton* Cabecera(int indice) const { return cabeceras_.value(indice).boton; }
     // The caption of the open header; empty while the bar has none.
     QString TituloAbierto() const;

@@ -48,7 +48,7 @@ public:
     QString CabeceraActiva() const;
 
     // One view of the navigation bar: a header's caption and its button's
-    // place under it (1 or 2).
+    // place under it (1 for the first button).
     struct TVista
     {
         QString cabecera;

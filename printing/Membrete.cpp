@@ -23,7 +23,7 @@ QString recortado(const TDataSet& d, QLatin1StringView campo)
 
 QFont letra(double puntos)
 {
-    return LetrasDeReporte::Arial(puntos, true, true);
+    return LetrasDeReporte::Arial(puntos, LetrasDeReporte::Estilo::NegritaCursiva);
 }
 
 } // namespace

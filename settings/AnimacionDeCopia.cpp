@@ -21,7 +21,6 @@ TAnimacionDeCopia::TAnimacionDeCopia(QWidget* padre) : QWidget(padre)
 void TAnimacionDeCopia::Iniciar()
 {
     cuadro_ = 0;
-    cuadros_ = 0;
     reloj_.start();
     update();
 }
@@ -34,7 +33,6 @@ void TAnimacionDeCopia::Detener()
 
 void TAnimacionDeCopia::paintEvent(QPaintEvent*)
 {
-    ++cuadros_;
     QPainter p(this);
     const int lado = qMin(32, height());
     const QIcon carpeta = style()->standardIcon(QStyle::SP_DirIcon);

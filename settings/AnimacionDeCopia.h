@@ -15,8 +15,6 @@ public:
     void Iniciar();
     void Detener();
     bool Activa() const { return reloj_.isActive(); }
-    // Frames painted since the last start.
-    int Cuadros() const { return cuadros_; }
 
 protected:
     void paintEvent(QPaintEvent* evento) override;
@@ -24,5 +22,4 @@ protected:
 private:
     QTimer reloj_;
     int cuadro_ = 0;
-    int cuadros_ = 0;
 };

@@ -18,7 +18,6 @@ public:
     };
     TSelectorDeHora(Parte parte, QWidget* padre = nullptr);
 
-    Parte Cual() const { return parte_; }
     // Where the up and down arrows are, in the box's own coordinates.
     QRect FlechaArriba() const;
     QRect FlechaAbajo() const;

@@ -87,9 +87,6 @@ public:
     void OpcionesDeCopiaClick(int opcion);
     void CerrarClick();
 
-    // The list whose file the editor shows.
-    int ListaSeleccionada() const { return listaMostrada_; }
-
 protected:
     void showEvent(QShowEvent* evento) override;
 

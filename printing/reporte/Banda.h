@@ -56,20 +56,9 @@ struct TRectangulo
 class TBanda
 {
 public:
-    enum class Tipo
-    {
-        EncabezadoDePagina,
-        Titulo,
-        Detalle,
-        Resumen,
-        PieDePagina
-    };
-
-    explicit TBanda(Tipo tipo, double altoMm = 0) : AltoMm(altoMm), tipo_(tipo) {}
+    explicit TBanda(double altoMm = 0) : AltoMm(altoMm) {}
     TBanda(const TBanda&) = delete;
     TBanda& operator=(const TBanda&) = delete;
-
-    Tipo Clase() const { return tipo_; }
 
     bool Habilitada = false;
     double AltoMm;
@@ -88,14 +77,12 @@ public:
     void AgregarRectangulo(const TRectangulo& rectangulo);
 
     TEtiqueta* BuscarEtiqueta(const QString& nombre);
-    const std::deque<TEtiqueta>& Etiquetas() const { return etiquetas_; }
 
     // Paints the band with its top left corner at `origen`, `ancho` wide, in
     // page units (hundredths of a millimetre).
     void Pintar(QPainter& pintor, const QPointF& origen, double ancho) const;
 
 private:
-    Tipo tipo_;
     std::deque<TEtiqueta> etiquetas_; // stable addresses for the reports' label pointers
     std::deque<TLinea> lineas_;
     std::deque<TRectangulo> rectangulos_;

@@ -6,14 +6,14 @@
 
 namespace LetrasDeReporte {
 
-QFont Arial(double puntos, bool negrita, bool cursiva)
+QFont Arial(double puntos, Estilo estilo)
 {
     QFont letra(FamiliaArial);
     // A hundredth of a millimetre per pixel: 10 points are 352.8 units, and
     // rounding to whole units changes a letter's size by less than 0.2 %.
     letra.setPixelSize(int(std::lround(Medidas::UnidadesDePuntos(puntos))));
-    letra.setBold(negrita);
-    letra.setItalic(cursiva);
+    letra.setBold(estilo != Estilo::Normal);
+    letra.setItalic(estilo == Estilo::NegritaCursiva);
     // Laid out by the letters' own design, not by what a screen's hinting
     // makes of them, so that the same text measures the same everywhere.
     letra.setHintingPreference(QFont::PreferNoHinting);

@@ -13,8 +13,15 @@ namespace LetrasDeReporte {
 inline const QString FamiliaArial = QStringLiteral("Liberation Sans");
 inline const QString FamiliaTahoma = QStringLiteral("DejaVu Sans");
 
+enum class Estilo
+{
+    Normal,
+    Negrita,
+    NegritaCursiva
+};
+
 // Arial at `puntos` points, for pages.
-QFont Arial(double puntos, bool negrita = false, bool cursiva = false);
+QFont Arial(double puntos, Estilo estilo = Estilo::Normal);
 
 // Tahoma at `puntos` points, for windows (sized in points, as window letters are).
 QFont Tahoma(double puntos);

@@ -42,10 +42,4 @@ inline constexpr double UnidadesDePuntos(double puntos)
     return puntos * MmPorPulgada / PuntosPorPulgada * UnidadesPorMm;
 }
 
-// Device pixels for one page unit on a device of `puntosPorPulgada`.
-inline constexpr double PixelesPorUnidad(double puntosPorPulgada)
-{
-    return puntosPorPulgada / MmPorPulgada / UnidadesPorMm;
-}
-
 } // namespace Medidas

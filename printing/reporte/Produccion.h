@@ -34,7 +34,6 @@ public:
     void Completar();
 
     bool Terminada() const { return terminada_; }
-    int Porcentaje() const { return porcentaje_; }
     int CantidadDePaginas() const { return int(paginas_.size()); }
     // Page `numero`, counted from 1.
     const QPicture& Pagina(int numero) const { return paginas_.at(numero - 1); }

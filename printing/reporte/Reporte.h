@@ -42,11 +42,11 @@ public:
     QString Titulo; // the print job's name
     TFormatoDePagina Formato;
 
-    TBanda EncabezadoDePagina{TBanda::Tipo::EncabezadoDePagina};
-    TBanda BandaDeTitulo{TBanda::Tipo::Titulo};
-    TBanda Detalle{TBanda::Tipo::Detalle};
-    TBanda Resumen{TBanda::Tipo::Resumen};
-    TBanda PieDePagina{TBanda::Tipo::PieDePagina};
+    TBanda EncabezadoDePagina;
+    TBanda BandaDeTitulo;
+    TBanda Detalle;
+    TBanda Resumen;
+    TBanda PieDePagina;
 
     // The rows: AlComenzar goes back to before the first one, and each call
     // of SiguienteRegistro makes the next one current (false past the last).

@@ -62,19 +62,6 @@ QTime TCampo::ComoHora() const
     return v.toTime();
 }
 
-QDateTime TCampo::ComoFechaHora() const
-{
-    const QVariant v = Valor();
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
-    default:
-        return v.toDateTime();
-    }
-}
-
 QString TCampo::TextoDe(const QVariant& valor) const
 {
     if (valor.isNull() || !valor.isValid()) return {};

@@ -28,10 +28,8 @@ public:
     QString ComoTexto() const;
     int ComoEntero() const;
     double ComoFlotante() const;
-    double ComoMoneda() const { return ComoFlotante(); }
     QDate ComoFecha() const;
     QTime ComoHora() const;
-    QDateTime ComoFechaHora() const;
 
     // Writing needs the dataset in edit or insert state (calculated fields
     // are written only by the dataset's calculated-fields handler). Text
@@ -40,9 +38,7 @@ public:
     void AsignarTexto(const QString& texto);
     void AsignarEntero(int valor) { AsignarValor(valor); }
     void AsignarFlotante(double valor) { AsignarValor(valor); }
-    void AsignarMoneda(double valor) { AsignarValor(valor); }
     void AsignarFecha(const QDate& valor) { AsignarValor(valor); }
-    void AsignarHora(const QTime& valor) { AsignarValor(valor); }
     void AsignarFechaHora(const QDateTime& valor) { AsignarValor(valor); }
 
     // The text of any value of this field, as ComoTexto writes it.

@@ -42,11 +42,6 @@ void TConsulta::EstablecerParametro(const QString& nombre, const QVariant& valor
     parametros_.insert(nombre.toLower(), valor);
 }
 
-QVariant TConsulta::Parametro(const QString& nombre) const
-{
-    return parametros_.value(nombre.toLower());
-}
-
 void TConsulta::EstablecerFuenteDeParametros(TDataSource* fuente)
 {
     AvisoDiferido aviso(*this);
@@ -190,10 +185,11 @@ qint64 TConsulta::posicionDe(const Fila& fila)
     return indiceDe(fila.id) + 1;
 }
 
-QVector<Fila> TConsulta::LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad)
+QVector<Fila> TConsulta::LeerFilas(const Fila* desde, TSentido sentido, int cantidad)
 {
     QVector<Fila> r;
     if (!Activo()) return r;
+    const bool haciaAdelante = sentido == TSentido::Adelante;
     int i = desde ? indiceDe(desde->id) + (haciaAdelante ? 1 : -1)
                   : (haciaAdelante ? 0 : int(filas_.size()) - 1);
     if (desde && indiceDe(desde->id) < 0) return r;

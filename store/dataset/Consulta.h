@@ -20,12 +20,11 @@ public:
               QObject* padre = nullptr);
 
     void EstablecerParametro(const QString& nombre, const QVariant& valor);
-    QVariant Parametro(const QString& nombre) const;
 
     void EstablecerFuenteDeParametros(TDataSource* fuente);
     TDataSource* FuenteDeParametros() const { return fuente_; }
 
-    QVector<Fila> LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad) override;
+    QVector<Fila> LeerFilas(const Fila* desde, TSentido sentido, int cantidad) override;
 
 protected:
     void abrirDatos() override;

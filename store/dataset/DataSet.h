@@ -23,6 +23,13 @@ enum class EstadoDataSet
     Insercion,
 };
 
+// Which way rows are read from a place in the order.
+enum class TSentido
+{
+    Adelante,
+    Atras,
+};
+
 // One row as read: its row id, its order key and the values of every
 // declared field (calculated ones included, worked out when it is read).
 struct Fila
@@ -133,10 +140,10 @@ public:
     std::function<void(TDataSet&)> AlNuevoRegistro;
     std::function<void(TDataSet&)> AntesDeDesplazar;
 
-    // For grids: up to `cantidad` rows after (or before) `desde`, in order,
-    // with their calculated fields, without moving the current row. With no
-    // `desde`, from the first (or last) row.
-    virtual QVector<Fila> LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad) = 0;
+    // For grids: up to `cantidad` rows after (Adelante) or before (Atras)
+    // `desde`, in the order of travel, with their calculated fields, without
+    // moving the current row. With no `desde`, from the first (or last) row.
+    virtual QVector<Fila> LeerFilas(const Fila* desde, TSentido sentido, int cantidad) = 0;
     const Fila& FilaActual() const { return fila_; }
     bool TieneFila() const { return tieneFila_; }
 

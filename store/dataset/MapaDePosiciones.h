@@ -38,7 +38,6 @@ public:
     };
 
     void Olvidar();
-    bool Completo() const { return completo_; }
 
     // Walks about `filas` rows further; true once every visible row is mapped.
     bool Ampliar(TBaseDeDatos& base, const Filas& f, int filas);

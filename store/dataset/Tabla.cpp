@@ -321,11 +321,11 @@ qint64 TTabla::posicionDe(const Fila& fila)
            1;
 }
 
-QVector<Fila> TTabla::LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad)
+QVector<Fila> TTabla::LeerFilas(const Fila* desde, TSentido sentido, int cantidad)
 {
     QVector<Fila> filas;
     if (!Activo() || cantidad <= 0) return filas;
-    filas = leer(limites(), desde, !haciaAdelante, cantidad);
+    filas = leer(limites(), desde, sentido == TSentido::Atras, cantidad);
     for (Fila& f : filas)
         calcular(f);
     return filas;

@@ -35,7 +35,6 @@ public:
     // Only rows whose leading order fields lie between both lists (ends included).
     void EstablecerRango(const QVariantList& desde, const QVariantList& hasta);
     void CancelarRango();
-    bool HayRango() const { return hayRango_; }
 
     // The record filter: with it on, only rows whose field `campo` is blank,
     // or, as the second form defines it, equals `valor`. Defining it again
@@ -43,7 +42,6 @@ public:
     void DefinirFiltroCampoEnBlanco(const QString& campo);
     void DefinirFiltroCampoIgual(const QString& campo, const QVariant& valor);
     void EstablecerFiltrado(bool filtrado);
-    bool Filtrado() const { return filtrado_; }
 
     QStringList Orden() const;
     // Fields separated by ';' ("Fecha;Hora"); the order must be one the table keeps.
@@ -54,9 +52,8 @@ public:
     void EstablecerMaestro(TDataSource* maestro, const QString& campoMaestro,
                            const QString& campoDetalle = {});
     void QuitarMaestro();
-    TDataSource* Maestro() const { return maestro_; }
 
-    QVector<Fila> LeerFilas(const Fila* desde, bool haciaAdelante, int cantidad) override;
+    QVector<Fila> LeerFilas(const Fila* desde, TSentido sentido, int cantidad) override;
     Ubicacion Ubicar(const Fila& fila) override;
     bool AmpliarMapa(int filas) override;
 

@@ -33,9 +33,6 @@ public:
     void EmpezarTransaccion() { enTransaccion_ = true; }
     void TerminarTransaccion();
 
-    // Releases noted and not yet made, for the tests of this layer.
-    int Retenidos() const { return int(filas_.size() + tablas_.size()); }
-
 private:
     using Fila = std::tuple<int, qint64, const void*>;
     struct Apertura

@@ -100,13 +100,6 @@ void reservarCierres(TBaseDeDatos& base)
     base.ReservarTabla(cierres());
 }
 
-void exigirPosteriorAlUltimoCierre(TBaseDeDatos& base, const QDate& fecha)
-{
-    const std::optional<QDate> ultimo = FechaDelUltimoCierre(base);
-    if (ultimo && !(fecha > *ultimo))
-        throw ErrorDeCaja(ErrorDeCaja::Tipo::FechaNoPosterior, MensajeFechaNoPosterior(*ultimo));
-}
-
 void exigirImporte(double importe)
 {
     if (!ImporteAceptable(importe))
@@ -158,6 +151,13 @@ std::optional<QDate> FechaDelUltimoCierre(TBaseDeDatos& base)
 bool FechaCerrada(TBaseDeDatos& base, const QDate& fecha)
 {
     return cierreDe(base, fecha).has_value();
+}
+
+void ExigirPosteriorAlUltimoCierre(TBaseDeDatos& base, const QDate& fecha)
+{
+    const std::optional<QDate> ultimo = FechaDelUltimoCierre(base);
+    if (ultimo && !(fecha > *ultimo))
+        throw ErrorDeCaja(ErrorDeCaja::Tipo::FechaNoPosterior, MensajeFechaNoPosterior(*ultimo));
 }
 
 TTotalesDelDia TotalesDelDia(TBaseDeDatos& base, const QDate& fecha)
@@ -322,8 +322,8 @@ int AgregarMovimiento(TTabla& caja, TTabla& control, const TMovimiento& m)
     try {
         TTransaccion transaccion(base);
         reservarCierres(base);
-        exigirPosteriorAlUltimoCierre(base, m.fecha);
-        const int numero = SiguienteControl(control, 1);
+        ExigirPosteriorAlUltimoCierre(base, m.fecha);
+        const int numero = SiguienteControl(control, TipoDeNumero::Control);
         if (!caja.Activo()) caja.Abrir();
         caja.AgregarConValores(
             {numero, m.fecha, m.paciente, m.detalle, DeCentavos(ACentavos(m.importe))});
@@ -349,7 +349,7 @@ void ModificarMovimiento(TTabla& caja, const TMovimiento& m)
     reservarCierres(base);
     if (FechaCerrada(base, fechaAlmacenada(caja)))
         throw ErrorDeCaja(ErrorDeCaja::Tipo::FechaCerrada, MensajeModificarEnFechaCerrada);
-    exigirPosteriorAlUltimoCierre(base, m.fecha);
+    ExigirPosteriorAlUltimoCierre(base, m.fecha);
     using namespace Campos::MovimientosDeCaja;
     caja.Campo(Fecha).AsignarFecha(m.fecha);
     caja.Campo(Paciente).AsignarTexto(m.paciente);

@@ -57,6 +57,10 @@ extern const QString MensajeCierreExistente;
 // The date of the most recent closing, none when no day was ever closed.
 std::optional<QDate> FechaDelUltimoCierre(TBaseDeDatos& base);
 bool FechaCerrada(TBaseDeDatos& base, const QDate& fecha);
+// A movement may be dated only after the most recent closing: throws
+// ErrorDeCaja FechaNoPosterior, with the operator's message, for a date on or
+// before it. Any date passes while no day was ever closed.
+void ExigirPosteriorAlUltimoCierre(TBaseDeDatos& base, const QDate& fecha);
 
 // A day's figures, in cents: a closing as stored, or as it would be stored now.
 struct TCierre

@@ -98,14 +98,20 @@ QList<qint64> filasDelPropietario(TBaseDeDatos& base, QLatin1StringView tabla,
 
 TDetalles DireccionesDe(TModulo& modulo)
 {
-    return {modulo.tDirecciones, modulo.tControl, 3, Campos::Direcciones::ControlDirecciones,
-            Campos::Pacientes::Direccion};
+    return {.tabla = modulo.tDirecciones,
+            .tControl = modulo.tControl,
+            .tipoDeNumero = TipoDeNumero::Direccion,
+            .campoNumero = Campos::Direcciones::ControlDirecciones,
+            .campoPredeterminado = Campos::Pacientes::Direccion};
 }
 
 TDetalles ComunicacionesDe(TModulo& modulo)
 {
-    return {modulo.tComunicar, modulo.tControl, 2, Campos::Comunicar::ControlComunicar,
-            Campos::Pacientes::Telefono};
+    return {.tabla = modulo.tComunicar,
+            .tControl = modulo.tControl,
+            .tipoDeNumero = TipoDeNumero::Comunicacion,
+            .campoNumero = Campos::Comunicar::ControlComunicar,
+            .campoPredeterminado = Campos::Pacientes::Telefono};
 }
 
 TDetalles DireccionesDeConsulta(TModulo& modulo)

@@ -125,7 +125,7 @@ int AgregarImagen(TModulo& modulo, const TImagen& imagen)
     if (!modulo.tPacientes->TieneFila())
         throw ErrorDeBaseDeDatos(QStringLiteral("No hay un paciente"));
     const int paciente = modulo.tPacientes->Campo(Campos::Pacientes::Control).ComoEntero();
-    const int numero = SiguienteControl(*modulo.tControl, 1);
+    const int numero = SiguienteControl(*modulo.tControl, TipoDeNumero::Control);
     try {
         t.Agregar();
         t.Campo(Campos::Imagenes::Control).AsignarEntero(numero);

@@ -277,7 +277,8 @@ void TModulo::tCajaCalcFields(TDataSet& d)
 
 void TModulo::tPacientesNewRecord(TDataSet& d)
 {
-    d.Campo(Campos::Pacientes::Control).AsignarEntero(SiguienteControl(*tControl, 1));
+    d.Campo(Campos::Pacientes::Control)
+        .AsignarEntero(SiguienteControl(*tControl, TipoDeNumero::Control));
     const QDate hoy = QDate::currentDate();
     using namespace Campos::Pacientes;
     for (QLatin1StringView c : {Apellido, Nombre, NroAfiliado, Observaciones, Contraindicaciones,
@@ -293,7 +294,8 @@ void TModulo::tPacientesNewRecord(TDataSet& d)
 // The four directory tables name their record number and defaults alike.
 void TModulo::directorioNuevo(TDataSet& d, QLatin1StringView campoNombre)
 {
-    d.Campo(Campos::Laboratorios::Control).AsignarEntero(SiguienteControl(*tControl, 1));
+    d.Campo(Campos::Laboratorios::Control)
+        .AsignarEntero(SiguienteControl(*tControl, TipoDeNumero::Control));
     d.Campo(campoNombre).AsignarTexto(QString());
     d.Campo(Campos::Laboratorios::Direccion).AsignarEntero(0);
     d.Campo(Campos::Laboratorios::Telefono).AsignarEntero(0);

@@ -15,11 +15,11 @@ namespace {
 const char* campoDelTipo(int tipo)
 {
     switch (tipo) {
-    case 1:
+    case TipoDeNumero::Control:
         return "Control";
-    case 2:
+    case TipoDeNumero::Comunicacion:
         return "ControlComunicar";
-    case 3:
+    case TipoDeNumero::Direccion:
         return "ControlDirecciones";
     case 4:
         return "ControlBonos";

@@ -5,7 +5,6 @@
 #include "LibroDePrueba.h"
 #include "ListaDeOpciones.h"
 #include "ModeloDeTurnos.h"
-#include "TelefonoPredeterminado.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -131,29 +130,6 @@ private slots:
             QCOMPARE(valoresDelEditor(*l.editor), valoresGuardados(l, QTime(10, 30)));
         });
         l.panel->Modificar();
-    }
-
-    // The default communication: none chosen, one that is not the patient's,
-    // and the current communication row left where it was.
-    void telefonoPredeterminado()
-    {
-        TLibroDePrueba l(PracticaTemporal::MotorActual());
-        const int otro = l.AgregarPaciente("Otro", "Paciente", {{"Telefono", "999"}}, 0);
-        l.AgregarPaciente("Sin", "Predeterminada", {{"Telefono", "123"}});
-        QCOMPARE(TelefonoPredeterminado(*l.modulo), QString());
-        // A default that points at another patient's communication.
-        TTabla& p = *l.modulo->tPacientes;
-        p.Editar();
-        p.Campo("Telefono").AsignarEntero(1000 + otro * 10);
-        p.Grabar();
-        QCOMPARE(TelefonoPredeterminado(*l.modulo), QString());
-        const int tres =
-            l.AgregarPaciente("Tres", "Vias", {{"A", "uno"}, {"B", "dos"}, {"C", "tres"}}, 2);
-        l.modulo->tComunicar->Primero();
-        const qint64 antes = l.modulo->tComunicar->FilaActual().id;
-        QCOMPARE(TelefonoPredeterminado(*l.modulo), QString("tres"));
-        QCOMPARE(l.modulo->tComunicar->FilaActual().id, antes);
-        Q_UNUSED(tres);
     }
 
     // A name typed by hand keeps the record number the slot had.
@@ -382,8 +358,8 @@ private slots:
         QCOMPARE(valoresGuardados(l, QTime(10, 30)), guardado);
     }
 
-    // Accepting the picker on an empty patient table leaves no number to
-    // store: the slot keeps 0, never a failure.
+    // Accepting the picker on an empty patient table gives no patient: the
+    // slot keeps 0, never a failure.
     void selectorSinPacientes()
     {
         TLibroDePrueba l(PracticaTemporal::MotorActual());
@@ -394,7 +370,8 @@ private slots:
                 QTest::mouseClick(l.selector->Aceptar, Qt::LeftButton);
             });
             QTest::mouseClick(l.editor->PacienteBoton, Qt::LeftButton);
-            QCOMPARE(l.editor->ControlPaciente->text(), QString());
+            QCOMPARE(l.editor->ControlPaciente->text(), QString("0"));
+            QCOMPARE(l.editor->Paciente->text(), QString());
             QTest::mouseClick(l.editor->Aceptar, Qt::LeftButton);
         });
         l.panel->Agregar();

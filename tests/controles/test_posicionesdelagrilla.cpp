@@ -68,8 +68,8 @@ class PruebaPosicionesDeLaGrilla : public QObject
         t.Abrir();
         orden_.clear();
         Fila desde;
-        for (QVector<Fila> filas = t.LeerFilas(nullptr, true, 4096); !filas.isEmpty();
-             filas = t.LeerFilas(&desde, true, 4096)) {
+        for (QVector<Fila> filas = t.LeerFilas(nullptr, TSentido::Adelante, 4096); !filas.isEmpty();
+             filas = t.LeerFilas(&desde, TSentido::Adelante, 4096)) {
             for (const Fila& f : filas)
                 orden_ << f.id;
             desde = filas.last();

@@ -10,6 +10,7 @@
 #include "Practica.h"
 #include "PracticaTemporal.h"
 #include "SiguienteControl.h"
+#include "TelefonoPredeterminado.h"
 
 #include <QFile>
 #include <QProcess>
@@ -444,7 +445,7 @@ private slots:
             QCOMPARE(t->Campo(campos[i]).ComoTexto(), esperados[i]);
         const Fila actual = t->FilaActual();
         bool visto = false;
-        for (const Fila& f : t->LeerFilas(nullptr, true, 10)) {
+        for (const Fila& f : t->LeerFilas(nullptr, TSentido::Adelante, 10)) {
             if (f.id != actual.id) continue;
             visto = true;
             for (int i = 0; i < campos.size(); ++i)
@@ -889,6 +890,48 @@ private slots:
                     QVERIFY(t->Campo("Control").ComoEntero() != laboratorio);
     }
 
+    // A patient's default phone is the communication its Telefono names, only
+    // while that row is the patient's own and still stored; a laboratory's or
+    // another patient's row never is.
+    void telefonoPredeterminado()
+    {
+        TPracticaTemporal practica;
+        auto m = practica.CrearModulo();
+        const int laboratorio = agregarDirectorio(*m->tLaboratorios, "Laboratorio", "Lab Dental");
+        const int ana = agregarPaciente(*m, "Aguirre", "Ana");
+        const int bruno = agregarPaciente(*m, "Benítez", "Bruno");
+        {
+            TTabla comunicar(m->Base(), "Comunicar.DB");
+            comunicar.Abrir();
+            comunicar.AgregarConValores({501, ana, "Teléfono", "4444-1111"});
+            comunicar.AgregarConValores({502, ana, "Celular", "15-2222"});
+            comunicar.AgregarConValores({503, bruno, "Email", "bruno@correo.com"});
+            comunicar.AgregarConValores({504, laboratorio, "Teléfono", "4000-0000"});
+        }
+        const QList<QPair<int, QString>> casos{{0, ""},   {502, "15-2222"}, {501, "4444-1111"},
+                                               {503, ""}, {504, ""},        {999, ""}};
+        for (const auto& [numero, esperado] : casos) {
+            irAPaciente(*m, ana);
+            m->tPacientes->Editar();
+            m->tPacientes->Campo("Telefono").AsignarEntero(numero);
+            m->tPacientes->Grabar();
+            // Whatever patient the datasets stand on.
+            irAPaciente(*m, bruno);
+            QCOMPARE(TelefonoPredeterminado(m->Base(), ana), esperado);
+        }
+        QCOMPARE(TelefonoPredeterminado(m->Base(), bruno), QString());
+        QCOMPARE(TelefonoPredeterminado(m->Base(), 987654), QString());
+
+        // The default row deleted: no phone, though the patient still names it.
+        irAPaciente(*m, ana);
+        m->tPacientes->Editar();
+        m->tPacientes->Campo("Telefono").AsignarEntero(502);
+        m->tPacientes->Grabar();
+        QVERIFY(m->tComunicar->BuscarClave({ana, "Celular"}));
+        m->tComunicar->Eliminar();
+        QCOMPARE(TelefonoPredeterminado(m->Base(), ana), QString());
+    }
+
     // Details catch up with the patient when the patient table's display is enabled again.
     void detallesAlHabilitarControles()
     {
@@ -1101,7 +1144,7 @@ private slots:
         QCOMPARE(m->qDirecciones->Campo("Direccion").ComoTexto(), "Moreno");
         QStringList lineas;
         const int direccion = m->qDirecciones->Campo("Direccion").Indice();
-        for (const Fila& f : m->qDirecciones->LeerFilas(nullptr, true, 10)) {
+        for (const Fila& f : m->qDirecciones->LeerFilas(nullptr, TSentido::Adelante, 10)) {
             lineas << f.valores[direccion].toString();
             if (f.id == editada) QCOMPARE(f.valores[direccion].toString(), "Rivadavia nro. " + nro);
         }

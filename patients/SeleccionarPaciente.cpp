@@ -1,5 +1,6 @@
 #include "SeleccionarPaciente.h"
 
+#include "Campos.h"
 #include "EnlaceDeGrilla.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "ModeloDeDataSet.h"
@@ -89,6 +90,27 @@ TSeleccionarPaciente::TSeleccionarPaciente(TModulo& modulo, QWidget* padre)
     connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(PacienteBuscado, &QLineEdit::textChanged, this,
             &TSeleccionarPaciente::PacienteBuscadoChange);
+}
+
+std::optional<TPacienteElegido> TSeleccionarPaciente::Elegir()
+{
+    TTabla& pacientes = *modulo_.tPacientes;
+    std::optional<TPacienteElegido> elegido;
+    TDataSet::Marca marca = pacientes.TomarMarca();
+    try {
+        if (exec() == QDialog::Accepted)
+            elegido = TPacienteElegido{pacientes.Campo(Campos::Pacientes::Control).ComoEntero(),
+                                       pacientes.Campo(Campos::Pacientes::Paciente).ComoTexto()};
+    } catch (const ErrorDeBaseDeDatos& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
+    try {
+        pacientes.IrAMarca(marca);
+    } catch (const ErrorDeBaseDeDatos& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
+    pacientes.LiberarMarca(marca);
+    return elegido;
 }
 
 void TSeleccionarPaciente::showEvent(QShowEvent* evento)

@@ -1,7 +1,9 @@
 // The patient picker over a real patient table: the incremental search, the
-// first patient on showing, the grid and its bands, and how it closes.
-#include "LibroDePrueba.h"
+// first patient on showing, the grid and its bands, what it gives back and
+// the patient table put back where it was.
+#include "FichaDePrueba.h"
 #include "ModeloDeDataSet.h"
+#include "SeleccionarPaciente.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -11,24 +13,39 @@
 #include <QtTest>
 #include <map>
 
+namespace {
+
+// The patient screens of one practice and a picker over its patients.
+struct TPracticaDelSelector
+{
+    explicit TPracticaDelSelector(const QString& motor) : ficha(motor), selector(*ficha.modulo) {}
+
+    TFichaDePrueba ficha;
+    TSeleccionarPaciente selector;
+    QHash<QString, int> controles; // "surname, name" -> record number
+};
+
+} // namespace
+
 class PruebaSelector : public QObject
 {
     Q_OBJECT
 
     // One practice with seven patients per engine, kept for every test.
-    std::map<QString, std::unique_ptr<TLibroDePrueba>> libros_;
-    TLibroDePrueba* libro_ = nullptr;
+    std::map<QString, std::unique_ptr<TPracticaDelSelector>> practicas_;
+    TPracticaDelSelector* practica_ = nullptr;
 
-    QString actual() const { return libro_->modulo->tPacientes->Campo("Paciente").ComoTexto(); }
+    TTabla& pacientes() const { return *practica_->ficha.modulo->tPacientes; }
+    QString actual() const { return pacientes().Campo("Paciente").ComoTexto(); }
 
 private slots:
     void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
     void init()
     {
         const QString motor = PracticaTemporal::MotorActual();
-        std::unique_ptr<TLibroDePrueba>& libro = libros_[motor];
-        if (!libro) {
-            libro = std::make_unique<TLibroDePrueba>(motor);
+        std::unique_ptr<TPracticaDelSelector>& practica = practicas_[motor];
+        if (!practica) {
+            practica = std::make_unique<TPracticaDelSelector>(motor);
             for (const auto& [apellido, nombre] :
                  QList<QPair<QString, QString>>{{"Perez", "Zulema"},
                                                 {"Zapata", "Rosa"},
@@ -37,17 +54,22 @@ private slots:
                                                 {"Perez", "Julia"},
                                                 {"Perez", "Ana"},
                                                 {"Gomez", "Luis"}})
-                libro->AgregarPaciente(apellido, nombre);
+                practica->controles.insert(apellido + ", " + nombre,
+                                           practica->ficha.AgregarPaciente(apellido, nombre));
         }
-        libro_ = libro.get();
-        // The automatic operator of this engine's book answers.
-        TOperador::Instalar(&libro_->operador);
+        practica_ = practica.get();
+        // The operator of this engine's practice answers.
+        TOperador::Instalar(&practica_->ficha.operador);
     }
-    void cleanupTestCase() { libros_.clear(); }
+    void cleanupTestCase()
+    {
+        TOperador::Instalar(nullptr);
+        practicas_.clear();
+    }
 
     // Made at start and hidden, the picker's grid reads nothing of the
     // patient table until the dialog first shows.
-    void ocultoNoLeeNada() { QVERIFY(!libro_->selector->GrillaDeBusqueda->model()); }
+    void ocultoNoLeeNada() { QVERIFY(!practica_->selector.GrillaDeBusqueda->model()); }
 
     void busqueda_data()
     {
@@ -75,12 +97,13 @@ private slots:
                                    << "Alvarez, Ana";
     }
     // Each text moves the table to the nearest patient as it is typed, and
-    // emptying the box goes back to the first.
+    // emptying the box goes back to the first; accepted, the picker gives
+    // that patient and puts the table back where it was.
     void busqueda()
     {
         QFETCH(QString, texto);
         QFETCH(QString, paciente);
-        TSeleccionarPaciente& s = *libro_->selector;
+        TSeleccionarPaciente& s = practica_->selector;
         bool visto = false;
         AlMostrarse(&s, [&] {
             visto = true;
@@ -98,54 +121,59 @@ private slots:
             QTest::mouseClick(s.Aceptar, Qt::LeftButton);
         });
         // Wherever the table was before, showing starts from the first patient.
-        libro_->modulo->tPacientes->Ultimo();
-        QCOMPARE(s.exec(), int(QDialog::Accepted));
+        pacientes().Ultimo();
+        const std::optional<TPacienteElegido> elegido = s.Elegir();
         QVERIFY(visto);
-        QCOMPARE(actual(), paciente);
+        QVERIFY(elegido);
+        QCOMPARE(elegido->nombre, paciente);
+        QCOMPARE(elegido->control, practica_->controles.value(paciente));
+        QCOMPARE(actual(), QString("Zapata, Rosa"));
     }
 
-    // Cancel, Escape and the close box give Cancel and leave the table where
-    // the user left it.
+    // Cancel, Escape and the close box give no patient, and the table is
+    // back where it was whatever the user moved to.
     void cerrarSinElegir()
     {
-        TSeleccionarPaciente& s = *libro_->selector;
+        TSeleccionarPaciente& s = practica_->selector;
+        practica_->ficha.IrAPaciente(practica_->controles.value("Perez, Ana"));
         AlMostrarse(&s, [&] {
             Teclear(s.PacienteBuscado, "Perez, Julia");
             QTest::mouseClick(s.Cancelar, Qt::LeftButton);
         });
-        QCOMPARE(s.exec(), int(QDialog::Rejected));
-        QCOMPARE(actual(), QString("Perez, Julia"));
+        QVERIFY(!s.Elegir());
+        QCOMPARE(actual(), QString("Perez, Ana"));
         AlMostrarse(&s, [&] {
             Teclear(s.PacienteBuscado, "Zapata");
             QTest::keyClick(s.PacienteBuscado, Qt::Key_Escape);
         });
-        QCOMPARE(s.exec(), int(QDialog::Rejected));
-        QCOMPARE(actual(), QString("Zapata, Rosa"));
+        QVERIFY(!s.Elegir());
+        QCOMPARE(actual(), QString("Perez, Ana"));
         AlMostrarse(&s, [&] {
             Teclear(s.PacienteBuscado, "Gomez");
             s.close();
         });
-        QCOMPARE(s.exec(), int(QDialog::Rejected));
-        QCOMPARE(actual(), QString("Gomez, Luis"));
+        QVERIFY(!s.Elegir());
+        QCOMPARE(actual(), QString("Perez, Ana"));
     }
 
     // A click on a row chooses that patient.
     void clicEnLaGrilla()
     {
-        TSeleccionarPaciente& s = *libro_->selector;
+        TSeleccionarPaciente& s = practica_->selector;
         AlMostrarse(&s, [&] {
             const QRect celda = s.GrillaDeBusqueda->visualRect(s.Modelo()->index(3, 0));
             QTest::mouseClick(s.GrillaDeBusqueda->viewport(), Qt::LeftButton, {}, celda.center());
             QTest::mouseClick(s.Aceptar, Qt::LeftButton);
         });
-        QCOMPARE(s.exec(), int(QDialog::Accepted));
-        QCOMPARE(actual(), QString("Perez, Juan")); // Alvarez, Gomez, Perez Ana, Perez Juan
+        const std::optional<TPacienteElegido> elegido = s.Elegir();
+        QVERIFY(elegido);
+        QCOMPARE(elegido->nombre, QString("Perez, Juan")); // Alvarez, Gomez, Perez Ana, Perez Juan
     }
 
     // The dialog as laid out once shown: caption, size, columns, bands.
     void aspecto()
     {
-        TSeleccionarPaciente& s = *libro_->selector;
+        TSeleccionarPaciente& s = practica_->selector;
         s.show();
         QVERIFY(QTest::qWaitForWindowExposed(&s));
         s.hide();
