@@ -59,7 +59,6 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
       reloj_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("pTurnos"));
-    resize(680, 446);
 
     // Left: the date.
     auto* cajaFecha = new QFrame(this);

@@ -42,7 +42,6 @@ TPanelCaja::TPanelCaja(TModulo& modulo, TCargarCaja& editor, TCerrarCaja& cierre
 {
     setObjectName(QStringLiteral("pMovimientosCaja"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
-    resize(680, 446);
 
     GrillaCaja = new QTableView(this);
     GrillaCaja->setObjectName(QStringLiteral("GrillaCaja"));

@@ -43,7 +43,6 @@ TPanelDirectorio::TPanelDirectorio(TModulo& modulo, const TDirectorio& directori
     : TPanelDeTrabajo(directorio.ramas, padre), modulo_(modulo), directorio_(directorio)
 {
     setObjectName(directorio_.panel);
-    resize(680, 446);
 
     // Left: the list and the search.
     Grilla = new QTableView(this);

@@ -72,7 +72,6 @@ TPanelDatosPacientes::TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& di
       reloj_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("pDatosPacientes"));
-    resize(680, 446);
 
     // Left: the list and the search.
     GrillaPacientes = new QTableView(this);

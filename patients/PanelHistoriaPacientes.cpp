@@ -46,7 +46,6 @@ TPanelHistoriaPacientes::TPanelHistoriaPacientes(TModulo& modulo, TNuevaHC& nuev
       modulo_(modulo), nueva_(nueva)
 {
     setObjectName(QStringLiteral("pHistoriaPacientes"));
-    resize(680, 446);
 
     GrillaHC = new QTableView(this);
     GrillaHC->setObjectName(QStringLiteral("GrillaHC"));

@@ -72,7 +72,6 @@ TPanelImagenesPacientes::TPanelImagenesPacientes(TModulo& modulo, TCargarImagene
 {
     setObjectName(QStringLiteral("pImagenesPacientes"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
-    resize(680, 446);
 
     GrillaImagenes = new QTableView(this);
     GrillaImagenes->setObjectName(QStringLiteral("GrillaImagenes"));
