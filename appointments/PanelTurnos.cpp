@@ -16,7 +16,6 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -41,14 +40,6 @@ const QString MensajeNotaBloqueada =
     QStringLiteral("La registro de la nota esta siendo usada por otro usuario");
 const QString MensajeNotaNoGrabada =
     QStringLiteral("Se ha producido un error al intentar grabar la nota");
-
-// Focus that comes and goes with the whole window (another program, a
-// message box, a menu) does not enter or leave the note.
-bool focoDelUsuario(const QEvent* evento)
-{
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
 
 } // namespace
 
@@ -142,7 +133,8 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     GrillaTurnos->viewport()->installEventFilter(this);
     ajustarColumnas();
     enlaceNotas_ = new TEnlaceDeCampo(NotasDelDia, modulo_.dNotas, QStringLiteral("Notas"), this);
-    NotasDelDia->installEventFilter(this);
+    foco_.Vigilar(
+        NotasDelDia, [this] { NotasDelDiaEnter(); }, [this] { NotasDelDiaExit(); });
 
     connect(TurnoActivo, &QCalendarWidget::selectionChanged, this, [this] {
         if (FechaActiva() != fechaMostrada_) TurnoActivoChange();
@@ -443,11 +435,5 @@ void TPanelTurnos::ajustarColumnas()
 bool TPanelTurnos::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == GrillaTurnos->viewport() && evento->type() == QEvent::Resize) ajustarColumnas();
-    if (objeto == NotasDelDia) {
-        if (evento->type() == QEvent::FocusIn && focoDelUsuario(evento))
-            NotasDelDiaEnter();
-        else if (evento->type() == QEvent::FocusOut && focoDelUsuario(evento))
-            NotasDelDiaExit();
-    }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColoresDeTurnos.h"
+#include "FocoDelUsuario.h"
 #include "PanelDeTrabajo.h"
 
 #include <QDate>
@@ -111,6 +112,7 @@ private:
     std::function<QDateTime()> reloj_;
     TModeloDeTurnos* modelo_ = nullptr;
     TEnlaceDeCampo* enlaceNotas_ = nullptr;
+    TFocoDelUsuario foco_;
     THorarioDelDia horario_;
     QDate fechaMostrada_;
     bool notaRechazada_ = false; // the last entry into the note was refused

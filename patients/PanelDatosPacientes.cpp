@@ -20,7 +20,6 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -43,14 +42,6 @@ const QString MensajeSinPacientes =
     QStringLiteral("No existen registros de Pacientes para modificar");
 const QString MensajeSinPacientesParaEliminar =
     QStringLiteral("No existen registros de Pacientes para eliminar");
-
-// Focus that comes and goes with the whole window (another program, a
-// message box, a pop-up) does not leave a box.
-bool focoDelUsuario(const QEvent* evento)
-{
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
 
 QLabel* panelHundido(QWidget* padre, const QString& nombre)
 {
@@ -156,8 +147,8 @@ TPanelDatosPacientes::TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& di
 
     connect(PacienteBuscado, &QLineEdit::textChanged, this,
             &TPanelDatosPacientes::PacienteBuscadoChange);
-    dbFechaDeNacimiento->installEventFilter(this);
-    dbNroAfiliado->installEventFilter(this);
+    foco_.Vigilar(dbFechaDeNacimiento, {}, [this] { dbFechaDeNacimientoExit(true); });
+    foco_.Vigilar(dbNroAfiliado, {}, [this] { dbNroAfiliadoExit(); });
     // A day chosen on the calendar is a date given.
     connect(dbFechaDeNacimiento->calendarWidget(), &QCalendarWidget::clicked, this,
             [this] { dbFechaDeNacimientoExit(true); });
@@ -437,15 +428,4 @@ void TPanelDatosPacientes::Preparar()
 void TPanelDatosPacientes::AbrirCabecera()
 {
     PaginasPacientes->setCurrentIndex(0);
-}
-
-bool TPanelDatosPacientes::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::FocusOut && focoDelUsuario(evento)) {
-        if (objeto == dbFechaDeNacimiento)
-            dbFechaDeNacimientoExit(true);
-        else if (objeto == dbNroAfiliado)
-            dbNroAfiliadoExit();
-    }
-    return TPanelDeTrabajo::eventFilter(objeto, evento);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FocoDelUsuario.h"
 #include "PanelDeTrabajo.h"
 
 #include <QDateTime>
@@ -79,9 +80,6 @@ public:
     void dbNroAfiliadoExit();
     void ActivarConsultaDeTurnosClick();
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     QWidget* paginaPaciente();
     QWidget* paginaDatos();
@@ -98,4 +96,5 @@ private:
     TBorrarPaciente& borrar_;
     QString carpetaDelSistema_;
     std::function<QDateTime()> reloj_;
+    TFocoDelUsuario foco_;
 };
