@@ -6,12 +6,12 @@
 #include "Configuracion.h"
 #include "EnlaceDeCampo.h"
 #include "EnlaceDeGrilla.h"
-#include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "LibroDeTurnos.h"
 #include "ModeloDeTurnos.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Protegido.h"
 #include "ReglasDeTurnos.h"
 
 #include <QCalendarWidget>
@@ -150,21 +150,6 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
 
 TPanelTurnos::~TPanelTurnos() = default;
 
-void TPanelTurnos::protegido(const std::function<void()>& accion)
-{
-    // Whatever fails here is shown in the standard error box and the
-    // program goes on.
-    try {
-        accion();
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Error(e.mensaje());
-    } catch (const std::exception& e) {
-        TOperador::Actual().Error(QString::fromLocal8Bit(e.what()));
-    }
-}
-
 void TPanelTurnos::EstablecerReloj(std::function<QDateTime()> reloj)
 {
     reloj_ = std::move(reloj);
@@ -198,7 +183,7 @@ void TPanelTurnos::TurnoActivoChange()
 {
     fechaMostrada_ = FechaActiva();
     emit SeleccionActivaCambiada(TextoDeSeleccion());
-    protegido([&] {
+    Protegido([&] {
         // Sistema.Ini once for the whole date: its working hours and length code.
         const TConfiguracion configuracion = TConfiguracion(carpetaDelSistema_).Instantanea();
         leerHorario(configuracion, DiaDeHorario(fechaMostrada_));
@@ -232,7 +217,7 @@ void TPanelTurnos::leerHorario(const TConfiguracion& configuracion, const QStrin
 
 void TPanelTurnos::ArmarTurnosDelDia()
 {
-    protegido([&] { armarTurnos(ReglasDeTurnos::CodigoDeDuracion(carpetaDelSistema_)); });
+    Protegido([&] { armarTurnos(ReglasDeTurnos::CodigoDeDuracion(carpetaDelSistema_)); });
 }
 
 void TPanelTurnos::armarTurnos(int codigoDeDuracion, bool conNota)
@@ -271,7 +256,7 @@ void TPanelTurnos::irALaHoraActual()
 
 void TPanelTurnos::PrepararNotasDelDia()
 {
-    protegido([&] { prepararNotas(); });
+    Protegido([&] { prepararNotas(); });
 }
 
 void TPanelTurnos::prepararNotas()
@@ -286,7 +271,7 @@ void TPanelTurnos::prepararNotas()
 
 void TPanelTurnos::ActivarFiltroClick()
 {
-    protegido([&] {
+    Protegido([&] {
         modulo_.tTurnos->EstablecerFiltrado(ActivarFiltro->isChecked());
         irALaHoraActual();
     });
@@ -294,7 +279,7 @@ void TPanelTurnos::ActivarFiltroClick()
 
 void TPanelTurnos::PacientesNuevosClick()
 {
-    protegido([&] {
+    Protegido([&] {
         TConfiguracion(carpetaDelSistema_).EscribirPacientesNuevos(ResaltarNuevos->isChecked());
     });
     // The box keeps the choice even when the file refused it.
@@ -325,7 +310,7 @@ void TPanelTurnos::Modificar()
 
 void TPanelTurnos::EditarTurno()
 {
-    protegido([&] {
+    Protegido([&] {
         TTabla& t = *modulo_.tTurnos;
         // A date without slots (an unknown length code) has nothing to edit.
         if (!t.Activo() || !t.TieneFila()) return;

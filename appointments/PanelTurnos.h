@@ -103,7 +103,6 @@ private:
     void leerHorario(const TConfiguracion& configuracion, const QString& dia);
     void irALaHoraActual();
     void ajustarColumnas();
-    void protegido(const std::function<void()>& accion);
 
     TModulo& modulo_;
     TCargarTurno& editor_;

@@ -4,12 +4,12 @@
 #include "CajaDeOpciones.h"
 #include "CajaDiaria.h"
 #include "Campos.h"
-#include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Formatos.h"
 #include "ListaDeOpciones.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Protegido.h"
 #include "SeleccionarPaciente.h"
 
 #include <QCalendarWidget>
@@ -123,13 +123,11 @@ void TCargarCaja::cargarDetalles(int lista)
 {
     // Read at every change of kind, so that an edit in the settings shows at once.
     QStringList items;
-    try {
-        items =
-            CargarLista(carpetaDelSistema_ + QString::fromUtf8(ListasDeOpciones[lista].archivo));
-    } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Error(e.mensaje());
+    if (!Protegido([&] {
+            items = CargarLista(carpetaDelSistema_ +
+                                QString::fromUtf8(ListasDeOpciones[lista].archivo));
+        }))
         return;
-    }
     const QString texto = Detalle->currentText();
     Detalle->clear();
     Detalle->addItems(items);

@@ -10,6 +10,7 @@
 #include "ModeloDeCaja.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Protegido.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -66,12 +67,8 @@ void TPanelCaja::Agregar()
 {
     FechaDeCaja = hoy_();
     bool cerrada = false;
-    try {
-        cerrada = CajaDiaria::FechaCerrada(modulo_.Base(), FechaDeCaja);
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
+    if (!Protegido([&] { cerrada = CajaDiaria::FechaCerrada(modulo_.Base(), FechaDeCaja); }))
         return;
-    }
     if (cerrada) {
         TOperador::Actual().Aviso(CajaDiaria::MensajeAgregarEnFechaCerrada);
         return;
@@ -86,16 +83,7 @@ void TPanelCaja::Modificar()
         TOperador::Actual().Aviso(MensajeSinRegistrosParaModificar);
         return;
     }
-    const QDate fecha = caja.Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha();
-    try {
-        if (CajaDiaria::FechaCerrada(modulo_.Base(), fecha)) {
-            TOperador::Actual().Aviso(CajaDiaria::MensajeModificarEnFechaCerrada);
-            return;
-        }
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
-        return;
-    }
+    if (fechaCerrada(caja, CajaDiaria::MensajeModificarEnFechaCerrada)) return;
     CargarMovimientoDeCaja(2);
 }
 
@@ -106,16 +94,7 @@ void TPanelCaja::Eliminar()
         TOperador::Actual().Aviso(MensajeSinRegistrosParaEliminar);
         return;
     }
-    const QDate fecha = caja.Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha();
-    try {
-        if (CajaDiaria::FechaCerrada(modulo_.Base(), fecha)) {
-            TOperador::Actual().Aviso(CajaDiaria::MensajeEliminarEnFechaCerrada);
-            return;
-        }
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
-        return;
-    }
+    if (fechaCerrada(caja, CajaDiaria::MensajeEliminarEnFechaCerrada)) return;
     if (!TOperador::Actual().Pregunta(PreguntaEliminar, false)) return;
     try {
         CajaDiaria::EliminarMovimiento(caja);
@@ -125,6 +104,16 @@ void TPanelCaja::Eliminar()
     } catch (const ErrorDePrelvo&) {
         TOperador::Actual().Aviso(MensajeErrorAlEliminar);
     }
+}
+
+bool TPanelCaja::fechaCerrada(const TTabla& caja, const QString& mensaje)
+{
+    const QDate fecha = caja.Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha();
+    bool cerrada = false;
+    // A date that cannot be checked is not touched either.
+    if (!Protegido([&] { cerrada = CajaDiaria::FechaCerrada(modulo_.Base(), fecha); })) return true;
+    if (cerrada) TOperador::Actual().Aviso(mensaje);
+    return cerrada;
 }
 
 void TPanelCaja::Imprimir()
@@ -201,27 +190,23 @@ void TPanelCaja::MostrarCierreDeCaja()
 QString TPanelCaja::SeleccionActiva() const
 {
     QString ultimo = QStringLiteral("No existen registros");
-    try {
+    Protegido([&] {
         if (const std::optional<QDate> f = CajaDiaria::FechaDelUltimoCierre(modulo_.Base()))
             ultimo = Formatos::TextoDeFecha(*f);
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
+    });
     return QStringLiteral(" Fecha del último cierre: ") + ultimo;
 }
 
 void TPanelCaja::AbrirCabecera()
 {
-    try {
+    Protegido([this] {
         for (TTabla* t : {modulo_.tCierreDeCaja, modulo_.tCaja}) {
             if (!t->Activo()) t->Abrir();
             // What other workstations stored shows too.
             t->Refrescar();
             if (!t->Vacio()) t->Ultimo();
         }
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
+    });
 }
 
 void TPanelCaja::MostrarVista(int vista)

@@ -7,7 +7,6 @@
 #include "EnlaceDeBusqueda.h"
 #include "EnlaceDeCampo.h"
 #include "EnlaceDeGrilla.h"
-#include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "FilasDelPaciente.h"
 #include "ListaDeOpciones.h"
@@ -15,6 +14,7 @@
 #include "Modulo.h"
 #include "Operador.h"
 #include "PaginaDomicilios.h"
+#include "Protegido.h"
 #include "Utilidades.h"
 
 #include <QCalendarWidget>
@@ -260,22 +260,9 @@ QWidget* TPanelDatosPacientes::paginaConsultas()
     return pagina;
 }
 
-void TPanelDatosPacientes::protegido(const std::function<void()>& accion)
-{
-    // What nothing here expects goes to the general error report, and the
-    // program goes on.
-    try {
-        accion();
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
-}
-
 void TPanelDatosPacientes::PacienteBuscadoChange(const QString& texto)
 {
-    protegido([&] { BuscarPaciente(*modulo_.tPacientes, texto); });
+    Protegido([&] { BuscarPaciente(*modulo_.tPacientes, texto); });
 }
 
 void TPanelDatosPacientes::mostrarEdad()
@@ -325,7 +312,7 @@ void TPanelDatosPacientes::habilitarFicha()
 
 void TPanelDatosPacientes::ActivarConsultaDeTurnosClick()
 {
-    protegido([&] {
+    Protegido([&] {
         if (ActivarConsultaDeTurnos->isChecked())
             modulo_.qTurnos->Abrir();
         else
@@ -368,7 +355,7 @@ void TPanelDatosPacientes::Modificar()
         if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroInexistente) {
             // Gone from the store: the list drops it, nothing is written back.
             TOperador::Actual().Aviso(MensajePacienteEliminado);
-            protegido([&] { t.Refrescar(); });
+            Protegido([&] { t.Refrescar(); });
         } else {
             TOperador::Actual().Aviso(MensajePacienteBloqueado);
         }
@@ -408,7 +395,7 @@ QString TPanelDatosPacientes::SeleccionActiva() const
 
 void TPanelDatosPacientes::Preparar()
 {
-    try {
+    Protegido([&] {
         QStringList tipos =
             CargarLista(carpetaDelSistema_ + QStringLiteral("Datos/TiposDeDocumento.Txt"));
         tipos.sort(Qt::CaseInsensitive);
@@ -416,9 +403,7 @@ void TPanelDatosPacientes::Preparar()
         dbTipoDeDocumento->clear();
         dbTipoDeDocumento->addItems(tipos);
         dbTipoDeDocumento->setEditText(texto);
-    } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
+    });
     // Emptied, and the list stands on the first patient.
     const bool vacia = PacienteBuscado->text().isEmpty();
     PacienteBuscado->clear();

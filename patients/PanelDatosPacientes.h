@@ -90,7 +90,6 @@ private:
     void mostrarEdad();
     // A birth date that gives an age: one given, and not after today.
     bool legible(const QDate& nacimiento) const;
-    void protegido(const std::function<void()>& accion);
 
     TModulo& modulo_;
     TBorrarPaciente& borrar_;
