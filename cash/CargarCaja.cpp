@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 TCargarCaja::TCargarCaja(TModulo& modulo, TSeleccionarPaciente& selector,
                          const QString& carpetaDelSistema, QWidget* padre)
@@ -112,6 +113,31 @@ TCargarCaja::TCargarCaja(TModulo& modulo, TSeleccionarPaciente& selector,
     connect(PacienteBoton, &QToolButton::clicked, this, &TCargarCaja::PacienteButtonClick);
     connect(Aceptar, &QPushButton::clicked, this, &TCargarCaja::AceptarClick);
     connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::optional<CajaDiaria::TMovimiento> TCargarCaja::Agregar(const QDate& fecha)
+{
+    return mostrar({fecha, QString(), QString(), 0}, true);
+}
+
+std::optional<CajaDiaria::TMovimiento>
+TCargarCaja::Editar(const CajaDiaria::TMovimiento& movimiento)
+{
+    return mostrar(movimiento, movimiento.importe > 0);
+}
+
+std::optional<CajaDiaria::TMovimiento>
+TCargarCaja::mostrar(const CajaDiaria::TMovimiento& movimiento, bool entrada)
+{
+    ElegirTipo(entrada);
+    Fecha->setDate(movimiento.fecha);
+    Paciente->setText(movimiento.paciente);
+    Detalle->setEditText(movimiento.detalle);
+    Importe->EstablecerValor(std::fabs(movimiento.importe));
+    Fecha->setFocus();
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    return CajaDiaria::TMovimiento{Fecha->date(), Paciente->text(), Detalle->currentText(),
+                                   ImporteConSigno()};
 }
 
 double TCargarCaja::ImporteConSigno() const

@@ -1,6 +1,5 @@
 #include "PanelCaja.h"
 
-#include "CajaDeImporte.h"
 #include "CajaDiaria.h"
 #include "CargarCaja.h"
 #include "CerrarCaja.h"
@@ -12,13 +11,9 @@
 #include "Operador.h"
 #include "Protegido.h"
 
-#include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -125,20 +120,11 @@ void TPanelCaja::CargarMovimientoDeCaja(int modo)
 {
     FechaDeCaja = hoy_();
     TTabla& caja = *modulo_.tCaja;
-    auto movimiento = [this] {
-        return CajaDiaria::TMovimiento{editor_.Fecha->date(), editor_.Paciente->text(),
-                                       editor_.Detalle->currentText(), editor_.ImporteConSigno()};
-    };
     if (modo == 1) {
-        editor_.ElegirTipo(true);
-        editor_.Fecha->setDate(FechaDeCaja);
-        editor_.Paciente->clear();
-        editor_.Detalle->setEditText(QString());
-        editor_.Importe->EstablecerValor(0);
-        editor_.Fecha->setFocus();
-        if (editor_.exec() != QDialog::Accepted) return;
+        const std::optional<CajaDiaria::TMovimiento> nuevo = editor_.Agregar(FechaDeCaja);
+        if (!nuevo) return;
         try {
-            CajaDiaria::AgregarMovimiento(caja, *modulo_.tControl, movimiento());
+            CajaDiaria::AgregarMovimiento(caja, *modulo_.tControl, *nuevo);
         } catch (const CajaDiaria::ErrorDeCaja& e) {
             TOperador::Actual().Aviso(e.mensaje());
         } catch (const ErrorDePrelvo& e) {
@@ -154,17 +140,12 @@ void TPanelCaja::CargarMovimientoDeCaja(int modo)
         return;
     }
     using namespace Campos::MovimientosDeCaja;
-    const double importe = caja.Campo(Importe).ComoFlotante();
-    editor_.ElegirTipo(importe > 0);
-    editor_.Fecha->setDate(caja.Campo(Fecha).ComoFecha());
-    editor_.Paciente->setText(caja.Campo(Paciente).ComoTexto());
-    editor_.Detalle->setEditText(caja.Campo(Detalle).ComoTexto());
-    editor_.Importe->EstablecerValor(std::fabs(importe));
-    editor_.Fecha->setFocus();
-    const bool aceptado = editor_.exec() == QDialog::Accepted;
+    const std::optional<CajaDiaria::TMovimiento> cambiado =
+        editor_.Editar({caja.Campo(Fecha).ComoFecha(), caja.Campo(Paciente).ComoTexto(),
+                        caja.Campo(Detalle).ComoTexto(), caja.Campo(Importe).ComoFlotante()});
     try {
-        if (aceptado)
-            CajaDiaria::ModificarMovimiento(caja, movimiento());
+        if (cambiado)
+            CajaDiaria::ModificarMovimiento(caja, *cambiado);
         else
             caja.Cancelar();
     } catch (const CajaDiaria::ErrorDeCaja& e) {

@@ -372,20 +372,13 @@ void TPanelDatosPacientes::Eliminar()
         TOperador::Actual().Aviso(MensajeSinPacientesParaEliminar);
         return;
     }
-    try {
-        // What was typed into the card is kept until the user says otherwise.
-        if (t.EnEdicion()) t.Grabar();
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
+    // What was typed into the card is kept until the user says otherwise.
+    if (!Protegido([&] {
+            if (t.EnEdicion()) t.Grabar();
+        }))
         return;
-    }
-    borrar_.NombreDelPaciente->setText(t.Campo(Campos::Pacientes::Paciente).ComoTexto());
-    if (borrar_.exec() != QDialog::Accepted) return;
-    try {
-        EliminarDatosDelPaciente(modulo_);
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
+    if (!borrar_.Confirmar(t.Campo(Campos::Pacientes::Paciente).ComoTexto())) return;
+    Protegido([&] { EliminarDatosDelPaciente(modulo_); });
 }
 
 QString TPanelDatosPacientes::SeleccionActiva() const
