@@ -1,12 +1,12 @@
 #include "CargarTurno.h"
 
 #include "CajaDeOpciones.h"
-#include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Formatos.h"
 #include "ListaDeOpciones.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Protegido.h"
 #include "SeleccionarPaciente.h"
 #include "TelefonoPredeterminado.h"
 
@@ -167,13 +167,11 @@ void TCargarTurno::cargarEstados()
 {
     // Read at every opening, so that an edit in the settings shows at once.
     QStringList estados;
-    try {
-        estados = CargarLista(carpetaDelSistema_ +
-                              QString::fromUtf8(ListasDeOpciones[ListaEstadoDeTurnos].archivo));
-    } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Error(e.mensaje());
+    if (!Protegido([&] {
+            estados = CargarLista(carpetaDelSistema_ +
+                                  QString::fromUtf8(ListasDeOpciones[ListaEstadoDeTurnos].archivo));
+        }))
         return;
-    }
     for (QComboBox* c : {EstadoPaciente, EstadoSobreturno}) {
         c->clear();
         c->addItems(estados);
@@ -236,7 +234,7 @@ void TCargarTurno::PacienteButtonClick(QLineEdit* emisor)
 void TCargarTurno::AceptarClick()
 {
     TTabla& t = *modulo_.tTurnos;
-    try {
+    const bool escrito = Protegido([&] {
         t.Campo(Campos::Turnos::Paciente1).AsignarTexto(Paciente->text());
         t.Campo(Campos::Turnos::TelefonoPaciente1).AsignarTexto(TelefonoPaciente->text());
         t.Campo(Campos::Turnos::ControlPaciente1).AsignarEntero(numeroDeControl(ControlPaciente));
@@ -245,13 +243,12 @@ void TCargarTurno::AceptarClick()
         t.Campo(Campos::Turnos::TelefonoPaciente2).AsignarTexto(TelefonoSobreTurno->text());
         t.Campo(Campos::Turnos::ControlPaciente2).AsignarEntero(numeroDeControl(ControlSobreturno));
         t.Campo(Campos::Turnos::EstadoPaciente2).AsignarTexto(EstadoSobreturno->currentText());
-    } catch (const ErrorDeBaseDeDatos& e) {
-        // Not a row in edit state: nothing can be stored.
-        TOperador::Actual().Error(e.mensaje());
+    });
+    // Not written (not a row in edit state): nothing can be stored.
+    if (escrito)
+        accept();
+    else
         reject();
-        return;
-    }
-    accept();
 }
 
 void TCargarTurno::AnularTurnoClick()

@@ -6,17 +6,16 @@
 #include "Configuracion.h"
 #include "EnlaceDeCampo.h"
 #include "EnlaceDeGrilla.h"
-#include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "LibroDeTurnos.h"
 #include "ModeloDeTurnos.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Protegido.h"
 #include "ReglasDeTurnos.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -42,14 +41,6 @@ const QString MensajeNotaBloqueada =
 const QString MensajeNotaNoGrabada =
     QStringLiteral("Se ha producido un error al intentar grabar la nota");
 
-// Focus that comes and goes with the whole window (another program, a
-// message box, a menu) does not enter or leave the note.
-bool focoDelUsuario(const QEvent* evento)
-{
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
 } // namespace
 
 TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString& carpetaDelSistema,
@@ -59,7 +50,6 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
       reloj_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("pTurnos"));
-    resize(680, 446);
 
     // Left: the date.
     auto* cajaFecha = new QFrame(this);
@@ -143,7 +133,8 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     GrillaTurnos->viewport()->installEventFilter(this);
     ajustarColumnas();
     enlaceNotas_ = new TEnlaceDeCampo(NotasDelDia, modulo_.dNotas, QStringLiteral("Notas"), this);
-    NotasDelDia->installEventFilter(this);
+    foco_.Vigilar(
+        NotasDelDia, [this] { NotasDelDiaEnter(); }, [this] { NotasDelDiaExit(); });
 
     connect(TurnoActivo, &QCalendarWidget::selectionChanged, this, [this] {
         if (FechaActiva() != fechaMostrada_) TurnoActivoChange();
@@ -158,21 +149,6 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
 }
 
 TPanelTurnos::~TPanelTurnos() = default;
-
-void TPanelTurnos::protegido(const std::function<void()>& accion)
-{
-    // Whatever fails here is shown in the standard error box and the
-    // program goes on.
-    try {
-        accion();
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Error(e.mensaje());
-    } catch (const std::exception& e) {
-        TOperador::Actual().Error(QString::fromLocal8Bit(e.what()));
-    }
-}
 
 void TPanelTurnos::EstablecerReloj(std::function<QDateTime()> reloj)
 {
@@ -207,7 +183,7 @@ void TPanelTurnos::TurnoActivoChange()
 {
     fechaMostrada_ = FechaActiva();
     emit SeleccionActivaCambiada(TextoDeSeleccion());
-    protegido([&] {
+    Protegido([&] {
         // Sistema.Ini once for the whole date: its working hours and length code.
         const TConfiguracion configuracion = TConfiguracion(carpetaDelSistema_).Instantanea();
         leerHorario(configuracion, DiaDeHorario(fechaMostrada_));
@@ -241,7 +217,7 @@ void TPanelTurnos::leerHorario(const TConfiguracion& configuracion, const QStrin
 
 void TPanelTurnos::ArmarTurnosDelDia()
 {
-    protegido([&] {
+    Protegido([&] {
         armarTurnos(ReglasDeTurnos::CodigoDeDuracion(carpetaDelSistema_), TArmado::SoloTurnos);
     });
 }
@@ -292,7 +268,7 @@ void TPanelTurnos::prepararNotas()
 
 void TPanelTurnos::ActivarFiltroClick()
 {
-    protegido([&] {
+    Protegido([&] {
         modulo_.tTurnos->EstablecerFiltrado(ActivarFiltro->isChecked());
         irALaHoraActual();
     });
@@ -300,7 +276,7 @@ void TPanelTurnos::ActivarFiltroClick()
 
 void TPanelTurnos::PacientesNuevosClick()
 {
-    protegido([&] {
+    Protegido([&] {
         TConfiguracion(carpetaDelSistema_).EscribirPacientesNuevos(ResaltarNuevos->isChecked());
     });
     // The box keeps the choice even when the file refused it.
@@ -331,7 +307,7 @@ void TPanelTurnos::Modificar()
 
 void TPanelTurnos::EditarTurno()
 {
-    protegido([&] {
+    Protegido([&] {
         TTabla& t = *modulo_.tTurnos;
         // A date without slots (an unknown length code) has nothing to edit.
         if (!t.Activo() || !t.TieneFila()) return;
@@ -441,11 +417,5 @@ void TPanelTurnos::ajustarColumnas()
 bool TPanelTurnos::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == GrillaTurnos->viewport() && evento->type() == QEvent::Resize) ajustarColumnas();
-    if (objeto == NotasDelDia) {
-        if (evento->type() == QEvent::FocusIn && focoDelUsuario(evento))
-            NotasDelDiaEnter();
-        else if (evento->type() == QEvent::FocusOut && focoDelUsuario(evento))
-            NotasDelDiaExit();
-    }
     return QWidget::eventFilter(objeto, evento);
 }

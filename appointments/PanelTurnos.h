@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColoresDeTurnos.h"
+#include "FocoDelUsuario.h"
 #include "PanelDeTrabajo.h"
 
 #include <QDate>
@@ -106,7 +107,6 @@ private:
     void leerHorario(const TConfiguracion& configuracion, const QString& dia);
     void irALaHoraActual();
     void ajustarColumnas();
-    void protegido(const std::function<void()>& accion);
 
     TModulo& modulo_;
     TCargarTurno& editor_;
@@ -115,6 +115,7 @@ private:
     std::function<QDateTime()> reloj_;
     TModeloDeTurnos* modelo_ = nullptr;
     TEnlaceDeCampo* enlaceNotas_ = nullptr;
+    TFocoDelUsuario foco_;
     THorarioDelDia horario_;
     QDate fechaMostrada_;
     bool notaRechazada_ = false; // the last entry into the note was refused

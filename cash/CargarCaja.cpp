@@ -3,12 +3,14 @@
 #include "CajaDeImporte.h"
 #include "CajaDeOpciones.h"
 #include "CajaDiaria.h"
+#include "Campos.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Formatos.h"
 #include "ListaDeOpciones.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Protegido.h"
 #include "SeleccionarPaciente.h"
 
 #include <QCalendarWidget>
@@ -23,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 TCargarCaja::TCargarCaja(TModulo& modulo, TSeleccionarPaciente& selector,
                          const QString& carpetaDelSistema, QWidget* padre)
@@ -113,6 +116,31 @@ TCargarCaja::TCargarCaja(TModulo& modulo, TSeleccionarPaciente& selector,
     connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+std::optional<CajaDiaria::TMovimiento> TCargarCaja::Agregar(const QDate& fecha)
+{
+    return mostrar({fecha, QString(), QString(), 0}, true);
+}
+
+std::optional<CajaDiaria::TMovimiento>
+TCargarCaja::Editar(const CajaDiaria::TMovimiento& movimiento)
+{
+    return mostrar(movimiento, movimiento.importe > 0);
+}
+
+std::optional<CajaDiaria::TMovimiento>
+TCargarCaja::mostrar(const CajaDiaria::TMovimiento& movimiento, bool entrada)
+{
+    ElegirTipo(entrada);
+    Fecha->setDate(movimiento.fecha);
+    Paciente->setText(movimiento.paciente);
+    Detalle->setEditText(movimiento.detalle);
+    Importe->EstablecerValor(std::fabs(movimiento.importe));
+    Fecha->setFocus();
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    return CajaDiaria::TMovimiento{Fecha->date(), Paciente->text(), Detalle->currentText(),
+                                   ImporteConSigno()};
+}
+
 double TCargarCaja::ImporteConSigno() const
 {
     return Salida->isChecked() ? -Importe->Valor() : Importe->Valor();
@@ -122,13 +150,11 @@ void TCargarCaja::cargarDetalles(int lista)
 {
     // Read at every change of kind, so that an edit in the settings shows at once.
     QStringList items;
-    try {
-        items =
-            CargarLista(carpetaDelSistema_ + QString::fromUtf8(ListasDeOpciones[lista].archivo));
-    } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Error(e.mensaje());
+    if (!Protegido([&] {
+            items = CargarLista(carpetaDelSistema_ +
+                                QString::fromUtf8(ListasDeOpciones[lista].archivo));
+        }))
         return;
-    }
     const QString texto = Detalle->currentText();
     Detalle->clear();
     Detalle->addItems(items);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "CajaDiaria.h"
 #include "Dialogo.h"
 
 #include <QDate>
+#include <optional>
 
 class TModulo;
 class TSeleccionarPaciente;
@@ -17,7 +19,7 @@ class QToolButton;
 // The cash movement editor: the kind (entry or exit, each with its pick list
 // of details), the date, the name, the detail and the amount, typed
 // positive. "Aceptar" closes it only for a date after the most recent
-// closing; what it shows is stored by its caller.
+// closing; the movement accepted is handed back, for the caller to store.
 class TCargarCaja : public TDialogo
 {
     Q_OBJECT
@@ -36,19 +38,28 @@ public:
     QPushButton* Aceptar;
     QPushButton* Cancelar;
 
+    // A new movement dated `fecha`: an entry, with no name, detail nor amount.
+    // The movement the user accepted, or none when the dialog was cancelled.
+    std::optional<CajaDiaria::TMovimiento> Agregar(const QDate& fecha);
+    // `movimiento` to change: its kind from its sign (a positive amount is an
+    // entry, any other an exit), its amount shown without the sign.
+    std::optional<CajaDiaria::TMovimiento> Editar(const CajaDiaria::TMovimiento& movimiento);
+
     // The amount as stored: the typed amount for an entry, times -1 for an exit.
     double ImporteConSigno() const;
 
     // Selects the kind and loads its details, whichever was selected before.
     void ElegirTipo(bool entrada);
 
-    // Handlers, public so the cash panel and tests reach them by name.
+    // Handlers, public so tests reach them by name.
     void EntradaClick();
     void SalidaClick();
     void PacienteButtonClick();
     void AceptarClick();
 
 private:
+    std::optional<CajaDiaria::TMovimiento> mostrar(const CajaDiaria::TMovimiento& movimiento,
+                                                   bool entrada);
     void cargarDetalles(int lista);
 
     TModulo& modulo_;

@@ -5,6 +5,7 @@
 #include "Formatos.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Protegido.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -145,13 +146,11 @@ void TCerrarCaja::CalcularCierre()
     vacio.fecha = fecha;
     mostrar(vacio);
     ConfirmarCierre->setEnabled(false);
-    try {
+    Protegido([&] {
         const CajaDiaria::TCierre cierre = CajaDiaria::CalcularCierre(modulo_.Base(), fecha);
         mostrar(cierre);
         if (cierre.cerrada) situarCierre(fecha);
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
+    });
 }
 
 void TCerrarCaja::ConfirmarCierreClick()

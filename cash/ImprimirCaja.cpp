@@ -2,12 +2,11 @@
 
 #include "CajaDiaria.h"
 #include "EnlaceDeGrilla.h"
-#include "ErrorDePrelvo.h"
 #include "FechaDeCalendario.h"
 #include "Formatos.h"
 #include "ModeloDeCierres.h"
 #include "Modulo.h"
-#include "Operador.h"
+#include "Protegido.h"
 #include "ReporteCaja.h"
 #include "ReporteCajaMes.h"
 #include "Utilidades.h"
@@ -154,23 +153,24 @@ void TImprimirCaja::FormShow()
     OpcionClick();
     TTabla& cierres = *modulo_.tCierreDeCaja;
     QVector<QDate> meses;
-    try {
-        if (!cierres.Activo()) cierres.Abrir();
-        // What other workstations closed shows too.
-        cierres.Refrescar();
-        if (cierres.Vacio()) {
-            mostrarFechaSeleccionada();
-            return;
-        }
-        meses = CajaDiaria::MesesConCierres(modulo_.Base());
-        cierres.Primero();
-        DesdeFecha->setDate(cierres.Campo(Campos::CierresDeCaja::Fecha).ComoFecha());
-        cierres.Ultimo();
-        HastaFecha->setDate(cierres.Campo(Campos::CierresDeCaja::Fecha).ComoFecha());
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
+    bool hayCierres = false;
+    if (!Protegido([&] {
+            if (!cierres.Activo()) cierres.Abrir();
+            // What other workstations closed shows too.
+            cierres.Refrescar();
+            if (cierres.Vacio()) {
+                mostrarFechaSeleccionada();
+                return;
+            }
+            hayCierres = true;
+            meses = CajaDiaria::MesesConCierres(modulo_.Base());
+            cierres.Primero();
+            DesdeFecha->setDate(cierres.Campo(Campos::CierresDeCaja::Fecha).ComoFecha());
+            cierres.Ultimo();
+            HastaFecha->setDate(cierres.Campo(Campos::CierresDeCaja::Fecha).ComoFecha());
+        }) ||
+        !hayCierres)
         return;
-    }
     for (const QDate& mes : meses) {
         lbMeses->addItem(NombreDelMes(mes));
         iFechaMeses.append(mes);

@@ -1,6 +1,5 @@
 #include "PanelCaja.h"
 
-#include "CajaDeImporte.h"
 #include "CajaDiaria.h"
 #include "CargarCaja.h"
 #include "CerrarCaja.h"
@@ -10,14 +9,11 @@
 #include "ModeloDeCaja.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Protegido.h"
 
-#include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace {
 
@@ -42,7 +38,6 @@ TPanelCaja::TPanelCaja(TModulo& modulo, TCargarCaja& editor, TCerrarCaja& cierre
 {
     setObjectName(QStringLiteral("pMovimientosCaja"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
-    resize(680, 446);
 
     GrillaCaja = new QTableView(this);
     GrillaCaja->setObjectName(QStringLiteral("GrillaCaja"));
@@ -67,12 +62,8 @@ void TPanelCaja::Agregar()
 {
     FechaDeCaja = hoy_();
     bool cerrada = false;
-    try {
-        cerrada = CajaDiaria::FechaCerrada(modulo_.Base(), FechaDeCaja);
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
+    if (!Protegido([&] { cerrada = CajaDiaria::FechaCerrada(modulo_.Base(), FechaDeCaja); }))
         return;
-    }
     if (cerrada) {
         TOperador::Actual().Aviso(CajaDiaria::MensajeAgregarEnFechaCerrada);
         return;
@@ -87,16 +78,7 @@ void TPanelCaja::Modificar()
         TOperador::Actual().Aviso(MensajeSinRegistrosParaModificar);
         return;
     }
-    const QDate fecha = caja.Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha();
-    try {
-        if (CajaDiaria::FechaCerrada(modulo_.Base(), fecha)) {
-            TOperador::Actual().Aviso(CajaDiaria::MensajeModificarEnFechaCerrada);
-            return;
-        }
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
-        return;
-    }
+    if (fechaCerrada(caja, CajaDiaria::MensajeModificarEnFechaCerrada)) return;
     CargarMovimientoDeCaja(TCargaDeMovimiento::Modificar);
 }
 
@@ -107,16 +89,7 @@ void TPanelCaja::Eliminar()
         TOperador::Actual().Aviso(MensajeSinRegistrosParaEliminar);
         return;
     }
-    const QDate fecha = caja.Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha();
-    try {
-        if (CajaDiaria::FechaCerrada(modulo_.Base(), fecha)) {
-            TOperador::Actual().Aviso(CajaDiaria::MensajeEliminarEnFechaCerrada);
-            return;
-        }
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
-        return;
-    }
+    if (fechaCerrada(caja, CajaDiaria::MensajeEliminarEnFechaCerrada)) return;
     if (!TOperador::Actual().Pregunta(PreguntaEliminar, false)) return;
     try {
         CajaDiaria::EliminarMovimiento(caja);
@@ -128,6 +101,16 @@ void TPanelCaja::Eliminar()
     }
 }
 
+bool TPanelCaja::fechaCerrada(const TTabla& caja, const QString& mensaje)
+{
+    const QDate fecha = caja.Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha();
+    bool cerrada = false;
+    // A date that cannot be checked is not touched either.
+    if (!Protegido([&] { cerrada = CajaDiaria::FechaCerrada(modulo_.Base(), fecha); })) return true;
+    if (cerrada) TOperador::Actual().Aviso(mensaje);
+    return cerrada;
+}
+
 void TPanelCaja::Imprimir()
 {
     if (imprimir_) imprimir_();
@@ -137,20 +120,11 @@ void TPanelCaja::CargarMovimientoDeCaja(TCargaDeMovimiento carga)
 {
     FechaDeCaja = hoy_();
     TTabla& caja = *modulo_.tCaja;
-    auto movimiento = [this] {
-        return CajaDiaria::TMovimiento{editor_.Fecha->date(), editor_.Paciente->text(),
-                                       editor_.Detalle->currentText(), editor_.ImporteConSigno()};
-    };
     if (carga == TCargaDeMovimiento::Agregar) {
-        editor_.ElegirTipo(true);
-        editor_.Fecha->setDate(FechaDeCaja);
-        editor_.Paciente->clear();
-        editor_.Detalle->setEditText(QString());
-        editor_.Importe->EstablecerValor(0);
-        editor_.Fecha->setFocus();
-        if (editor_.exec() != QDialog::Accepted) return;
+        const std::optional<CajaDiaria::TMovimiento> nuevo = editor_.Agregar(FechaDeCaja);
+        if (!nuevo) return;
         try {
-            CajaDiaria::AgregarMovimiento(caja, *modulo_.tControl, movimiento());
+            CajaDiaria::AgregarMovimiento(caja, *modulo_.tControl, *nuevo);
         } catch (const CajaDiaria::ErrorDeCaja& e) {
             TOperador::Actual().Aviso(e.mensaje());
         } catch (const ErrorDePrelvo& e) {
@@ -165,17 +139,12 @@ void TPanelCaja::CargarMovimientoDeCaja(TCargaDeMovimiento carga)
         return;
     }
     using namespace Campos::MovimientosDeCaja;
-    const double importe = caja.Campo(Importe).ComoFlotante();
-    editor_.ElegirTipo(importe > 0);
-    editor_.Fecha->setDate(caja.Campo(Fecha).ComoFecha());
-    editor_.Paciente->setText(caja.Campo(Paciente).ComoTexto());
-    editor_.Detalle->setEditText(caja.Campo(Detalle).ComoTexto());
-    editor_.Importe->EstablecerValor(std::fabs(importe));
-    editor_.Fecha->setFocus();
-    const bool aceptado = editor_.exec() == QDialog::Accepted;
+    const std::optional<CajaDiaria::TMovimiento> cambiado =
+        editor_.Editar({caja.Campo(Fecha).ComoFecha(), caja.Campo(Paciente).ComoTexto(),
+                        caja.Campo(Detalle).ComoTexto(), caja.Campo(Importe).ComoFlotante()});
     try {
-        if (aceptado)
-            CajaDiaria::ModificarMovimiento(caja, movimiento());
+        if (cambiado)
+            CajaDiaria::ModificarMovimiento(caja, *cambiado);
         else
             caja.Cancelar();
     } catch (const CajaDiaria::ErrorDeCaja& e) {
@@ -201,27 +170,23 @@ void TPanelCaja::MostrarCierreDeCaja()
 QString TPanelCaja::SeleccionActiva() const
 {
     QString ultimo = QStringLiteral("No existen registros");
-    try {
+    Protegido([&] {
         if (const std::optional<QDate> f = CajaDiaria::FechaDelUltimoCierre(modulo_.Base()))
             ultimo = Formatos::TextoDeFecha(*f);
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
+    });
     return QStringLiteral(" Fecha del último cierre: ") + ultimo;
 }
 
 void TPanelCaja::AbrirCabecera()
 {
-    try {
+    Protegido([this] {
         for (TTabla* t : {modulo_.tCierreDeCaja, modulo_.tCaja}) {
             if (!t->Activo()) t->Abrir();
             // What other workstations stored shows too.
             t->Refrescar();
             if (!t->Vacio()) t->Ultimo();
         }
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
+    });
 }
 
 void TPanelCaja::MostrarVista(int vista)

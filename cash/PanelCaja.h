@@ -6,6 +6,7 @@
 #include <functional>
 
 class TModulo;
+class TTabla;
 class TCargarCaja;
 class TCerrarCaja;
 class TModeloDeCaja;
@@ -54,6 +55,10 @@ public:
     void MostrarCierreDeCaja();
 
 private:
+    // Whether the current movement's date is closed (told with `mensaje`) or
+    // could not be checked (the error shown): either way it is left alone.
+    bool fechaCerrada(const TTabla& caja, const QString& mensaje);
+
     TModulo& modulo_;
     TCargarCaja& editor_;
     TCerrarCaja& cierre_;

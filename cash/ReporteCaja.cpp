@@ -1,12 +1,11 @@
 #include "ReporteCaja.h"
 
-#include "ErrorDePrelvo.h"
 #include "Formatos.h"
 #include "ImporteDeReporte.h"
 #include "LetrasDeReporte.h"
 #include "Membrete.h"
 #include "Modulo.h"
-#include "Operador.h"
+#include "Protegido.h"
 #include "Utilidades.h"
 #include "VistaPrevia.h"
 
@@ -130,18 +129,16 @@ bool TReporteCaja::Previsualizar(const QDate& fecha)
 
 bool TReporteCaja::Preparar(const QDate& fecha)
 {
-    try {
-        const std::optional<CajaDiaria::TCierre> cierre =
-            CajaDiaria::CierreDe(modulo_.Base(), fecha);
-        if (!cierre) return false;
-        QVector<CajaDiaria::TMovimientoDelDia> movimientos =
-            CajaDiaria::MovimientosDelDia(modulo_.Base(), fecha);
-        cierre_ = *cierre;
-        movimientos_ = std::move(movimientos);
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
+    std::optional<CajaDiaria::TCierre> cierre;
+    QVector<CajaDiaria::TMovimientoDelDia> movimientos;
+    if (!Protegido([&] {
+            cierre = CajaDiaria::CierreDe(modulo_.Base(), fecha);
+            if (cierre) movimientos = CajaDiaria::MovimientosDelDia(modulo_.Base(), fecha);
+        }) ||
+        !cierre)
         return false;
-    }
+    cierre_ = *cierre;
+    movimientos_ = std::move(movimientos);
     actual_ = -1;
     return true;
 }

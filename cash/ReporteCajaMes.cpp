@@ -1,11 +1,10 @@
 #include "ReporteCajaMes.h"
 
-#include "ErrorDePrelvo.h"
 #include "ImporteDeReporte.h"
 #include "LetrasDeReporte.h"
 #include "Membrete.h"
 #include "Modulo.h"
-#include "Operador.h"
+#include "Protegido.h"
 #include "Utilidades.h"
 #include "VistaPrevia.h"
 
@@ -107,12 +106,8 @@ bool TReporteCajaMes::Previsualizar(const QDate& desde, const QDate& hasta, cons
 bool TReporteCajaMes::Preparar(const QDate& desde, const QDate& hasta, const QString& titulo,
                                const QString& subtitulo)
 {
-    try {
-        resumen_ = CajaDiaria::ResumenDePeriodo(modulo_.Base(), desde, hasta);
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
+    if (!Protegido([&] { resumen_ = CajaDiaria::ResumenDePeriodo(modulo_.Base(), desde, hasta); }))
         return false;
-    }
     lTitulo->Texto = titulo;
     lTitulo1->Texto = subtitulo;
     lTotalEntradas->Texto = ImporteDeReporte(resumen_.entradas);

@@ -4,6 +4,7 @@
 #include "DataSource.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Operador.h"
+#include "Protegido.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -38,16 +39,14 @@ void TEnlaceDeBusqueda::CargarLista()
         caja_->clear();
         caja_->addItem(QString(), nada_);
         if (lista_->Activo()) {
-            try {
+            Protegido([this] {
                 const int clave = lista_->Campo(campoClave_).Indice();
                 const TCampo& texto = lista_->Campo(campoTexto_);
                 for (const Fila& f :
                      lista_->LeerFilas(nullptr, TSentido::Adelante, MaximoDeNombres))
                     caja_->addItem(texto.TextoDe(f.valores.value(texto.Indice())),
                                    f.valores.value(clave).toInt());
-            } catch (const ErrorDeBaseDeDatos& e) {
-                TOperador::Actual().Error(e.mensaje());
-            }
+            });
         }
     }
     Mostrar();

@@ -1,8 +1,7 @@
 #include "EnlaceDeGrilla.h"
 
-#include "ErrorDeBaseDeDatos.h"
 #include "ModeloDeDataSet.h"
-#include "Operador.h"
+#include "Protegido.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -150,11 +149,7 @@ void EnlazarGrilla(QTableView* grilla, TModeloDeDataSet* modelo)
                          if (*siguiendo || !actual.isValid()) return;
                          if (actual.row() == modelo->FilaActual()) return;
                          *pedida = actual.row();
-                         try {
-                             modelo->IrAFila(actual.row());
-                         } catch (const ErrorDeBaseDeDatos& e) {
-                             TOperador::Actual().Error(e.mensaje());
-                         }
+                         Protegido([&] { modelo->IrAFila(actual.row()); });
                          *pedida = -1;
                          // Moved elsewhere, or not at all: the grid shows
                          // where the dataset is.

@@ -2,6 +2,7 @@
 
 TPanelDeTrabajo::TPanelDeTrabajo(const TRamas& ramas, QWidget* padre) : QFrame(padre), ramas_(ramas)
 {
+    resize(Tamano);
     // Hidden until a view places it.
     hide();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QSize>
 #include <QString>
 #include <array>
 
@@ -30,6 +31,10 @@ public:
     // Imprimir, in that order, as the main window announces them before
     // running them. A command without a name does nothing in this panel.
     using TRamas = std::array<const char*, 4>;
+
+    // Every panel's size; the main window's work area shows all of it but
+    // the rightmost 10 pixels.
+    static constexpr QSize Tamano{680, 446};
 
     explicit TPanelDeTrabajo(const TRamas& ramas, QWidget* padre = nullptr);
 

@@ -9,6 +9,7 @@
 #include "Modulo.h"
 #include "Operador.h"
 #include "PaginaDomicilios.h"
+#include "Protegido.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -43,7 +44,6 @@ TPanelDirectorio::TPanelDirectorio(TModulo& modulo, const TDirectorio& directori
     : TPanelDeTrabajo(directorio.ramas, padre), modulo_(modulo), directorio_(directorio)
 {
     setObjectName(directorio_.panel);
-    resize(680, 446);
 
     // Left: the list and the search.
     Grilla = new QTableView(this);
@@ -114,15 +114,6 @@ TPanelDirectorio::TPanelDirectorio(TModulo& modulo, const TDirectorio& directori
     habilitarPaginas();
 }
 
-void TPanelDirectorio::protegido(const std::function<void()>& accion)
-{
-    try {
-        accion();
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
-}
-
 void TPanelDirectorio::habilitarPaginas()
 {
     TTabla& t = *directorio_.tabla;
@@ -131,7 +122,7 @@ void TPanelDirectorio::habilitarPaginas()
 
 void TPanelDirectorio::BuscarChange(const QString& texto)
 {
-    protegido([&] {
+    Protegido([&] {
         grabarEntrada();
         Directorios::BuscarEntrada(*directorio_.tabla, texto);
     });
@@ -149,14 +140,14 @@ void TPanelDirectorio::ligarConsultas()
 
 void TPanelDirectorio::PaginasChange(int pagina)
 {
-    if (pagina == 1) protegido([this] { ligarConsultas(); });
+    if (pagina == 1) Protegido([this] { ligarConsultas(); });
 }
 
 void TPanelDirectorio::MostrarVista(int vista)
 {
     Q_UNUSED(vista);
     // The lists on the page in view show this directory's rows at once.
-    if (Paginas->currentIndex() == 1) protegido([this] { ligarConsultas(); });
+    if (Paginas->currentIndex() == 1) Protegido([this] { ligarConsultas(); });
     // Each directory of the header is about its own entry.
     emit SeleccionActivaCambiada(SeleccionActiva());
 }
@@ -178,7 +169,7 @@ void TPanelDirectorio::grabarEntrada()
         TOperador::Actual().Aviso(
             QStringLiteral("El registro %1 ha sido eliminado por otro usuario")
                 .arg(directorio_.delRegistro));
-        protegido([&] {
+        Protegido([&] {
             t.Cancelar();
             t.Refrescar();
         });
@@ -257,7 +248,7 @@ void TPanelDirectorio::Eliminar()
     // The rows listed may be gone with the entry.
     if (modulo_.qDirecciones->FuenteDeParametros() == directorio_.fuente &&
         modulo_.qDirecciones->Activo() && modulo_.qComunicar->Activo())
-        protegido([this] {
+        Protegido([this] {
             modulo_.qDirecciones->Refrescar();
             modulo_.qComunicar->Refrescar();
         });

@@ -58,7 +58,6 @@ private:
     // What was typed into the entry is stored.
     void grabarEntrada();
     void habilitarPaginas();
-    void protegido(const std::function<void()>& accion);
 
     TModulo& modulo_;
     TDirectorio directorio_;

@@ -363,7 +363,7 @@ void TFormaPrincipal::Outlook1ItemClick(const QString& boton)
 void TFormaPrincipal::UbicarPanel(QWidget* panel)
 {
     // A panel is 10 pixels wider than the work area; its right edge is cut off.
-    panel->setGeometry(0, 2 * AltoDeLeyenda, 680, 446);
+    panel->setGeometry(QRect(QPoint(0, 2 * AltoDeLeyenda), TPanelDeTrabajo::Tamano));
     panel->show();
 }
 

@@ -8,10 +8,9 @@ TPanelVacio::TPanelVacio(const QString& nombre, const TRamas& ramas, const QStri
 {
     setObjectName(nombre);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
-    resize(680, 446);
     if (!leyenda.isEmpty()) {
         auto* l = new QLabel(leyenda, this);
         l->setAlignment(Qt::AlignCenter);
-        l->setGeometry(0, 0, 680, 446);
+        l->setGeometry(QRect(QPoint(), Tamano));
     }
 }

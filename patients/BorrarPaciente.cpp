@@ -70,6 +70,12 @@ TBorrarPaciente::TBorrarPaciente(QWidget* padre) : TDialogo(padre)
     connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+bool TBorrarPaciente::Confirmar(const QString& paciente)
+{
+    NombreDelPaciente->setText(paciente);
+    return exec() == QDialog::Accepted;
+}
+
 void TBorrarPaciente::showEvent(QShowEvent* evento)
 {
     TDialogo::showEvent(evento);

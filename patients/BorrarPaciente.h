@@ -15,6 +15,9 @@ class TBorrarPaciente : public TDialogo
 public:
     explicit TBorrarPaciente(QWidget* padre = nullptr);
 
+    // Asks about the patient named `paciente`; true when the user goes on.
+    bool Confirmar(const QString& paciente);
+
     QLabel* NombreDelPaciente;
     QPushButton* Aceptar;
     QPushButton* Cancelar;

@@ -1,9 +1,8 @@
 #include "CargarDetalle.h"
 
 #include "CajaDeOpciones.h"
-#include "ErrorDeArchivo.h"
 #include "ListaDeOpciones.h"
-#include "Operador.h"
+#include "Protegido.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,13 +49,11 @@ QComboBox* TCargarDetalle::opciones(QGridLayout* grilla, int fila, int columna,
     c->lineEdit()->setMaxLength(largo);
     // Read once, when the dialog is made: a list changed in the settings is
     // offered from the next start.
-    try {
+    Protegido([&] {
         c->addItems(CargarLista(lista));
         // Proposed, not chosen: the box starts empty.
         c->setCurrentIndex(-1);
-    } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
+    });
     l->setBuddy(c);
     // A combo box would be named by the text it holds.
     c->setAccessibleName(etiqueta);

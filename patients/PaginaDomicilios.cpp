@@ -7,6 +7,7 @@
 #include "ModeloDeDataSet.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Protegido.h"
 
 #include <QAction>
 #include <QFrame>
@@ -188,21 +189,18 @@ TPaginaDomicilios::TPaginaDomicilios(TModulo& modulo, TDataSet& propietario,
 
 void TPaginaDomicilios::protegido(const std::function<void()>& accion)
 {
-    // These operations leave their errors to the general error report: the
-    // message, and the tables as they were.
-    try {
-        accion();
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-        // An owner another copy removed leaves the list it was shown in.
-        if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroInexistente &&
-            !propietario_.EnEdicion()) {
-            try {
-                propietario_.Refrescar();
-            } catch (const ErrorDeBaseDeDatos&) {
-            }
+    // The tables stay as they were; an owner another copy removed leaves the
+    // list it was shown in.
+    Protegido(accion, [this](const ErrorDePrelvo& e) {
+        const auto* deLaBase = dynamic_cast<const ErrorDeBaseDeDatos*>(&e);
+        if (!deLaBase || deLaBase->tipo() != ErrorDeBaseDeDatos::Tipo::RegistroInexistente ||
+            propietario_.EnEdicion())
+            return;
+        try {
+            propietario_.Refrescar();
+        } catch (const ErrorDeBaseDeDatos&) {
         }
-    }
+    });
 }
 
 void TPaginaDomicilios::preparar()

@@ -95,6 +95,7 @@ private:
     void eliminar(const TDetalles& d, const QString& pregunta);
     void predeterminado(const TDetalles& d, const QString& mensaje);
     TValoresDeDetalle valoresDeLaFila(const TDetalles& d, const TValoresDeDetalle& campos) const;
+    // Protegido, and the owner's list read again when another copy removed it.
     void protegido(const std::function<void()>& accion);
 
     TModulo& modulo_;

@@ -7,7 +7,6 @@
 #include "EnlaceDeBusqueda.h"
 #include "EnlaceDeCampo.h"
 #include "EnlaceDeGrilla.h"
-#include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "FilasDelPaciente.h"
 #include "ListaDeOpciones.h"
@@ -15,12 +14,12 @@
 #include "Modulo.h"
 #include "Operador.h"
 #include "PaginaDomicilios.h"
+#include "Protegido.h"
 #include "Utilidades.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,14 +43,6 @@ const QString MensajeSinPacientes =
 const QString MensajeSinPacientesParaEliminar =
     QStringLiteral("No existen registros de Pacientes para eliminar");
 
-// Focus that comes and goes with the whole window (another program, a
-// message box, a pop-up) does not leave a box.
-bool focoDelUsuario(const QEvent* evento)
-{
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
 QLabel* panelHundido(QWidget* padre, const QString& nombre)
 {
     auto* l = new QLabel(padre);
@@ -72,7 +63,6 @@ TPanelDatosPacientes::TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& di
       reloj_([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("pDatosPacientes"));
-    resize(680, 446);
 
     // Left: the list and the search.
     GrillaPacientes = new QTableView(this);
@@ -157,8 +147,8 @@ TPanelDatosPacientes::TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& di
 
     connect(PacienteBuscado, &QLineEdit::textChanged, this,
             &TPanelDatosPacientes::PacienteBuscadoChange);
-    dbFechaDeNacimiento->installEventFilter(this);
-    dbNroAfiliado->installEventFilter(this);
+    foco_.Vigilar(dbFechaDeNacimiento, {}, [this] { dbFechaDeNacimientoExit(true); });
+    foco_.Vigilar(dbNroAfiliado, {}, [this] { dbNroAfiliadoExit(); });
     // A day chosen on the calendar is a date given.
     connect(dbFechaDeNacimiento->calendarWidget(), &QCalendarWidget::clicked, this,
             [this] { dbFechaDeNacimientoExit(true); });
@@ -270,22 +260,9 @@ QWidget* TPanelDatosPacientes::paginaConsultas()
     return pagina;
 }
 
-void TPanelDatosPacientes::protegido(const std::function<void()>& accion)
-{
-    // What nothing here expects goes to the general error report, and the
-    // program goes on.
-    try {
-        accion();
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
-}
-
 void TPanelDatosPacientes::PacienteBuscadoChange(const QString& texto)
 {
-    protegido([&] { BuscarPaciente(*modulo_.tPacientes, texto); });
+    Protegido([&] { BuscarPaciente(*modulo_.tPacientes, texto); });
 }
 
 void TPanelDatosPacientes::mostrarEdad()
@@ -335,7 +312,7 @@ void TPanelDatosPacientes::habilitarFicha()
 
 void TPanelDatosPacientes::ActivarConsultaDeTurnosClick()
 {
-    protegido([&] {
+    Protegido([&] {
         if (ActivarConsultaDeTurnos->isChecked())
             modulo_.qTurnos->Abrir();
         else
@@ -378,7 +355,7 @@ void TPanelDatosPacientes::Modificar()
         if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroInexistente) {
             // Gone from the store: the list drops it, nothing is written back.
             TOperador::Actual().Aviso(MensajePacienteEliminado);
-            protegido([&] { t.Refrescar(); });
+            Protegido([&] { t.Refrescar(); });
         } else {
             TOperador::Actual().Aviso(MensajePacienteBloqueado);
         }
@@ -395,20 +372,13 @@ void TPanelDatosPacientes::Eliminar()
         TOperador::Actual().Aviso(MensajeSinPacientesParaEliminar);
         return;
     }
-    try {
-        // What was typed into the card is kept until the user says otherwise.
-        if (t.EnEdicion()) t.Grabar();
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
+    // What was typed into the card is kept until the user says otherwise.
+    if (!Protegido([&] {
+            if (t.EnEdicion()) t.Grabar();
+        }))
         return;
-    }
-    borrar_.NombreDelPaciente->setText(t.Campo(Campos::Pacientes::Paciente).ComoTexto());
-    if (borrar_.exec() != QDialog::Accepted) return;
-    try {
-        EliminarDatosDelPaciente(modulo_);
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
+    if (!borrar_.Confirmar(t.Campo(Campos::Pacientes::Paciente).ComoTexto())) return;
+    Protegido([&] { EliminarDatosDelPaciente(modulo_); });
 }
 
 QString TPanelDatosPacientes::SeleccionActiva() const
@@ -418,7 +388,7 @@ QString TPanelDatosPacientes::SeleccionActiva() const
 
 void TPanelDatosPacientes::Preparar()
 {
-    try {
+    Protegido([&] {
         QStringList tipos =
             CargarLista(carpetaDelSistema_ + QStringLiteral("Datos/TiposDeDocumento.Txt"));
         tipos.sort(Qt::CaseInsensitive);
@@ -426,9 +396,7 @@ void TPanelDatosPacientes::Preparar()
         dbTipoDeDocumento->clear();
         dbTipoDeDocumento->addItems(tipos);
         dbTipoDeDocumento->setEditText(texto);
-    } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
+    });
     // Emptied, and the list stands on the first patient.
     const bool vacia = PacienteBuscado->text().isEmpty();
     PacienteBuscado->clear();
@@ -438,15 +406,4 @@ void TPanelDatosPacientes::Preparar()
 void TPanelDatosPacientes::AbrirCabecera()
 {
     PaginasPacientes->setCurrentIndex(0);
-}
-
-bool TPanelDatosPacientes::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::FocusOut && focoDelUsuario(evento)) {
-        if (objeto == dbFechaDeNacimiento)
-            dbFechaDeNacimientoExit(true);
-        else if (objeto == dbNroAfiliado)
-            dbNroAfiliadoExit();
-    }
-    return TPanelDeTrabajo::eventFilter(objeto, evento);
 }

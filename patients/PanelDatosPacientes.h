@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FocoDelUsuario.h"
 #include "PanelDeTrabajo.h"
 
 #include <QDateTime>
@@ -79,9 +80,6 @@ public:
     void dbNroAfiliadoExit();
     void ActivarConsultaDeTurnosClick();
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     QWidget* paginaPaciente();
     QWidget* paginaDatos();
@@ -92,10 +90,10 @@ private:
     void mostrarEdad();
     // A birth date that gives an age: one given, and not after today.
     bool legible(const QDate& nacimiento) const;
-    void protegido(const std::function<void()>& accion);
 
     TModulo& modulo_;
     TBorrarPaciente& borrar_;
     QString carpetaDelSistema_;
     std::function<QDateTime()> reloj_;
+    TFocoDelUsuario foco_;
 };

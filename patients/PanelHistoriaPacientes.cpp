@@ -9,7 +9,6 @@
 #include "NuevaHC.h"
 #include "Operador.h"
 
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -33,12 +32,6 @@ const QString ErrorAlGrabar =
 const QString EntradaBloqueada =
     QStringLiteral("El registro de Historia Clinica esta siendo usado por otro usuario");
 
-bool focoDelUsuario(const QEvent* evento)
-{
-    const Qt::FocusReason r = static_cast<const QFocusEvent*>(evento)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
-
 } // namespace
 
 TPanelHistoriaPacientes::TPanelHistoriaPacientes(TModulo& modulo, TNuevaHC& nueva, QWidget* padre)
@@ -46,7 +39,6 @@ TPanelHistoriaPacientes::TPanelHistoriaPacientes(TModulo& modulo, TNuevaHC& nuev
       modulo_(modulo), nueva_(nueva)
 {
     setObjectName(QStringLiteral("pHistoriaPacientes"));
-    resize(680, 446);
 
     GrillaHC = new QTableView(this);
     GrillaHC->setObjectName(QStringLiteral("GrillaHC"));
@@ -67,7 +59,8 @@ TPanelHistoriaPacientes::TPanelHistoriaPacientes(TModulo& modulo, TNuevaHC& nuev
     auto* enlace =
         new TEnlaceDeCampo(dbHCtexto, modulo_.dHC, QString(Campos::HistoriasClinicas::Texto), this);
     enlace->EstablecerMensajeDeBloqueo(EntradaBloqueada);
-    dbHCtexto->installEventFilter(this);
+    foco_.Vigilar(
+        dbHCtexto, [this] { dbHCtextoEnter(); }, [this] { dbHCtextoExit(); });
 
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(4, 4, 14, 4);
@@ -168,16 +161,4 @@ void TPanelHistoriaPacientes::dbHCtextoExit()
 {
     if (rechazado_) return;
     GrabarEdicion(*modulo_.tHC, ErrorAlGrabar);
-}
-
-bool TPanelHistoriaPacientes::eventFilter(QObject* objeto, QEvent* evento)
-{
-    const bool foco = evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut;
-    if (objeto == dbHCtexto && foco && focoDelUsuario(evento)) {
-        if (evento->type() == QEvent::FocusIn)
-            dbHCtextoEnter();
-        else
-            dbHCtextoExit();
-    }
-    return TPanelDeTrabajo::eventFilter(objeto, evento);
 }

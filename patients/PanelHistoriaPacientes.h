@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FocoDelUsuario.h"
 #include "PanelDeTrabajo.h"
 
 class TModulo;
@@ -31,9 +32,6 @@ public:
     void dbHCtextoEnter();
     void dbHCtextoExit();
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
 private:
     bool sinEntradas() const;
     void enfocarTexto();
@@ -43,4 +41,5 @@ private:
     // Entering the text was refused: leaving it saves nothing.
     bool rechazado_ = false;
     int entradas_ = 0; // times the text was entered
+    TFocoDelUsuario foco_;
 };

@@ -11,6 +11,7 @@
 #include "ModeloDeDataSet.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Protegido.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -72,7 +73,6 @@ TPanelImagenesPacientes::TPanelImagenesPacientes(TModulo& modulo, TCargarImagene
 {
     setObjectName(QStringLiteral("pImagenesPacientes"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
-    resize(680, 446);
 
     GrillaImagenes = new QTableView(this);
     GrillaImagenes->setObjectName(QStringLiteral("GrillaImagenes"));
@@ -289,7 +289,7 @@ void TPanelImagenesPacientes::Eliminar()
 void TPanelImagenesPacientes::aplicarFiltro()
 {
     TTabla& t = *modulo_.tImagenes;
-    try {
+    Protegido([&] {
         if (FotosYVideos->isChecked() || !isVisible()) {
             t.EstablecerFiltrado(false);
             return;
@@ -298,9 +298,7 @@ void TPanelImagenesPacientes::aplicarFiltro()
             SoloVideos->isChecked() ? TTipoDeImagen::Video : TTipoDeImagen::Foto;
         t.DefinirFiltroCampoIgual(QString(Campos::Imagenes::Tipo), int(tipo));
         t.EstablecerFiltrado(true);
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
+    });
 }
 
 void TPanelImagenesPacientes::showEvent(QShowEvent* evento)
@@ -316,11 +314,9 @@ void TPanelImagenesPacientes::hideEvent(QHideEvent* evento)
     TPanelDeTrabajo::hideEvent(evento);
     // The table is shared: no other screen, nor the deletion of a patient,
     // may find it filtered.
-    try {
+    Protegido([this] {
         if (modulo_.tImagenes->Activo()) modulo_.tImagenes->EstablecerFiltrado(false);
-    } catch (const ErrorDeBaseDeDatos& e) {
-        TOperador::Actual().Error(e.mensaje());
-    }
+    });
     lector_->Olvidar();
     detenerVideo();
     mostrado_.clear();

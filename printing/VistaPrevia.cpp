@@ -1,5 +1,6 @@
 #include "VistaPrevia.h"
 
+#include "Iconos.h"
 #include "Impresion.h"
 #include "LetrasDeReporte.h"
 #include "Membrete.h"
@@ -14,12 +15,10 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,27 +27,40 @@ namespace {
 
 constexpr int AltoDeBarra = 60;
 const QSize TamanoDeBoton(56, 54);
+constexpr int LadoDeIcono = 24;
 
-// The buttons' pictures come from the Adwaita theme the installation brings,
-// named explicitly so they show the same on any desktop and on none.
-QIcon icono(const QString& nombre)
+// The toolbar's buttons, left to right: each one's member, name, caption,
+// hint, picture and handler.
+struct TBotonDeVista
 {
-    static const bool preparado = [] {
-        if (QIcon::themeName() != QLatin1String("Adwaita")) {
-            QStringList rutas = QIcon::themeSearchPaths();
-            for (const QString& datos :
-                 QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-                rutas << datos + QStringLiteral("/icons");
-            rutas << QStringLiteral("/usr/share/icons");
-            rutas.removeDuplicates();
-            QIcon::setThemeSearchPaths(rutas);
-            QIcon::setThemeName(QStringLiteral("Adwaita"));
-        }
-        return true;
-    }();
-    (void)preparado;
-    return QIcon::fromTheme(nombre);
-}
+    QToolButton* TVistaPrevia::*boton;
+    const char* nombre;
+    const char* titulo;
+    const char* ayuda;
+    const char* icono;
+    void (TVistaPrevia::*accion)();
+};
+
+using V = TVistaPrevia;
+constexpr TBotonDeVista BotonesDeVista[] = {
+    {&V::btnImprimir, "btnImprimir", "Imprimir", "Imprimir reporte", "document-print",
+     &V::btnImprimirClick},
+    {&V::btnFirstPage, "btnFirstPage", "Primera", "Primera página", "go-first",
+     &V::btnFirstPageClick},
+    {&V::btnPrevPage, "btnPrevPage", "Anterior", "Página anterior", "go-previous",
+     &V::btnPrevPageClick},
+    {&V::btnNextPage, "btnNextPage", "Posterior", "Página próxima ", "go-next",
+     &V::btnNextPageClick},
+    {&V::btnLastPage, "btnLastPage", "Ultima", "Ultima página", "go-last", &V::btnLastPageClick},
+    {&V::btnZoomToFit, "btnZoomToFit", "Completa", "Zoom a página completa", "zoom-fit-best",
+     &V::btnZoomToFitClick},
+    {&V::btnZoomToWidth, "btnZoomToWidth", "Ancho", "Zoom al ancho de página",
+     "format-justify-fill", &V::btnZoomToWidthClick},
+    {&V::btnZoom100, "btnZoom100", "100%", "Zoom al 100%", "zoom-original", &V::btnZoom100Click},
+    {&V::btnZoomIn, "btnZoomIn", "+", "Aumentar Zoom", "zoom-in", &V::btnZoomInClick},
+    {&V::btnZoomOut, "btnZoomOut", "-", "Disminuir Zoom", "zoom-out", &V::btnZoomOutClick},
+    {&V::Cerrar, "Cerrar", "Cerrar", "Cerrar Vista previa", "window-close", &V::CerrarClick},
+};
 
 QFrame* reglaVertical(QWidget* padre)
 {
@@ -76,29 +88,19 @@ TVistaPrevia::TVistaPrevia(QWidget* padre) : QWidget(padre, Qt::Window)
     fila->setContentsMargins(2, 2, 2, 2);
     fila->setSpacing(0);
 
-    btnImprimir = boton(QStringLiteral("btnImprimir"), QStringLiteral("Imprimir"),
-                        QStringLiteral("Imprimir reporte"), QStringLiteral("document-print"));
-    btnFirstPage = boton(QStringLiteral("btnFirstPage"), QStringLiteral("Primera"),
-                         QStringLiteral("Primera página"), QStringLiteral("go-first"));
-    btnPrevPage = boton(QStringLiteral("btnPrevPage"), QStringLiteral("Anterior"),
-                        QStringLiteral("Página anterior"), QStringLiteral("go-previous"));
-    btnNextPage = boton(QStringLiteral("btnNextPage"), QStringLiteral("Posterior"),
-                        QStringLiteral("Página próxima "), QStringLiteral("go-next"));
-    btnLastPage = boton(QStringLiteral("btnLastPage"), QStringLiteral("Ultima"),
-                        QStringLiteral("Ultima página"), QStringLiteral("go-last"));
-    btnZoomToFit = boton(QStringLiteral("btnZoomToFit"), QStringLiteral("Completa"),
-                         QStringLiteral("Zoom a página completa"), QStringLiteral("zoom-fit-best"));
-    btnZoomToWidth =
-        boton(QStringLiteral("btnZoomToWidth"), QStringLiteral("Ancho"),
-              QStringLiteral("Zoom al ancho de página"), QStringLiteral("format-justify-fill"));
-    btnZoom100 = boton(QStringLiteral("btnZoom100"), QStringLiteral("100%"),
-                       QStringLiteral("Zoom al 100%"), QStringLiteral("zoom-original"));
-    btnZoomIn = boton(QStringLiteral("btnZoomIn"), QStringLiteral("+"),
-                      QStringLiteral("Aumentar Zoom"), QStringLiteral("zoom-in"));
-    btnZoomOut = boton(QStringLiteral("btnZoomOut"), QStringLiteral("-"),
-                       QStringLiteral("Disminuir Zoom"), QStringLiteral("zoom-out"));
-    Cerrar = boton(QStringLiteral("Cerrar"), QStringLiteral("Cerrar"),
-                   QStringLiteral("Cerrar Vista previa"), QStringLiteral("window-close"));
+    for (const TBotonDeVista& d : BotonesDeVista) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(d.nombre));
+        b->setText(QString::fromUtf8(d.titulo));
+        b->setToolTip(QString::fromUtf8(d.ayuda));
+        b->setIcon(Iconos::TalCual(QString::fromLatin1(d.icono)));
+        b->setIconSize(QSize(LadoDeIcono, LadoDeIcono));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setFixedSize(TamanoDeBoton);
+        this->*d.boton = b;
+        connect(b, &QToolButton::clicked, this, d.accion);
+    }
     btnZoomIn->hide();
     btnZoomOut->hide();
 
@@ -144,18 +146,6 @@ TVistaPrevia::TVistaPrevia(QWidget* padre) : QWidget(padre, Qt::Window)
     columna->addWidget(QRPreview1, 1);
     columna->addWidget(Estado);
 
-    using V = TVistaPrevia;
-    connect(btnImprimir, &QToolButton::clicked, this, &V::btnImprimirClick);
-    connect(btnFirstPage, &QToolButton::clicked, this, &V::btnFirstPageClick);
-    connect(btnPrevPage, &QToolButton::clicked, this, &V::btnPrevPageClick);
-    connect(btnNextPage, &QToolButton::clicked, this, &V::btnNextPageClick);
-    connect(btnLastPage, &QToolButton::clicked, this, &V::btnLastPageClick);
-    connect(btnZoomToFit, &QToolButton::clicked, this, &V::btnZoomToFitClick);
-    connect(btnZoomToWidth, &QToolButton::clicked, this, &V::btnZoomToWidthClick);
-    connect(btnZoom100, &QToolButton::clicked, this, &V::btnZoom100Click);
-    connect(btnZoomIn, &QToolButton::clicked, this, &V::btnZoomInClick);
-    connect(btnZoomOut, &QToolButton::clicked, this, &V::btnZoomOutClick);
-    connect(Cerrar, &QToolButton::clicked, this, &V::CerrarClick);
     connect(QRPreview1, &TVisorDePaginas::Progreso, this, &V::QRPreview1ProgressUpdate);
     // The page count grows while the pages are produced.
     connect(QRPreview1, &TVisorDePaginas::PaginasCambiadas, this, &V::ActualizarEstado);
@@ -167,21 +157,6 @@ TVistaPrevia::TVistaPrevia(QWidget* padre) : QWidget(padre, Qt::Window)
 }
 
 TVistaPrevia::~TVistaPrevia() = default;
-
-QToolButton* TVistaPrevia::boton(const QString& nombre, const QString& titulo, const QString& ayuda,
-                                 const QString& nombreDeIcono)
-{
-    auto* b = new QToolButton(this);
-    b->setObjectName(nombre);
-    b->setText(titulo);
-    b->setToolTip(ayuda);
-    b->setIcon(icono(nombreDeIcono));
-    b->setIconSize(QSize(24, 24));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setFixedSize(TamanoDeBoton);
-    return b;
-}
 
 QPrinter& TVistaPrevia::Impresora()
 {

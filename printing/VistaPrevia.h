@@ -85,8 +85,6 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
-    QToolButton* boton(const QString& nombre, const QString& titulo, const QString& ayuda,
-                       const QString& icono);
     void procesarPendientes();
 
     TReporte* reporte_ = nullptr;

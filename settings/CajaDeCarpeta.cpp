@@ -3,19 +3,9 @@
 #include "ElegirCarpeta.h"
 
 #include <QDir>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
-
-namespace {
-
-bool esDelUsuario(Qt::FocusReason motivo)
-{
-    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
-}
-
-} // namespace
 
 TCajaDeCarpeta::TCajaDeCarpeta(QWidget* padre, const QString& nombre, const QString& titulo,
                                std::function<QString()> inicio)
@@ -25,6 +15,8 @@ TCajaDeCarpeta::TCajaDeCarpeta(QWidget* padre, const QString& nombre, const QStr
     Caja->setObjectName(nombre);
     Caja->setReadOnly(true);
     Caja->installEventFilter(this);
+    foco_.Vigilar(
+        Caja, [this] { emit Entrada(); }, [this] { emit Salida(); });
     Boton = new QToolButton(padre);
     Boton->setObjectName(nombre + QStringLiteral("Boton"));
     Boton->setText(QStringLiteral("..."));
@@ -74,15 +66,6 @@ bool TCajaDeCarpeta::eventFilter(QObject* objeto, QEvent* evento)
         if (abrir) {
             Examinar();
             return true;
-        }
-    }
-    if (objeto == Caja &&
-        (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)) {
-        if (esDelUsuario(static_cast<QFocusEvent*>(evento)->reason())) {
-            if (evento->type() == QEvent::FocusIn)
-                emit Entrada();
-            else
-                emit Salida();
         }
     }
     return QObject::eventFilter(objeto, evento);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FocoDelUsuario.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -48,4 +50,5 @@ protected:
 private:
     QString titulo_;
     std::function<QString()> inicio_;
+    TFocoDelUsuario foco_;
 };

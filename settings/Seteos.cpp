@@ -8,6 +8,7 @@
 #include "ListaDeOpciones.h"
 #include "Modulo.h"
 #include "Operador.h"
+#include "Protegido.h"
 #include "SelectorDeHora.h"
 
 #include <QButtonGroup>
@@ -385,17 +386,6 @@ void TSeteos::PaginasChange(int pagina)
     }
 }
 
-bool TSeteos::escribir(const std::function<void()>& escritura)
-{
-    try {
-        escritura();
-        return true;
-    } catch (const ErrorDePrelvo& e) {
-        TOperador::Actual().Error(e.mensaje());
-        return false;
-    }
-}
-
 void TSeteos::DiasClick(int dia)
 {
     DiaSeleccionado = QString::fromUtf8(DiasDeHorario[size_t(dia)]);
@@ -417,7 +407,7 @@ void TSeteos::LeerLimite(int limite)
 void TSeteos::HoraClick(int limite)
 {
     const int valor = Horas[size_t(limite - 1)]->value();
-    escribir([&] {
+    Protegido([&] {
         TConfiguracion(carpetaDelSistema_, carpetaWindows_)
             .EscribirHora(DiaSeleccionado, limite, valor);
     });
@@ -426,7 +416,7 @@ void TSeteos::HoraClick(int limite)
 void TSeteos::MinutoClick(int limite)
 {
     const int valor = Minutos[size_t(limite - 1)]->value();
-    escribir([&] {
+    Protegido([&] {
         TConfiguracion(carpetaDelSistema_, carpetaWindows_)
             .EscribirMinuto(DiaSeleccionado, limite, valor);
     });
@@ -434,7 +424,8 @@ void TSeteos::MinutoClick(int limite)
 
 void TSeteos::DuracionClick(int indice)
 {
-    escribir([&] { TConfiguracion(carpetaDelSistema_, carpetaWindows_).EscribirDuracion(indice); });
+    Protegido(
+        [&] { TConfiguracion(carpetaDelSistema_, carpetaWindows_).EscribirDuracion(indice); });
 }
 
 void TSeteos::ListasDisponiblesClick()
@@ -459,7 +450,7 @@ void TSeteos::ActualizarListaClick()
     const QStringList items = texto.isEmpty() ? QStringList() : texto.split(u'\n');
     const QString ruta =
         TConfiguracion(carpetaDelSistema_, carpetaWindows_).RutaLista(listaMostrada_);
-    if (escribir([&] { GuardarLista(ruta, items); })) ActualizarLista->setEnabled(false);
+    if (Protegido([&] { GuardarLista(ruta, items); })) ActualizarLista->setEnabled(false);
 }
 
 void TSeteos::cargarCarpeta(TCajaDeCarpeta* caja)
@@ -475,7 +466,7 @@ void TSeteos::cargarCarpeta(TCajaDeCarpeta* caja)
 void TSeteos::escribirCarpeta(TCajaDeCarpeta* caja)
 {
     const QString carpeta = caja->Carpeta();
-    escribir([&] {
+    Protegido([&] {
         TConfiguracion configuracion(carpetaDelSistema_, carpetaWindows_);
         for (int i = 0; i < 4; ++i) {
             if (caja == iCarpeta[size_t(i)])
@@ -504,7 +495,7 @@ void TSeteos::cargarCopia()
 
 void TSeteos::OpcionesDeCopiaClick(int opcion)
 {
-    escribir([&] { TConfiguracion(carpetaDelSistema_, carpetaWindows_).EscribirCopia(opcion); });
+    Protegido([&] { TConfiguracion(carpetaDelSistema_, carpetaWindows_).EscribirCopia(opcion); });
     DirectorioDeCopia->setEnabled(opcion != 2);
 }
 

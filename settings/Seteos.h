@@ -100,8 +100,6 @@ private:
     void cargarCopia();
     void escribirCarpeta(TCajaDeCarpeta* caja);
     void cargarCarpeta(TCajaDeCarpeta* caja);
-    // Runs a write of a setting; a file that cannot be written is reported.
-    bool escribir(const std::function<void()>& escritura);
 
     TModulo& modulo_;
     QString carpetaDelSistema_;

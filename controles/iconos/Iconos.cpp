@@ -26,8 +26,7 @@ void prepararTema()
 
 QIcon leerDelTema(const QString& nombre, int lado)
 {
-    prepararTema();
-    const QIcon delTema = QIcon::fromTheme(nombre);
+    const QIcon delTema = Iconos::TalCual(nombre);
     if (delTema.isNull()) return delTema;
     // The theme draws its coloured pictures at 16, 24 and 48 pixels; Qt never
     // enlarges, so a 32-pixel button would get the coarse 24-pixel one. The
@@ -52,6 +51,12 @@ QIcon Iconos::DelTema(const QString& nombre, int lado)
     const QIcon icono = leerDelTema(nombre, lado);
     hechos.insert(clave, icono);
     return icono;
+}
+
+QIcon Iconos::TalCual(const QString& nombre)
+{
+    prepararTema();
+    return QIcon::fromTheme(nombre);
 }
 
 QIcon Iconos::DelPrograma()

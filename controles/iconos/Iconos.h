@@ -15,6 +15,10 @@ inline constexpr const char* Tema = "Adwaita";
 // null icon when the theme lacks it (the button then shows its caption alone).
 QIcon DelTema(const QString& nombre, int lado = 32);
 
+// The picture of that name in the program's theme as the theme draws it, at
+// each size it has: for a button of a size the theme draws (24 pixels).
+QIcon TalCual(const QString& nombre);
+
 // The program's own picture: the window icon and the about box.
 QIcon DelPrograma();
 
