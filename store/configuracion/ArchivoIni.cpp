@@ -1,5 +1,6 @@
 #include "ArchivoIni.h"
 
+#include "ArchivosCompletos.h"
 #include "ErrorDeArchivo.h"
 
 #include <QDir>
@@ -303,8 +304,8 @@ void TArchivoIni::EscribirTexto(const QString& seccion, const QString& clave, co
     bool leido = true;
     const QByteArray actual = QFileInfo::exists(ruta_) ? LeerBytes(ruta_, &leido) : QByteArray();
     if (!leido)
-        throw ErrorDeArchivo(
-            MensajeNoSePuedeEscribir(ruta_, QStringLiteral("no se puede leer su contenido")));
+        throw ErrorDeArchivo(ArchivosCompletos::MensajeNoSePuedeEscribir(
+            ruta_, QStringLiteral("no se puede leer su contenido")));
 
     const ContenidoDeArchivo contenido = DecodificarArchivo(actual);
     if (contenido.codificacion == Codificacion::Utf16)
@@ -315,9 +316,10 @@ void TArchivoIni::EscribirTexto(const QString& seccion, const QString& clave, co
                            "texto ANSI o UTF-8 y vuelva a hacer el cambio.")
                 .arg(QDir::toNativeSeparators(ruta_)));
     leido_.reset();
-    GrabarArchivo(ruta_, CodificarArchivo(ConClave(contenido.texto, EnUnaLinea(seccion).trimmed(),
-                                                   EnUnaLinea(clave).trimmed(),
-                                                   EnUnaLinea(texto).trimmed())));
+    ArchivosCompletos::Grabar(
+        ruta_,
+        CodificarArchivo(ConClave(contenido.texto, EnUnaLinea(seccion).trimmed(),
+                                  EnUnaLinea(clave).trimmed(), EnUnaLinea(texto).trimmed())));
 }
 
 void TArchivoIni::EscribirEntero(const QString& seccion, const QString& clave, int valor)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "EscrituraSegura.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -19,7 +17,7 @@
 //
 // A write changes the one key's line (or adds the key at the end of its section,
 // or the section at the end of the file) and leaves every other byte as it was.
-// The new file replaces the old one whole (EscrituraSegura.h); a write the
+// The new file replaces the old one whole (ArchivosCompletos.h); a write the
 // system refuses throws ErrorDeArchivo and leaves the file untouched. Lines
 // end with CR LF, LF or CR alone; new lines follow the file's own ending. A
 // file saved as UTF-16 is read but never written: the write throws.

@@ -1,6 +1,7 @@
 #include "ListaDeOpciones.h"
 
 #include "ArchivoIni.h"
+#include "ArchivosCompletos.h"
 #include "Carpetas.h"
 #include "ErrorDeArchivo.h"
 
@@ -64,7 +65,7 @@ QStringList CargarListaSinError(const QString& ruta)
 
 void GuardarLista(const QString& ruta, const QStringList& items)
 {
-    GrabarArchivo(ruta, BytesDeLista(items));
+    ArchivosCompletos::Grabar(ruta, BytesDeLista(items));
 }
 
 QStringList OpcionesIniciales(int indice)
@@ -111,11 +112,11 @@ QStringList CrearListasFaltantes(const QString& carpetaDelSistema)
         try {
             const QString carpeta = QFileInfo(ruta).absolutePath();
             if (!Carpetas::Crear(carpeta, Carpetas::DeDatos))
-                throw ErrorDeArchivo(
-                    MensajeNoSePuedeEscribir(ruta, QStringLiteral("no se puede crear la carpeta %1")
-                                                       .arg(QDir::toNativeSeparators(carpeta))));
+                throw ErrorDeArchivo(ArchivosCompletos::MensajeNoSePuedeEscribir(
+                    ruta, QStringLiteral("no se puede crear la carpeta %1")
+                              .arg(QDir::toNativeSeparators(carpeta))));
             // A list another workstation has just made is not replaced.
-            GrabarArchivoNuevo(ruta, BytesDeLista(OpcionesIniciales(lista.indice)));
+            ArchivosCompletos::GrabarNuevo(ruta, BytesDeLista(OpcionesIniciales(lista.indice)));
         } catch (const ErrorDeArchivo& error) {
             errores.append(error.mensaje());
         }

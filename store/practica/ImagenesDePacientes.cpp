@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <unistd.h>
 
 namespace {
 
@@ -89,30 +87,21 @@ QString LlevarALaCarpeta(const QString& archivo, const QString& carpeta)
     if (base.size() + sufijo.size() + 1 > lugar) base.truncate(lugar - int(sufijo.size()) - 1);
     if (base.isEmpty()) base = QStringLiteral("archivo");
 
+    Temporales::QuitarRestos(destino);
     for (int numero = 1; numero < 1000; ++numero) {
         const QString candidato = destino + nombreConNumero(base, sufijo, numero);
         if (QFileInfo::exists(candidato)) {
             if (mismoContenido(archivo, candidato)) return candidato;
             continue;
         }
-        // Copied under a hidden name, then linked to its name: the link fails
-        // when another copy of the program took the name meanwhile.
-        const QString temporal = ArchivosCompletos::NombreTemporal(candidato);
-        QFile entrada(archivo);
-        if (!entrada.copy(temporal)) {
-            QFile::remove(temporal);
-            throw ErrorDeArchivo(QStringLiteral("No se puede copiar el archivo %1 a la carpeta %2")
-                                     .arg(archivo, destino));
-        }
-        const QByteArray t = QFile::encodeName(temporal), c = QFile::encodeName(candidato);
-        const bool enlazado = ::link(t.constData(), c.constData()) == 0;
-        const int motivo = errno;
-        QFile::remove(temporal);
-        if (enlazado) return candidato;
-        if (motivo != EEXIST)
+        // Written whole under a temporary name, then given its name only if
+        // it is still free: another copy of the program may take it meanwhile.
+        ArchivosCompletos::TArchivoNuevo copia(candidato);
+        if (copia.Copiar(archivo) && copia.AsentarSiNoExiste()) return candidato;
+        if (!copia.Motivo().isEmpty())
             throw ErrorDeArchivo(
                 QStringLiteral("No se puede copiar el archivo %1 a la carpeta %2: %3")
-                    .arg(archivo, destino, ArchivosCompletos::MotivoDelSistema(motivo)));
+                    .arg(archivo, destino, copia.Motivo()));
         if (mismoContenido(archivo, candidato)) return candidato;
     }
     throw ErrorDeArchivo(

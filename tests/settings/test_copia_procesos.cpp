@@ -198,6 +198,33 @@ private slots:
         QCOMPARE(Ocultos(destino), QStringList{});
     }
 
+    // What a backup killed halfway or failed left in the backup folder (a
+    // database copy with the engine's log and shared memory beside it, a
+    // file of a batch) is gone after the next backup into it.
+    void restosDeUnaCopiaAnterior()
+    {
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia");
+        const QStringList restos = {"/Datos/.Prelvo.db.0a1b2c3d4e5f.parcial",
+                                    "/Datos/.Prelvo.db.0a1b2c3d4e5f.parcial-shm",
+                                    "/Datos/.Prelvo.db.0a1b2c3d4e5f.parcial-wal",
+                                    "/Datos/.Prelvo.dump.0a1b2c3d4e5f.parcial",
+                                    "/Imagenes/.Sonrisa.jpg.123456abcdef.parcial"};
+        for (const QString& resto : restos) {
+            QVERIFY(QDir().mkpath(QFileInfo(destino + resto).absolutePath()));
+            QFile f(destino + resto);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("resto");
+        }
+        QCOMPARE(Ocultos(destino), restos);
+        const TResultadoDeCopia r =
+            TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(r.error.isEmpty() && r.noCopiados.isEmpty(), qPrintable(r.error));
+        QCOMPARE(Ocultos(destino), QStringList{});
+    }
+
     // A disk that fills up halfway: the file that did not fit is listed and
     // the previous backup's copy of it stays whole, as does every other file;
     // a database that does not fit leaves the previous one, and says so.

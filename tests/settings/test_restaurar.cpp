@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(base->VerificarIntegridad(), QString("ok"));
         QVERIFY(!Practica::PracticaVacia(*base));
         QVERIFY(QDir(inst.CarpetaDelSistema())
-                    .entryList({".restaurando*"}, QDir::Dirs | QDir::Hidden)
+                    .entryList({".Restauracion*"}, QDir::Dirs | QDir::Hidden)
                     .isEmpty());
     }
 

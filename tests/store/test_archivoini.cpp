@@ -13,9 +13,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <optional>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -354,6 +357,42 @@ private slots:
         QCOMPARE(Leer(ruta), antes);
         QCOMPARE(QDir(carpeta_.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"Sistema.Ini"});
+    }
+
+    // A write killed halfway (here by the system, when the file outgrows
+    // the size the process may write) leaves its temporary file; the next
+    // write into that folder, of any of the program's files, removes it.
+    void escrituraCortadaSeLimpiaEnLaSiguiente_data() { discoLleno_data(); }
+    void escrituraCortadaSeLimpiaEnLaSiguiente()
+    {
+        QFETCH(Escritor, escritor);
+        const QString carpeta = Ruta("Cortada");
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString ruta = carpeta + "/Sistema.Ini";
+        const QByteArray antes = Sistema4115();
+        Escribir(ruta, antes);
+        const pid_t hijo = ::fork();
+        if (hijo == 0) {
+            const rlimit sinVolcado{0, 0}, tope{100, 100};
+            ::setrlimit(RLIMIT_CORE, &sinVolcado);
+            ::signal(SIGXFSZ, SIG_DFL);
+            ::setrlimit(RLIMIT_FSIZE, &tope);
+            try {
+                Cambiar(escritor, ruta, QString(200, QChar('v')));
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int estado = 0;
+        QCOMPARE(::waitpid(hijo, &estado, 0), hijo);
+        QVERIFY2(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGXFSZ, "la escritura no se cortó");
+        QCOMPARE(Leer(ruta), antes);
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+        GuardarLista(carpeta + "/Lista.Txt", {"Uno"});
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"Lista.Txt", "Sistema.Ini"}));
+        QCOMPARE(Leer(ruta), antes);
     }
 
     // Files and folders made new get fixed permissions whatever the umask
