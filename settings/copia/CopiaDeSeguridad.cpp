@@ -56,6 +56,18 @@ QString crearCarpeta(const QString& carpeta)
     return {};
 }
 
+// What the backup holds of the database when its copy failed: the
+// previous backup's, left whole, or none.
+QString sinLaBase(const MapeoDeBase& mapeo, const QString& anterior, const QString& error)
+{
+    const QFileInfo archivo(anterior);
+    if (archivo.isFile() && CopiaDeBase::Verificar(mapeo, anterior).isEmpty())
+        return QStringLiteral("La copia de seguridad conserva la base de datos de la copia "
+                              "anterior, del %1: la de ahora no se pudo copiar. %2")
+            .arg(archivo.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")), error);
+    return QStringLiteral("La copia de seguridad no tiene la base de datos. %1").arg(error);
+}
+
 } // namespace
 
 QString TResultadoDeCopia::TextoDeNoCopiados(int maximo) const
@@ -246,8 +258,8 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
         ++estado.archivosHechos;
         informarConLaBase(0);
     }
-    if (!resultado.error.isEmpty())
-        resultado.error = QStringLiteral("La copia de seguridad no tiene la base de datos. %1")
-                              .arg(resultado.error);
+    if (pasoDeLaBase && !resultado.error.isEmpty())
+        resultado.error =
+            sinLaBase(mapeo, destino.filePath(pasoDeLaBase->destino), resultado.error);
     return resultado;
 }

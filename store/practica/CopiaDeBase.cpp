@@ -56,16 +56,22 @@ void Copiar(const MapeoDeBase& mapeo, const QString& destino, const Avance& avan
         throw ErrorDeBaseDeDatos(QStringLiteral("No se pudo copiar la base de datos en %1: %2")
                                      .arg(nativo(destino), nuevo.Motivo()));
     const QString temporal = nuevo.Temporal();
-    if (EsPostgres(mapeo)) {
-        CopiaPostgres::Volcar(mapeo.conexion, temporal,
-                              [&](qint64 bytes) { return !avance || avance(bytes, 0); });
-    } else {
-        if (!QFileInfo::exists(mapeo.archivo))
-            throw ErrorDeBaseDeDatos(
-                QStringLiteral("No existe la base de datos %1").arg(nativo(mapeo.archivo)));
-        CopiaSqlite::Copiar(mapeo.archivo, temporal, avance);
+    // The user is told of the file the copy goes to, not of its temporary name.
+    auto aDestino = [&](QString texto) { return texto.replace(nativo(temporal), nativo(destino)); };
+    try {
+        if (EsPostgres(mapeo)) {
+            CopiaPostgres::Volcar(mapeo.conexion, temporal,
+                                  [&](qint64 bytes) { return !avance || avance(bytes, 0); });
+        } else {
+            if (!QFileInfo::exists(mapeo.archivo))
+                throw ErrorDeBaseDeDatos(
+                    QStringLiteral("No existe la base de datos %1").arg(nativo(mapeo.archivo)));
+            CopiaSqlite::Copiar(mapeo.archivo, temporal, avance);
+        }
+    } catch (const ErrorDeBaseDeDatos& e) {
+        throw ErrorDeBaseDeDatos(e.tipo(), aDestino(e.mensaje()));
     }
-    const QString motivo = Verificar(mapeo, temporal);
+    const QString motivo = aDestino(Verificar(mapeo, temporal));
     if (!motivo.isEmpty())
         throw ErrorDeBaseDeDatos(
             QStringLiteral("La copia de la base de datos no pasó la verificación: %1").arg(motivo));

@@ -225,6 +225,38 @@ private slots:
         QCOMPARE(Ocultos(destino), QStringList{});
     }
 
+    // A database copy that fails keeps the previous backup's database,
+    // whole: the backup says so, with its date, and does not say it has no
+    // database; without a previous one, it does.
+    void baseDeLaCopiaAnterior()
+    {
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia");
+        TResultadoDeCopia r =
+            TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        const MapeoDeBase mapeo = Practica::LeerMapeo(inst.CarpetaDelSistema());
+        const QString base = destino + "/Datos/" + CopiaDeBase::NombreEnLaCopia(mapeo);
+        const QByteArray anterior = Comparar::Leer(base);
+        const QString fecha =
+            QFileInfo(base).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        // The practice loses a table: its copy fails the check.
+        inst.AbrirBase()->EjecutarDirecto(QStringLiteral("DROP TABLE \"Tarjetas\""));
+
+        r = TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(!r.error.contains("no tiene la base de datos"), qPrintable(r.error));
+        QVERIFY2(r.error.contains("Tarjetas"), qPrintable(r.error));
+        QVERIFY2(r.error.contains("la copia anterior, del " + fecha), qPrintable(r.error));
+        QCOMPARE(Comparar::Leer(base), anterior);
+
+        QVERIFY(QFile::remove(base));
+        r = TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(r.error.startsWith("La copia de seguridad no tiene la base de datos."),
+                 qPrintable(r.error));
+    }
+
     // A disk that fills up halfway: the file that did not fit is listed and
     // the previous backup's copy of it stays whole, as does every other file;
     // a database that does not fit leaves the previous one, and says so.
@@ -273,7 +305,8 @@ private slots:
         }
         relleno.close();
         r = TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
-        QVERIFY2(r.error.startsWith("La copia de seguridad no tiene la base de datos."),
+        QVERIFY2(r.error.startsWith("La copia de seguridad conserva la base de datos de la copia "
+                                    "anterior"),
                  qPrintable(r.error));
         QVERIFY2(r.error.contains("espacio libre"), qPrintable(r.error));
         QCOMPARE(Comparar::Leer(destino + "/Datos/Prelvo.db"), base);
