@@ -475,7 +475,9 @@ void TSeteos::cargarCarpeta(TCajaDeCarpeta* caja)
 void TSeteos::escribirCarpeta(TCajaDeCarpeta* caja)
 {
     const QString carpeta = caja->Carpeta();
-    escribir([&] {
+    // A folder the file cannot take (its name has characters the file's
+    // code page lacks) is not left on screen: the box shows what is stored.
+    const bool escrita = escribir([&] {
         TConfiguracion configuracion(carpetaDelSistema_, carpetaWindows_);
         for (int i = 0; i < 4; ++i) {
             if (caja == iCarpeta[size_t(i)])
@@ -484,6 +486,7 @@ void TSeteos::escribirCarpeta(TCajaDeCarpeta* caja)
         }
         if (caja == DirectorioDeCopia) configuracion.EscribirCarpetaDeCopia(carpeta);
     });
+    if (!escrita) cargarCarpeta(caja);
 }
 
 void TSeteos::cargarCarpetas()

@@ -37,12 +37,12 @@ bool LeerLista(const QString& ruta, QStringList& items)
     return true;
 }
 
-QByteArray BytesDeLista(const QStringList& items)
+QByteArray BytesDeLista(const QString& ruta, const QStringList& items)
 {
-    QByteArray bytes;
+    QString texto;
     for (const QString& item : items)
-        bytes += AWindows1252(item) + "\r\n";
-    return bytes;
+        texto += item + QStringLiteral("\r\n");
+    return CodificarArchivo(ruta, texto, items);
 }
 
 } // namespace
@@ -65,7 +65,7 @@ QStringList CargarListaSinError(const QString& ruta)
 
 void GuardarLista(const QString& ruta, const QStringList& items)
 {
-    ArchivosCompletos::Grabar(ruta, BytesDeLista(items));
+    ArchivosCompletos::Grabar(ruta, BytesDeLista(ruta, items));
 }
 
 QStringList OpcionesIniciales(int indice)
@@ -116,7 +116,8 @@ QStringList CrearListasFaltantes(const QString& carpetaDelSistema)
                     ruta, QStringLiteral("no se puede crear la carpeta %1")
                               .arg(QDir::toNativeSeparators(carpeta))));
             // A list another workstation has just made is not replaced.
-            ArchivosCompletos::GrabarNuevo(ruta, BytesDeLista(OpcionesIniciales(lista.indice)));
+            ArchivosCompletos::GrabarNuevo(ruta,
+                                           BytesDeLista(ruta, OpcionesIniciales(lista.indice)));
         } catch (const ErrorDeArchivo& error) {
             errores.append(error.mensaje());
         }
