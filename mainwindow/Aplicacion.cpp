@@ -70,6 +70,7 @@ int EjecutarPrelvo(TAplicacion& aplicacion)
     TOperador::Instalar(&cajas);
     const QString carpeta = QDir(QCoreApplication::applicationDirPath()).absolutePath() + u'/';
 
+    Practica::QuitarRestos(carpeta, CarpetaWindows());
     std::unique_ptr<TBaseDeDatos> base;
     try {
         base = Practica::AbrirBase(carpeta);

@@ -54,15 +54,6 @@ QString cortable(const QString& texto)
     return r;
 }
 
-TImagen imagenActual(const TTabla& t)
-{
-    using namespace Campos::Imagenes;
-    return {t.Campo(Fecha).ComoFecha(), t.Campo(Archivo).ComoTexto(),
-            t.Campo(Tipo).ComoEntero() == int(TTipoDeImagen::Video) ? TTipoDeImagen::Video
-                                                                    : TTipoDeImagen::Foto,
-            t.Campo(Descripcion).ComoTexto()};
-}
-
 } // namespace
 
 TPanelImagenesPacientes::TPanelImagenesPacientes(TModulo& modulo, TCargarImagenes& dialogo,
@@ -248,7 +239,7 @@ void TPanelImagenesPacientes::Modificar()
         TOperador::Actual().Aviso(FilaBloqueada);
         return;
     }
-    const TImagen antes = imagenActual(t);
+    const TImagen antes = ImagenActual(modulo_);
     dialogo_.PonerValores(antes);
     auto soltar = [&t] {
         try {
@@ -271,7 +262,7 @@ void TPanelImagenesPacientes::Modificar()
         return;
     }
     try {
-        ModificarImagen(t, imagen);
+        ModificarImagen(modulo_, imagen);
     } catch (const ErrorDeBaseDeDatos&) {
         TOperador::Actual().Aviso(ErrorAlGrabar);
     }
@@ -332,7 +323,7 @@ void TPanelImagenesPacientes::mostrarActual()
         mostrarTexto(QString());
         return;
     }
-    const TImagen imagen = imagenActual(t);
+    const TImagen imagen = ImagenActual(modulo_);
     const QString clave = QString::number(int(imagen.tipo)) + u':' + imagen.archivo;
     if (clave == mostrado_) return;
     mostrado_ = clave;

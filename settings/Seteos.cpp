@@ -466,7 +466,9 @@ void TSeteos::cargarCarpeta(TCajaDeCarpeta* caja)
 void TSeteos::escribirCarpeta(TCajaDeCarpeta* caja)
 {
     const QString carpeta = caja->Carpeta();
-    Protegido([&] {
+    // A folder the file cannot take (its name has characters the file's
+    // code page lacks) is not left on screen: the box shows what is stored.
+    const bool escrita = Protegido([&] {
         TConfiguracion configuracion(carpetaDelSistema_, carpetaWindows_);
         for (int i = 0; i < 4; ++i) {
             if (caja == iCarpeta[size_t(i)])
@@ -475,6 +477,7 @@ void TSeteos::escribirCarpeta(TCajaDeCarpeta* caja)
         }
         if (caja == DirectorioDeCopia) configuracion.EscribirCarpetaDeCopia(carpeta);
     });
+    if (!escrita) cargarCarpeta(caja);
 }
 
 void TSeteos::cargarCarpetas()

@@ -22,7 +22,8 @@ class QTabWidget;
 // by "Actualizar lista"), the media folders and the backup option and folder
 // (Kovrel.Ini). There is no OK and Cancel: every other setting is on disk
 // the moment it changes. A file that cannot be written is reported and
-// nothing else changes.
+// nothing else changes: a folder box shows the folder stored again, the list
+// editor keeps the edit to mend.
 class TSeteos : public TDialogo
 {
     Q_OBJECT

@@ -1,23 +1,20 @@
 #pragma once
 
+#include "ArchivosCompletos.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <memory>
+#include <vector>
 
-// Copies one file whole or not at all: written under a temporary name beside
-// `destino`, put on the disk, then renamed over whatever was there. Called
-// with the bytes copied so far; false stops the copy. Empty when done, else
-// why not (the file at `destino` then stays as it was).
-QString CopiarArchivo(const QString& origen, const QString& destino,
-                      const std::function<bool(qint64 copiados)>& avance = {});
-
-// Many files copied into one place, each written whole or not at all, put on
-// the disk a batch at a time: one flush of the disk for the whole batch
-// instead of one for each file, which on most disks costs more than the
-// copy of a small file. A file copied is written under a temporary name and
-// takes its own name only when its batch is settled (Asentar); until then
-// the file at its destination stays as it was.
+// Many files copied into one place, each written whole or not at all
+// (ArchivosCompletos), put on the disk a batch at a time: one flush of the
+// disk for the whole batch instead of one for each file, which on most disks
+// costs more than the copy of a small file. A file copied stays under its
+// temporary name and takes its own name only when its batch is settled
+// (Asentar); until then the file at its destination stays as it was.
 class TTandaDeCopias
 {
 public:
@@ -46,9 +43,11 @@ public:
 private:
     struct TPendiente
     {
-        QString temporal, destino, nombre;
+        std::unique_ptr<ArchivosCompletos::TArchivoNuevo> archivo;
+        QString nombre;
     };
     int carpeta_ = -1; // kept open: flushing its disk reports every write error since
-    QList<TPendiente> pendientes_;
+    int errorDeCarpeta_ = 0;
+    std::vector<TPendiente> pendientes_;
     qint64 bytes_ = 0;
 };

@@ -1,10 +1,11 @@
 #include "CopiaDeSeguridad.h"
 
-#include "ArchivosCompletos.h"
 #include "CopiaDeArchivo.h"
 #include "CopiaDeBase.h"
 #include "ErrorDePrelvo.h"
+#include "MotivoDelSistema.h"
 #include "Practica.h"
+#include "Temporales.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -53,18 +54,20 @@ QString crearCarpeta(const QString& carpeta)
             .arg(nativo(carpeta), nativo(padre));
     if (::mkdir(QFile::encodeName(carpeta).constData(), 0755) != 0 && errno != EEXIST)
         return QStringLiteral("No se puede crear la carpeta %1: %2")
-            .arg(nativo(carpeta), ArchivosCompletos::MotivoDelSistema(errno));
+            .arg(nativo(carpeta), MotivoDelSistema(errno));
     return {};
 }
 
-// Temporary files a backup that was killed left behind; one that another
-// copy of the program is writing right now is younger.
-void quitarRestos(const QString& carpeta)
+// What the backup holds of the database when its copy failed: the
+// previous backup's, left whole, or none.
+QString sinLaBase(const MapeoDeBase& mapeo, const QString& anterior, const QString& error)
 {
-    const QDateTime limite = QDateTime::currentDateTime().addSecs(-6 * 3600);
-    for (const QFileInfo& f : QDir(carpeta).entryInfoList(QDir::Files | QDir::Hidden))
-        if (ArchivosCompletos::EsTemporal(f.fileName()) && f.lastModified() < limite)
-            QFile::remove(f.filePath());
+    const QFileInfo archivo(anterior);
+    if (archivo.isFile() && CopiaDeBase::Verificar(mapeo, anterior).isEmpty())
+        return QStringLiteral("La copia de seguridad conserva la base de datos de la copia "
+                              "anterior, del %1: la de ahora no se pudo copiar. %2")
+            .arg(archivo.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")), error);
+    return QStringLiteral("La copia de seguridad no tiene la base de datos. %1").arg(error);
 }
 
 } // namespace
@@ -105,7 +108,9 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
         resultado.error = error;
         return resultado;
     }
-    quitarRestos(destino_);
+    // What a backup that was killed or failed left behind; another copy of
+    // the program backing up into the same folder right now holds it.
+    Temporales::QuitarRestos(destino_);
 
     // What goes where, worked out before anything is copied so the progress
     // bar knows the whole.
@@ -123,7 +128,7 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
             resultado.error = error;
             return resultado;
         }
-        quitarRestos(destino.filePath(carpeta));
+        Temporales::QuitarRestos(destino.filePath(carpeta));
         const bool datos = carpeta == QLatin1String("Datos");
         const QString nombreDeLaBase = CopiaDeBase::NombreEnLaCopia(mapeo);
         if (datos) {
@@ -264,8 +269,8 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
         ++estado.archivosHechos;
         informarConLaBase(0);
     }
-    if (!resultado.error.isEmpty())
-        resultado.error = QStringLiteral("La copia de seguridad no tiene la base de datos. %1")
-                              .arg(resultado.error);
+    if (pasoDeLaBase && !resultado.error.isEmpty())
+        resultado.error =
+            sinLaBase(mapeo, destino.filePath(pasoDeLaBase->destino), resultado.error);
     return resultado;
 }

@@ -1,18 +1,21 @@
 #include "Restauracion.h"
 
 #include "ArchivosCompletos.h"
-#include "CopiaDeArchivo.h"
 #include "CopiaDeBase.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "MotivoDelSistema.h"
 #include "Practica.h"
+#include "Temporales.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,21 +98,24 @@ QStringList RestaurarPractica(const QString& carpetaDeCopia, const QString& carp
             QStringLiteral("La copia no sirve: %1. No se cambió nada.").arg(motivo));
     const QStringList archivos = archivosDeLaCopia(copia, mapeo);
     for (const QString& a : archivos) {
-        QFile f(copia.filePath(a));
-        if (!f.open(QIODevice::ReadOnly))
+        const int fd =
+            ::open(QFile::encodeName(copia.filePath(a)).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
             throw ErrorDeArchivo(QStringLiteral("No se puede leer %1 de la copia: %2. No se cambió "
                                                 "nada.")
-                                     .arg(nativo(a), f.errorString()));
+                                     .arg(nativo(a), MotivoDelSistema(errno)));
+        ::close(fd);
     }
 
     const CopiaDeBase::TPracticaTomada tomada(mapeo);
 
     // Every file is first brought in beside the program folder's own, so a
     // full disk or an unreadable file stops the restore before anything is
-    // replaced.
-    const QString preparada = programa.filePath(
-        QStringLiteral(".restaurando-%1")
-            .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')));
+    // replaced. The folder they come into is a temporary one: a restore
+    // killed halfway leaves it for the next start to remove.
+    Temporales::QuitarRestos(programa.path());
+    const auto ocupada = Temporales::Ocupar(programa.path());
+    const QString preparada = Temporales::Nombre(programa.filePath(QStringLiteral("Restauracion")));
     auto quitarPreparada = qScopeGuard([&] { QDir(preparada).removeRecursively(); });
     for (const QString& carpeta : Carpetas)
         if (!QDir().mkpath(QDir(preparada).filePath(carpeta)))
@@ -118,7 +124,8 @@ QStringList RestaurarPractica(const QString& carpetaDeCopia, const QString& carp
                                "nada.")
                     .arg(nativo(programa.path())));
     for (const QString& a : archivos)
-        if (const QString motivo = CopiarArchivo(copia.filePath(a), QDir(preparada).filePath(a));
+        if (const QString motivo =
+                ArchivosCompletos::Copiar(copia.filePath(a), QDir(preparada).filePath(a));
             !motivo.isEmpty())
             throw ErrorDeArchivo(QStringLiteral("No se pudo traer %1: %2. No se cambió nada.")
                                      .arg(nativo(a), motivo));

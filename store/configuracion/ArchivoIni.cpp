@@ -1,5 +1,6 @@
 #include "ArchivoIni.h"
 
+#include "ArchivosCompletos.h"
 #include "ErrorDeArchivo.h"
 
 #include <QDir>
@@ -246,9 +247,59 @@ ContenidoDeArchivo DecodificarArchivo(const QByteArray& bytes)
     return {DesdeWindows1252(bytes), Codificacion::Windows1252};
 }
 
-QByteArray CodificarArchivo(const QString& texto)
+QStringList FueraDeWindows1252(QStringView texto)
 {
-    return AWindows1252(texto);
+    QStringList fuera;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const bool par = texto.at(i).isHighSurrogate() && i + 1 < texto.size() &&
+                         texto.at(i + 1).isLowSurrogate();
+        const QString caracter = texto.mid(i, par ? 2 : 1).toString();
+        if (par) ++i;
+        if (caracter == QLatin1String("?") || AWindows1252(caracter) != "?") continue;
+        if (!fuera.contains(caracter)) fuera.append(caracter);
+    }
+    return fuera;
+}
+
+namespace {
+
+// "«Ł», «ź» y «✓»"; one that does not show, by its number.
+QString nombrarCaracteres(const QStringList& caracteres)
+{
+    QStringList nombres;
+    for (const QString& c : caracteres) {
+        const char32_t codigo = c.toUcs4().value(0);
+        nombres << (QChar::isPrint(codigo) && !QChar::isSpace(codigo)
+                        ? QStringLiteral("«%1»").arg(c)
+                        : QStringLiteral("U+%1").arg(QString::number(uint(codigo), 16).toUpper(), 4,
+                                                     QLatin1Char('0')));
+    }
+    const QString ultimo = nombres.takeLast();
+    return nombres.isEmpty() ? ultimo : nombres.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo;
+}
+
+} // namespace
+
+QByteArray CodificarArchivo(const QString& ruta, const QString& texto, const QStringList& valores)
+{
+    const QByteArray bytes = AWindows1252(texto);
+    if (DesdeWindows1252(bytes) == texto) return bytes;
+    const QString archivo = QDir::toNativeSeparators(ruta);
+    for (const QString& valor : valores)
+        if (const QStringList fuera = FueraDeWindows1252(valor); !fuera.isEmpty())
+            throw ErrorDeArchivo(
+                QStringLiteral("No se cambió el archivo %1: «%2» tiene %3 que el archivo no puede "
+                               "guardar (%4). El archivo se guarda en Windows-1252, la página de "
+                               "códigos de Windows; use otros caracteres.")
+                    .arg(archivo, valor,
+                         fuera.size() == 1 ? QStringLiteral("un carácter")
+                                           : QStringLiteral("caracteres"),
+                         nombrarCaracteres(fuera)));
+    throw ErrorDeArchivo(
+        QStringLiteral("No se cambió el archivo %1: tiene caracteres que no se pueden guardar en "
+                       "Windows-1252, la página de códigos de Windows (%2); algún editor lo guardó "
+                       "con ellos. Quítelos con un editor de texto y vuelva a hacer el cambio.")
+            .arg(archivo, nombrarCaracteres(FueraDeWindows1252(texto))));
 }
 
 struct TArchivoIni::Contenido
@@ -303,8 +354,8 @@ void TArchivoIni::EscribirTexto(const QString& seccion, const QString& clave, co
     bool leido = true;
     const QByteArray actual = QFileInfo::exists(ruta_) ? LeerBytes(ruta_, &leido) : QByteArray();
     if (!leido)
-        throw ErrorDeArchivo(
-            MensajeNoSePuedeEscribir(ruta_, QStringLiteral("no se puede leer su contenido")));
+        throw ErrorDeArchivo(ArchivosCompletos::MensajeNoSePuedeEscribir(
+            ruta_, QStringLiteral("no se puede leer su contenido")));
 
     const ContenidoDeArchivo contenido = DecodificarArchivo(actual);
     if (contenido.codificacion == Codificacion::Utf16)
@@ -315,9 +366,12 @@ void TArchivoIni::EscribirTexto(const QString& seccion, const QString& clave, co
                            "texto ANSI o UTF-8 y vuelva a hacer el cambio.")
                 .arg(QDir::toNativeSeparators(ruta_)));
     leido_.reset();
-    GrabarArchivo(ruta_, CodificarArchivo(ConClave(contenido.texto, EnUnaLinea(seccion).trimmed(),
-                                                   EnUnaLinea(clave).trimmed(),
-                                                   EnUnaLinea(texto).trimmed())));
+    const QString nuevaSeccion = EnUnaLinea(seccion).trimmed();
+    const QString nuevaClave = EnUnaLinea(clave).trimmed();
+    const QString valor = EnUnaLinea(texto).trimmed();
+    ArchivosCompletos::Grabar(
+        ruta_, CodificarArchivo(ruta_, ConClave(contenido.texto, nuevaSeccion, nuevaClave, valor),
+                                {valor, nuevaClave, nuevaSeccion}));
 }
 
 void TArchivoIni::EscribirEntero(const QString& seccion, const QString& clave, int valor)

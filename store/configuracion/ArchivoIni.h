@@ -1,9 +1,8 @@
 #pragma once
 
-#include "EscrituraSegura.h"
-
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <memory>
 
@@ -19,7 +18,7 @@
 //
 // A write changes the one key's line (or adds the key at the end of its section,
 // or the section at the end of the file) and leaves every other byte as it was.
-// The new file replaces the old one whole (EscrituraSegura.h); a write the
+// The new file replaces the old one whole (ArchivosCompletos.h); a write the
 // system refuses throws ErrorDeArchivo and leaves the file untouched. Lines
 // end with CR LF, LF or CR alone; new lines follow the file's own ending. A
 // file saved as UTF-16 is read but never written: the write throws.
@@ -45,9 +44,9 @@ public:
     void EscribirEntero(const QString& seccion, const QString& clave, int valor);
     // Written as "1" or "0".
     void EscribirLogico(const QString& seccion, const QString& clave, bool valor);
-    // Line breaks in the text become blanks (a value is one line); characters
-    // outside the code page are written as '?'. Blanks at both ends are not
-    // kept: the reader trims them.
+    // Line breaks in the text become blanks (a value is one line). Blanks at
+    // both ends are not kept: the reader trims them. Text the code page
+    // cannot hold is refused (CodificarArchivo).
     void EscribirTexto(const QString& seccion, const QString& clave, const QString& texto);
 
     struct Contenido;
@@ -67,8 +66,12 @@ private:
 // keeps every byte.
 QString DesdeWindows1252(const QByteArray& bytes);
 // Characters outside the code page become '?' (one per character, also for
-// characters outside the basic plane).
+// characters outside the basic plane): for text known to fit. The files are
+// written through CodificarArchivo, which never loses a character.
 QByteArray AWindows1252(QStringView texto);
+// The characters of `texto` the code page lacks, each once, in the order
+// they first appear.
+QStringList FueraDeWindows1252(QStringView texto);
 
 // The contents of one of the system's text files. The files are
 // Windows-1252; one that some editor saved as UTF-8 (with or without its
@@ -86,6 +89,10 @@ struct ContenidoDeArchivo
     Codificacion codificacion = Codificacion::Windows1252;
 };
 ContenidoDeArchivo DecodificarArchivo(const QByteArray& bytes);
-// Always written in Windows-1252, the system's code page, whatever the file
-// was read as; a character the code page lacks becomes '?'.
-QByteArray CodificarArchivo(const QString& texto);
+// The text of the file `ruta` as it is written: always in Windows-1252, the
+// system's code page, whatever the file was read as. Text the code page
+// cannot hold (what it gives back read again differs) is never written as
+// something else: throws ErrorDeArchivo naming the characters, and the one
+// of `valores` (the texts the change brings) that holds them.
+QByteArray CodificarArchivo(const QString& ruta, const QString& texto,
+                            const QStringList& valores = {});

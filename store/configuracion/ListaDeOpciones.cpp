@@ -1,6 +1,7 @@
 #include "ListaDeOpciones.h"
 
 #include "ArchivoIni.h"
+#include "ArchivosCompletos.h"
 #include "Carpetas.h"
 #include "ErrorDeArchivo.h"
 
@@ -36,12 +37,12 @@ bool LeerLista(const QString& ruta, QStringList& items)
     return true;
 }
 
-QByteArray BytesDeLista(const QStringList& items)
+QByteArray BytesDeLista(const QString& ruta, const QStringList& items)
 {
-    QByteArray bytes;
+    QString texto;
     for (const QString& item : items)
-        bytes += AWindows1252(item) + "\r\n";
-    return bytes;
+        texto += item + QStringLiteral("\r\n");
+    return CodificarArchivo(ruta, texto, items);
 }
 
 } // namespace
@@ -64,7 +65,7 @@ QStringList CargarListaSinError(const QString& ruta)
 
 void GuardarLista(const QString& ruta, const QStringList& items)
 {
-    GrabarArchivo(ruta, BytesDeLista(items));
+    ArchivosCompletos::Grabar(ruta, BytesDeLista(ruta, items));
 }
 
 QStringList OpcionesIniciales(int indice)
@@ -111,11 +112,12 @@ QStringList CrearListasFaltantes(const QString& carpetaDelSistema)
         try {
             const QString carpeta = QFileInfo(ruta).absolutePath();
             if (!Carpetas::Crear(carpeta, Carpetas::DeDatos))
-                throw ErrorDeArchivo(
-                    MensajeNoSePuedeEscribir(ruta, QStringLiteral("no se puede crear la carpeta %1")
-                                                       .arg(QDir::toNativeSeparators(carpeta))));
+                throw ErrorDeArchivo(ArchivosCompletos::MensajeNoSePuedeEscribir(
+                    ruta, QStringLiteral("no se puede crear la carpeta %1")
+                              .arg(QDir::toNativeSeparators(carpeta))));
             // A list another workstation has just made is not replaced.
-            GrabarArchivoNuevo(ruta, BytesDeLista(OpcionesIniciales(lista.indice)));
+            ArchivosCompletos::GrabarNuevo(ruta,
+                                           BytesDeLista(ruta, OpcionesIniciales(lista.indice)));
         } catch (const ErrorDeArchivo& error) {
             errores.append(error.mensaje());
         }

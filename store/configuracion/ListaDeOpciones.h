@@ -50,8 +50,9 @@ QStringList CargarLista(const QString& ruta);
 QStringList CargarListaSinError(const QString& ruta);
 
 // Replaces the whole file with the items, each followed by CR LF, atomically.
-// Characters outside the code page are written as '?'. Throws ErrorDeArchivo
-// when the file cannot be written; the old file then stays as it was.
+// Throws ErrorDeArchivo when the file cannot be written, or when an item has
+// characters the code page lacks (CodificarArchivo); the old file then stays
+// as it was.
 void GuardarLista(const QString& ruta, const QStringList& items);
 
 // The items a new installation starts with, for a list of IndiceDeLista

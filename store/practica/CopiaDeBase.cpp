@@ -24,34 +24,6 @@ QString nativo(const QString& ruta)
     return QDir::toNativeSeparators(ruta);
 }
 
-// Copies a file under a temporary name beside `destino`; gives that name.
-QString copiarAlLado(const QString& origen, const QString& destino)
-{
-    const QString temporal = ArchivosCompletos::NombreTemporal(destino);
-    QFile fuente(origen);
-    QFile copia(temporal);
-    if (!fuente.open(QIODevice::ReadOnly))
-        throw ErrorDeBaseDeDatos(
-            QStringLiteral("No se puede leer %1: %2").arg(nativo(origen), fuente.errorString()));
-    if (!copia.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw ErrorDeBaseDeDatos(QStringLiteral("No se puede escribir %1: %2")
-                                     .arg(nativo(destino), copia.errorString()));
-    QByteArray bloque;
-    while (!(bloque = fuente.read(8 << 20)).isEmpty()) {
-        if (copia.write(bloque) != bloque.size()) {
-            const QString motivo = copia.errorString();
-            copia.remove();
-            throw ErrorDeBaseDeDatos(
-                QStringLiteral("No se puede escribir %1: %2").arg(nativo(destino), motivo));
-        }
-    }
-    if (fuente.error() != QFileDevice::NoError || !copia.flush()) {
-        copia.remove();
-        throw ErrorDeBaseDeDatos(QStringLiteral("No se pudo copiar %1").arg(nativo(origen)));
-    }
-    return temporal;
-}
-
 } // namespace
 
 namespace CopiaDeBase {
@@ -78,8 +50,14 @@ bool EsDeLaBase(const MapeoDeBase& mapeo, const QString& ruta)
 
 void Copiar(const MapeoDeBase& mapeo, const QString& destino, const Avance& avance)
 {
-    const QString temporal = ArchivosCompletos::NombreTemporal(destino);
-    QString motivo;
+    // The name is taken by the writer, the contents written by the engine.
+    ArchivosCompletos::TArchivoNuevo nuevo(destino);
+    if (!nuevo.Cerrar(false))
+        throw ErrorDeBaseDeDatos(QStringLiteral("No se pudo copiar la base de datos en %1: %2")
+                                     .arg(nativo(destino), nuevo.Motivo()));
+    const QString temporal = nuevo.Temporal();
+    // The user is told of the file the copy goes to, not of its temporary name.
+    auto aDestino = [&](QString texto) { return texto.replace(nativo(temporal), nativo(destino)); };
     try {
         if (EsPostgres(mapeo)) {
             CopiaPostgres::Volcar(mapeo.conexion, temporal,
@@ -90,20 +68,17 @@ void Copiar(const MapeoDeBase& mapeo, const QString& destino, const Avance& avan
                     QStringLiteral("No existe la base de datos %1").arg(nativo(mapeo.archivo)));
             CopiaSqlite::Copiar(mapeo.archivo, temporal, avance);
         }
-        motivo = Verificar(mapeo, temporal);
-    } catch (...) {
-        QFile::remove(temporal);
-        throw;
+    } catch (const ErrorDeBaseDeDatos& e) {
+        throw ErrorDeBaseDeDatos(e.tipo(), aDestino(e.mensaje()));
     }
-    if (!motivo.isEmpty()) {
-        QFile::remove(temporal);
+    const QString motivo = aDestino(Verificar(mapeo, temporal));
+    if (!motivo.isEmpty())
         throw ErrorDeBaseDeDatos(
             QStringLiteral("La copia de la base de datos no pasó la verificación: %1").arg(motivo));
-    }
-    if (const QString error = ArchivosCompletos::Asentar(temporal, destino); !error.isEmpty())
+    if (!nuevo.Asentar())
         throw ErrorDeBaseDeDatos(QStringLiteral("No se pudo guardar la copia de la base de datos "
                                                 "en %1: %2")
-                                     .arg(nativo(destino), error));
+                                     .arg(nativo(destino), nuevo.Motivo()));
 }
 
 QString Verificar(const MapeoDeBase& mapeo, const QString& archivo)
@@ -156,11 +131,12 @@ void Restaurar(const MapeoDeBase& mapeo, const TPracticaTomada& tomada, const QS
     }
 
     // The new file is in place beside the old one before anything moves.
-    const QString temporal = copiarAlLado(copia, mapeo.archivo);
-    if (const QString motivo = CopiaSqlite::Verificar(temporal); !motivo.isEmpty()) {
-        QFile::remove(temporal);
+    ArchivosCompletos::TArchivoNuevo nuevo(mapeo.archivo);
+    if (!nuevo.Copiar(copia) || !nuevo.Cerrar())
+        throw ErrorDeBaseDeDatos(QStringLiteral("La copia no se pudo traer a %1: %2")
+                                     .arg(nativo(mapeo.archivo), nuevo.Motivo()));
+    if (const QString motivo = CopiaSqlite::Verificar(nuevo.Temporal()); !motivo.isEmpty())
         throw ErrorDeBaseDeDatos(QStringLiteral("La copia no se pudo traer: %1").arg(motivo));
-    }
     // The old data file goes aside with its log, which may hold the last
     // writes of a copy that ended without closing; the lock file stays.
     const QString nombre = QFileInfo(mapeo.archivo).fileName();
@@ -175,16 +151,15 @@ void Restaurar(const MapeoDeBase& mapeo, const TPracticaTomada& tomada, const QS
             // Back as it was.
             for (const QString& s : std::as_const(apartados))
                 ArchivosCompletos::Mover(QDir(aparte).filePath(nombre + s), mapeo.archivo + s);
-            QFile::remove(temporal);
             throw ErrorDeBaseDeDatos(QStringLiteral("No se pudo apartar %1: %2. No se cambió nada.")
                                          .arg(nativo(viejo), error));
         }
         apartados << sufijo;
     }
-    if (const QString error = ArchivosCompletos::Asentar(temporal, mapeo.archivo); !error.isEmpty())
+    if (!nuevo.Asentar())
         throw ErrorDeBaseDeDatos(
             QStringLiteral("No se pudo poner la copia en %1: %2. La base anterior está en %3.")
-                .arg(nativo(mapeo.archivo), error, nativo(aparte)));
+                .arg(nativo(mapeo.archivo), nuevo.Motivo(), nativo(aparte)));
 }
 
 } // namespace CopiaDeBase

@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <unistd.h>
 
 namespace {
 
@@ -46,11 +44,11 @@ void cancelarSinError(TTabla& t)
     }
 }
 
-void asignar(TTabla& t, const TImagen& i)
+void asignar(const TModulo& modulo, TTabla& t, const TImagen& i)
 {
     using namespace Campos::Imagenes;
     t.Campo(Fecha).AsignarFecha(i.fecha);
-    t.Campo(Archivo).AsignarTexto(i.archivo);
+    t.Campo(Archivo).AsignarTexto(ArchivoAGuardar(modulo.CarpetaDelPrograma(), i.archivo, i.tipo));
     t.Campo(Tipo).AsignarEntero(int(i.tipo));
     t.Campo(Descripcion).AsignarTexto(i.descripcion);
 }
@@ -61,6 +59,57 @@ QString CarpetaDeMedios(const QString& carpetaDelPrograma, TTipoDeImagen tipo)
 {
     return carpetaDelPrograma +
            (tipo == TTipoDeImagen::Video ? QStringLiteral("Videos/") : QStringLiteral("Imagenes/"));
+}
+
+QString ArchivoAGuardar(const QString& carpetaDelPrograma, const QString& archivo,
+                        TTipoDeImagen tipo)
+{
+    const QFileInfo info(archivo);
+    const QString carpeta = QDir::cleanPath(CarpetaDeMedios(carpetaDelPrograma, tipo));
+    if (info.isAbsolute() && QDir::cleanPath(info.absolutePath()) == carpeta)
+        return info.fileName();
+    return archivo;
+}
+
+QString UbicarArchivo(const QString& carpetaDelPrograma, const QString& guardado,
+                      TTipoDeImagen tipo)
+{
+    const TTipoDeImagen otro =
+        tipo == TTipoDeImagen::Video ? TTipoDeImagen::Foto : TTipoDeImagen::Video;
+    const QString propia = CarpetaDeMedios(carpetaDelPrograma, tipo);
+    if (guardado.isEmpty()) return guardado;
+    if (QDir::isRelativePath(guardado) && !guardado.contains(u'\\')) {
+        if (!QFileInfo::exists(propia + guardado) &&
+            QFileInfo::exists(CarpetaDeMedios(carpetaDelPrograma, otro) + guardado))
+            return CarpetaDeMedios(carpetaDelPrograma, otro) + guardado;
+        return propia + guardado;
+    }
+    if (QFileInfo::exists(guardado)) return guardado;
+    // The path another program folder (or another system, with its own
+    // separators) gave the file.
+    const QStringList partes = QString(guardado).replace(u'\\', u'/').split(u'/');
+    const QString nombre = partes.value(partes.size() - 1);
+    const QString carpeta = partes.value(partes.size() - 2);
+    const bool deMedios = carpeta.compare(QLatin1String("Imagenes"), Qt::CaseInsensitive) == 0 ||
+                          carpeta.compare(QLatin1String("Videos"), Qt::CaseInsensitive) == 0;
+    if (!deMedios || nombre.isEmpty()) return guardado;
+    for (TTipoDeImagen t : {tipo, otro})
+        if (const QString aca = CarpetaDeMedios(carpetaDelPrograma, t) + nombre;
+            QFileInfo::exists(aca))
+            return aca;
+    return guardado;
+}
+
+TImagen ImagenActual(const TModulo& modulo)
+{
+    using namespace Campos::Imagenes;
+    const TTabla& t = *modulo.tImagenes;
+    const TTipoDeImagen tipo = t.Campo(Tipo).ComoEntero() == int(TTipoDeImagen::Video)
+                                   ? TTipoDeImagen::Video
+                                   : TTipoDeImagen::Foto;
+    return {t.Campo(Fecha).ComoFecha(),
+            UbicarArchivo(modulo.CarpetaDelPrograma(), t.Campo(Archivo).ComoTexto(), tipo), tipo,
+            t.Campo(Descripcion).ComoTexto()};
 }
 
 QString LlevarALaCarpeta(const QString& archivo, const QString& carpeta)
@@ -89,30 +138,21 @@ QString LlevarALaCarpeta(const QString& archivo, const QString& carpeta)
     if (base.size() + sufijo.size() + 1 > lugar) base.truncate(lugar - int(sufijo.size()) - 1);
     if (base.isEmpty()) base = QStringLiteral("archivo");
 
+    Temporales::QuitarRestos(destino);
     for (int numero = 1; numero < 1000; ++numero) {
         const QString candidato = destino + nombreConNumero(base, sufijo, numero);
         if (QFileInfo::exists(candidato)) {
             if (mismoContenido(archivo, candidato)) return candidato;
             continue;
         }
-        // Copied under a hidden name, then linked to its name: the link fails
-        // when another copy of the program took the name meanwhile.
-        const QString temporal = ArchivosCompletos::NombreTemporal(candidato);
-        QFile entrada(archivo);
-        if (!entrada.copy(temporal)) {
-            QFile::remove(temporal);
-            throw ErrorDeArchivo(QStringLiteral("No se puede copiar el archivo %1 a la carpeta %2")
-                                     .arg(archivo, destino));
-        }
-        const QByteArray t = QFile::encodeName(temporal), c = QFile::encodeName(candidato);
-        const bool enlazado = ::link(t.constData(), c.constData()) == 0;
-        const int motivo = errno;
-        QFile::remove(temporal);
-        if (enlazado) return candidato;
-        if (motivo != EEXIST)
+        // Written whole under a temporary name, then given its name only if
+        // it is still free: another copy of the program may take it meanwhile.
+        ArchivosCompletos::TArchivoNuevo copia(candidato);
+        if (copia.Copiar(archivo) && copia.AsentarSiNoExiste()) return candidato;
+        if (!copia.Motivo().isEmpty())
             throw ErrorDeArchivo(
                 QStringLiteral("No se puede copiar el archivo %1 a la carpeta %2: %3")
-                    .arg(archivo, destino, ArchivosCompletos::MotivoDelSistema(motivo)));
+                    .arg(archivo, destino, copia.Motivo()));
         if (mismoContenido(archivo, candidato)) return candidato;
     }
     throw ErrorDeArchivo(
@@ -130,7 +170,7 @@ int AgregarImagen(TModulo& modulo, const TImagen& imagen)
         t.Agregar();
         t.Campo(Campos::Imagenes::Control).AsignarEntero(numero);
         t.Campo(Campos::Imagenes::ControlPaciente).AsignarEntero(paciente);
-        asignar(t, imagen);
+        asignar(modulo, t, imagen);
         t.Grabar();
     } catch (...) {
         cancelarSinError(t);
@@ -139,11 +179,12 @@ int AgregarImagen(TModulo& modulo, const TImagen& imagen)
     return numero;
 }
 
-void ModificarImagen(TTabla& imagenes, const TImagen& imagen)
+void ModificarImagen(TModulo& modulo, const TImagen& imagen)
 {
+    TTabla& imagenes = *modulo.tImagenes;
     imagenes.Editar();
     try {
-        asignar(imagenes, imagen);
+        asignar(modulo, imagenes, imagen);
         imagenes.Grabar();
     } catch (...) {
         cancelarSinError(imagenes);

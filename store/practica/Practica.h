@@ -27,6 +27,13 @@ inline constexpr const char* ArchivoDeMapeo = "BasesDeDatos.Ini";
 
 MapeoDeBase LeerMapeo(const QString& carpetaDelPrograma);
 
+// Removes what writes killed or failed halfway left in the installation's
+// folders (the program folder, its Datos, Imagenes and Videos, the data
+// file's folder and the per-machine folder), as the program starts: a
+// folder another copy of the program is writing in right now is left for
+// the next start.
+void QuitarRestos(const QString& carpetaDelPrograma, const QString& carpetaWindows);
+
 // Opens the store behind `Prelvo` and prepares it (Preparar). Throws
 // ErrorDeBaseDeDatos with a message for the user when it cannot.
 std::unique_ptr<TBaseDeDatos> AbrirBase(const QString& carpetaDelPrograma);

@@ -116,7 +116,8 @@ private slots:
     }
 
     // The installed program on a practice: it starts, makes its folders and
-    // pick lists, shows its window and ends cleanly.
+    // pick lists, removes what writes killed halfway left in its folders
+    // (and nothing else), shows its window and ends cleanly.
     void elProgramaArrancaSobreSuCarpeta()
     {
         QTemporaryDir carpeta;
@@ -124,11 +125,26 @@ private slots:
             TBaseSqlite base(carpeta.filePath("Datos/Prelvo.db"), carpeta.path());
             Practica::CrearPracticaVacia(base, "Dra. Prueba", "MP 1");
         }
+        const QStringList restos = {".Sistema.Ini.a1B2c3",
+                                    "Datos/.Direcciones.Txt.0123456789ab.parcial",
+                                    "Datos/.Prelvo.db.0123456789ab.parcial-wal",
+                                    "Imagenes/.placa.png.0123456789ab.parcial",
+                                    "config/Prelvo/.Kovrel.Ini.0123456789ab.parcial",
+                                    ".Restauracion.0123456789ab.parcial/Imagenes/placa.png"};
+        for (const QString& ruta : restos + QStringList{"Imagenes/.oculto"}) {
+            QVERIFY(QDir().mkpath(QFileInfo(carpeta.filePath(ruta)).absolutePath()));
+            QFile f(carpeta.filePath(ruta));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
         const QImage captura = Capturar(carpeta);
         QCOMPARE(captura.size(), QSize(790, 569));
-        for (const char* ruta : {"Imagenes", "Videos", "Datos/EstadoDeTurnos.Txt",
-                                 "Datos/TiposDeDocumento.Txt", "config/Prelvo/Temp/Kovrel"})
+        for (const char* ruta :
+             {"Imagenes", "Videos", "Datos/EstadoDeTurnos.Txt", "Datos/TiposDeDocumento.Txt",
+              "config/Prelvo/Temp/Kovrel", "Imagenes/.oculto"})
             QVERIFY2(QFileInfo::exists(carpeta.filePath(ruta)), ruta);
+        for (const QString& ruta : restos)
+            QVERIFY2(!QFileInfo::exists(carpeta.filePath(ruta)), qPrintable(ruta));
+        QVERIFY(!QFileInfo::exists(carpeta.filePath(".Restauracion.0123456789ab.parcial")));
     }
 
     // A practice on the embedded engine never loads the server's client

@@ -130,7 +130,9 @@ private slots:
 
         const QString copia = p.f.Carpeta() + "Imagenes/sonrisa.png";
         QCOMPARE(p.f.CantidadGuardada("Imagenes", "ControlPaciente", perez), 1);
-        QCOMPARE(p.f.Guardado("Imagenes", "ControlPaciente", perez, "Archivo").toString(), copia);
+        // By its name in the media folder: found wherever the program folder goes.
+        QCOMPARE(p.f.Guardado("Imagenes", "ControlPaciente", perez, "Archivo").toString(),
+                 QString("sonrisa.png"));
         QCOMPARE(p.f.Guardado("Imagenes", "ControlPaciente", perez, "Tipo").toInt(), 0);
         QCOMPARE(p.f.Guardado("Imagenes", "ControlPaciente", perez, "Descripcion").toString(),
                  QString("Antes del blanqueamiento"));
@@ -139,7 +141,8 @@ private slots:
         QVERIFY(QFileInfo::exists(png));
 
         QCOMPARE(p.Filas(), 1);
-        QCOMPARE(p.panel.GrillaImagenes->model()->index(0, 1).data().toString(), copia);
+        QCOMPARE(p.panel.GrillaImagenes->model()->index(0, 1).data().toString(),
+                 QString("sonrisa.png"));
         QCOMPARE(p.panel.DBDescripcionImagen->toPlainText(), QString("Antes del blanqueamiento"));
         QTRY_VERIFY(mostrada(p.panel.Visor).isValid());
         const QSize area = p.panel.Panel11->contentsRect().size();
@@ -283,6 +286,41 @@ private slots:
         QCOMPARE(p.Visto(), "No se encuentra el archivo\n" + p.f.Carpeta() + "Videos/v.ogv");
         QVERIFY(!p.panel.Reproducir->isEnabled());
         QVERIFY(p.f.operador.mostrados.isEmpty());
+    }
+
+    // A row stored with the full path of a program folder that has since
+    // moved (a restore into another folder, another machine) shows the
+    // picture or plays the video the program's own media folders hold under
+    // that name.
+    void carpetaDelProgramaMovida()
+    {
+        TImagenesDePrueba p;
+        p.f.AgregarPaciente("Pérez", "Luis");
+        const QString vieja = p.afuera.filePath("Consultorio viejo/");
+        QVERIFY(QDir().mkpath(vieja + "Imagenes"));
+        QVERIFY(QDir().mkpath(vieja + "Videos"));
+        QImage roja(30, 10, QImage::Format_RGB32);
+        roja.fill(Qt::red);
+        QVERIFY(roja.save(vieja + "Imagenes/placa.png"));
+        QFile video(vieja + "Videos/consulta.ogv");
+        QVERIFY(video.open(QIODevice::WriteOnly));
+        video.write("no es un video");
+        video.close();
+        for (const char* archivo : {"Imagenes/placa.png", "Videos/consulta.ogv"})
+            QVERIFY(QFile::copy(vieja + archivo, p.f.Carpeta() + archivo));
+        AgregarImagen(*p.f.modulo,
+                      {{2030, 1, 1}, vieja + "Imagenes/placa.png", TTipoDeImagen::Foto, {}});
+        AgregarImagen(*p.f.modulo,
+                      {{2030, 1, 2}, vieja + "Videos/consulta.ogv", TTipoDeImagen::Video, {}});
+        QVERIFY(QDir(vieja).removeRecursively());
+
+        TTabla& t = *p.f.modulo->tImagenes;
+        t.Primero();
+        QTRY_COMPARE(mostrada(p.panel.Visor), QSize(30, 10));
+        t.Siguiente();
+        QTRY_VERIFY(p.panel.Reproductor());
+        QCOMPARE(p.panel.Reproductor()->source().toLocalFile(),
+                 p.f.Carpeta() + "Videos/consulta.ogv");
     }
 
     // Names: a file name so long its path would not fit the field is copied

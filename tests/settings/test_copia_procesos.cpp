@@ -233,6 +233,65 @@ private slots:
         QCOMPARE(Ocultos(destino), QStringList{});
     }
 
+    // What a backup killed halfway or failed left in the backup folder (a
+    // database copy with the engine's log and shared memory beside it, a
+    // file of a batch) is gone after the next backup into it.
+    void restosDeUnaCopiaAnterior()
+    {
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia");
+        const QStringList restos = {"/Datos/.Prelvo.db.0a1b2c3d4e5f.parcial",
+                                    "/Datos/.Prelvo.db.0a1b2c3d4e5f.parcial-shm",
+                                    "/Datos/.Prelvo.db.0a1b2c3d4e5f.parcial-wal",
+                                    "/Datos/.Prelvo.dump.0a1b2c3d4e5f.parcial",
+                                    "/Imagenes/.Sonrisa.jpg.123456abcdef.parcial"};
+        for (const QString& resto : restos) {
+            QVERIFY(QDir().mkpath(QFileInfo(destino + resto).absolutePath()));
+            QFile f(destino + resto);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("resto");
+        }
+        QCOMPARE(Ocultos(destino), restos);
+        const TResultadoDeCopia r =
+            TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(r.error.isEmpty() && r.noCopiados.isEmpty(), qPrintable(r.error));
+        QCOMPARE(Ocultos(destino), QStringList{});
+    }
+
+    // A database copy that fails keeps the previous backup's database,
+    // whole: the backup says so, with its date, and does not say it has no
+    // database; without a previous one, it does.
+    void baseDeLaCopiaAnterior()
+    {
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia");
+        TResultadoDeCopia r =
+            TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        const MapeoDeBase mapeo = Practica::LeerMapeo(inst.CarpetaDelSistema());
+        const QString base = destino + "/Datos/" + CopiaDeBase::NombreEnLaCopia(mapeo);
+        const QByteArray anterior = Comparar::Leer(base);
+        const QString fecha =
+            QFileInfo(base).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        // The practice loses a table: its copy fails the check.
+        inst.AbrirBase()->EjecutarDirecto(QStringLiteral("DROP TABLE \"Tarjetas\""));
+
+        r = TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(!r.error.contains("no tiene la base de datos"), qPrintable(r.error));
+        QVERIFY2(r.error.contains("Tarjetas"), qPrintable(r.error));
+        QVERIFY2(r.error.contains("la copia anterior, del " + fecha), qPrintable(r.error));
+        QCOMPARE(Comparar::Leer(base), anterior);
+
+        QVERIFY(QFile::remove(base));
+        r = TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(r.error.startsWith("La copia de seguridad no tiene la base de datos."),
+                 qPrintable(r.error));
+    }
+
     // A disk that fills up halfway: the file that did not fit is listed and
     // the previous backup's copy of it stays whole, as does every other file;
     // a database that does not fit leaves the previous one, and says so.
@@ -281,7 +340,8 @@ private slots:
         }
         relleno.close();
         r = TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
-        QVERIFY2(r.error.startsWith("La copia de seguridad no tiene la base de datos."),
+        QVERIFY2(r.error.startsWith("La copia de seguridad conserva la base de datos de la copia "
+                                    "anterior"),
                  qPrintable(r.error));
         QVERIFY2(r.error.contains("espacio libre"), qPrintable(r.error));
         QCOMPARE(Comparar::Leer(destino + "/Datos/Prelvo.db"), base);

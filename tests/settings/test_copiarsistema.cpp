@@ -8,6 +8,8 @@
 #include "Configuracion.h"
 #include "CopiaDeBase.h"
 #include "CopiarSistema.h"
+#include "DiscoLleno.h"
+#include "ErrorDePrelvo.h"
 #include "InstalacionDePrueba.h"
 #include "Modulo.h"
 #include "OperadorDePrueba.h"
@@ -300,6 +302,33 @@ private slots:
         QVERIFY(dialogo_->ProponerCopiaDeSeguridad());
         QVERIFY(seguiaAbierto);
         QCOMPARE(operador_.errores.size(), 1);
+    }
+
+    // The engine's words never reach the user: a database copy that cannot
+    // be made says why in Spanish, a system error worded as for any other
+    // file, and leaves nothing behind.
+    void motivosDeLaBaseEnCastellano()
+    {
+        const MapeoDeBase mapeo = Practica::LeerMapeo(inst_->CarpetaDelSistema());
+        QTemporaryDir afuera;
+        QString motivo;
+        try {
+            CopiaDeBase::Copiar(mapeo, afuera.filePath("No existe/") +
+                                           CopiaDeBase::NombreEnLaCopia(mapeo));
+        } catch (const ErrorDePrelvo& e) {
+            motivo = e.mensaje();
+        }
+        QVERIFY2(motivo.endsWith(": la carpeta " + afuera.filePath("No existe") + " no existe"),
+                 qPrintable(motivo));
+
+        if (inst_->Motor() != "sqlite") return;
+        // A disk that refuses the writes halfway (here the size a process
+        // may write).
+        const QString cortada = DiscoLleno::ConLimiteDeTamano(
+            16384, [&] { CopiaDeBase::Copiar(mapeo, afuera.filePath("Prelvo.db")); });
+        QVERIFY2(cortada.endsWith(": el archivo supera el tamaño que el sistema le permite"),
+                 qPrintable(cortada));
+        QCOMPARE(QDir(afuera.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     }
 
     // A read-only destination: a folder that cannot be made inside it stops

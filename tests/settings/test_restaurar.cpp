@@ -5,7 +5,9 @@
 // the other engine is refused with nothing changed.
 #include "CopiaDeBase.h"
 #include "CopiaDeSeguridad.h"
+#include "ImagenesDePacientes.h"
 #include "InstalacionDePrueba.h"
+#include "Modulo.h"
 #include "Practica.h"
 #include "ProcesosAuxiliares.h"
 #include "Tabla.h"
@@ -126,8 +128,52 @@ private slots:
         QCOMPARE(base->VerificarIntegridad(), QString("ok"));
         QVERIFY(!Practica::PracticaVacia(*base));
         QVERIFY(QDir(inst.CarpetaDelSistema())
-                    .entryList({".restaurando*"}, QDir::Dirs | QDir::Hidden)
+                    .entryList({".Restauracion*"}, QDir::Dirs | QDir::Hidden)
                     .isEmpty());
+    }
+
+    // A practice restored into another program folder (another machine),
+    // its first folder gone: its pictures and videos are found in the new
+    // folder's media folders, rows stored by name and rows an earlier
+    // version stored with the first folder's full path alike.
+    void enOtraCarpeta()
+    {
+        TInstalacionDePrueba primera;
+        QVERIFY(primera.Valida());
+        {
+            auto modulo = primera.CrearModulo();
+            modulo->tPacientes->AgregarConValores({1, QStringLiteral("Pérez")});
+            AgregarImagen(*modulo, {{2030, 1, 1},
+                                    primera.CarpetaDelSistema() + "Imagenes/Sonrisa.jpg",
+                                    TTipoDeImagen::Foto,
+                                    {}});
+            AgregarImagen(*modulo, {{2030, 1, 2},
+                                    primera.CarpetaDelSistema() + "Videos/Consulta.avi",
+                                    TTipoDeImagen::Video,
+                                    {}});
+        }
+        // The second row as an earlier version stored it.
+        primera.AbrirBase()->EjecutarDirecto(
+            QStringLiteral("UPDATE \"Imagenes\" SET \"Archivo\" = '%1' WHERE \"Tipo\" = 1")
+                .arg(primera.CarpetaDelSistema() + "Videos/Consulta.avi"));
+        QTemporaryDir afuera;
+        const QString copia = afuera.filePath("Copia");
+        QVERIFY(TCopiaDeSeguridad(primera.CarpetaDelSistema(), primera.Ejecutable(), copia)
+                    .Ejecutar()
+                    .error.isEmpty());
+        for (const char* media : {"Imagenes", "Videos"})
+            QVERIFY(QDir(primera.CarpetaDelSistema() + media).removeRecursively());
+
+        TInstalacionDePrueba otra;
+        QVERIFY(otra.Valida());
+        const TSalida s = Restaurar(copia, otra.CarpetaDelSistema());
+        QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+        auto modulo = otra.CrearModulo();
+        modulo->tPacientes->Primero();
+        modulo->tImagenes->Primero();
+        QCOMPARE(ImagenActual(*modulo).archivo, otra.CarpetaDelSistema() + "Imagenes/Sonrisa.jpg");
+        modulo->tImagenes->Siguiente();
+        QCOMPARE(ImagenActual(*modulo).archivo, otra.CarpetaDelSistema() + "Videos/Consulta.avi");
     }
 
     // Refused, with nothing changed: while another copy has the practice

@@ -315,6 +315,62 @@ private slots:
         QCOMPARE(seteos_->Horas[0]->text(), QString("08"));
     }
 
+    // Characters the files' code page lacks: a folder or a list item with
+    // them is refused, naming them; the folder box goes back to the folder
+    // stored, the list editor keeps the edit to mend, and neither file
+    // changes.
+    void caracteresQueLosArchivosNoGuardan()
+    {
+        TConfiguracion c(inst_->CarpetaDelSistema(), inst_->CarpetaWindows());
+        c.EscribirCarpetaDeCopia(QStringLiteral("/media/copias"));
+        c.EscribirCarpetaDeImagenes(1, QStringLiteral("/media/fotos"));
+        const QByteArray kovrel = Comparar::Leer(kovrelIni());
+        const QString polaca = inst_->Ruta(QStringLiteral("Łódź copia"));
+        QVERIFY(QDir().mkpath(polaca));
+        mostrar();
+        struct Caso
+        {
+            const char* pagina;
+            TCajaDeCarpeta* caja;
+            QString guardada;
+        };
+        for (const Caso& caso :
+             {Caso{"tsCopiaDeSeguridad", seteos_->DirectorioDeCopia,
+                   QStringLiteral("/media/copias")},
+              Caso{"tsCarpetas", seteos_->iCarpeta[0], QStringLiteral("/media/fotos")}}) {
+            operador_.Reiniciar();
+            pagina(caso.pagina);
+            QCOMPARE(caso.caja->Carpeta(), caso.guardada);
+            AlAbrirse([&](QDialog* d) {
+                qobject_cast<QFileDialog*>(d)->setDirectory(polaca);
+                d->accept();
+            });
+            QTest::mouseClick(caso.caja->Boton, Qt::LeftButton);
+            QCOMPARE(operador_.errores.size(), 1);
+            QVERIFY2(operador_.errores[0].contains("«Ł»") && operador_.errores[0].contains("«ź»"),
+                     qPrintable(operador_.errores[0]));
+            QCOMPARE(caso.caja->Carpeta(), caso.guardada);
+            QCOMPARE(Comparar::Leer(kovrelIni()), kovrel);
+        }
+
+        operador_.Reiniciar();
+        const QString archivo =
+            inst_->CarpetaDelSistema() + QStringLiteral("Datos/Direcciones.Txt");
+        const QByteArray lista = Comparar::Leer(archivo);
+        pagina("tsListas");
+        QPlainTextEdit* editor = seteos_->ElementosDeLaLista;
+        editor->moveCursor(QTextCursor::End);
+        QTest::keyClick(editor, Qt::Key_Return);
+        editor->insertPlainText("Łódź ✓");
+        const QString editado = editor->toPlainText();
+        QTest::mouseClick(seteos_->ActualizarLista, Qt::LeftButton);
+        QCOMPARE(operador_.errores.size(), 1);
+        QVERIFY2(operador_.errores[0].contains("«✓»"), qPrintable(operador_.errores[0]));
+        QCOMPARE(Comparar::Leer(archivo), lista);
+        QCOMPARE(editor->toPlainText(), editado);
+        QVERIFY(seteos_->ActualizarLista->isEnabled());
+    }
+
     // A folder box takes no typing; a folder chosen in the folder dialog is
     // in Kovrel.Ini at once, with blanks and accents as chosen, and entering
     // the box again reads it back.

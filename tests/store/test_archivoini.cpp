@@ -13,9 +13,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <optional>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -167,11 +170,58 @@ private slots:
         QCOMPARE(ini.LeerEntero("TurnosHoras", "MIÉRCOLES3", 0), 15);
         QCOMPARE(ini.LeerTexto("PRELVO", "copiapath"), QString("C:\\Copias\\Año €"));
 
-        ini.EscribirTexto("Prelvo", "Otra", "Ñandú – “x” 日本 😀");
+        ini.EscribirTexto("Prelvo", "Otra", "Ñandú – “x” €");
         QVERIFY(Leer(Ruta("Sistema.Ini"))
                     .endsWith("Otra=\xD1"
-                              "and\xFA \x96 \x93x\x94 ?? ?\r\n"));
-        QCOMPARE(ini.LeerTexto("Prelvo", "Otra"), QString("Ñandú – “x” ?? ?"));
+                              "and\xFA \x96 \x93x\x94 \x80\r\n"));
+        QCOMPARE(ini.LeerTexto("Prelvo", "Otra"), QString("Ñandú – “x” €"));
+    }
+
+    // Text the code page cannot hold is never written as something else:
+    // the change is refused, naming the characters, and the file keeps
+    // every byte. A file an editor saved as UTF-8 with such characters in
+    // another line is not rewritten either (it would lose them).
+    void textoQueElArchivoNoGuarda_data()
+    {
+        QTest::addColumn<Escritor>("escritor");
+        QTest::addColumn<QByteArray>("antes");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QStringList>("nombrados");
+        const QByteArray ini = "[Turnos]\r\nResaltar=1\r\n; nota \xE9\r\n";
+        QTest::newRow("carpeta de la copia")
+            << Escritor::ClaveDelIni << ini << "/media/Łódź copia" << QStringList{"«Ł»", "«ź»"};
+        QTest::newRow("fuera del plano básico")
+            << Escritor::ClaveDelIni << ini << "Radiografías 😀" << QStringList{"«😀»"};
+        QTest::newRow("invisible")
+            << Escritor::ClaveDelIni << ini << QString("a\u200Bb") << QStringList{"U+200B"};
+        QTest::newRow("elemento de lista")
+            << Escritor::ListaDeOpciones << QByteArray("Pendiente\r\nAsistio\r\n") << "Łódź ✓"
+            << QStringList{"«Ł»", "«ź»", "«✓»"};
+        QTest::newRow("otra línea del archivo en UTF-8")
+            << Escritor::ClaveDelIni << QByteArray("[Turnos]\r\nResaltar=1\r\n; Gda\xC5\x84sk\r\n")
+            << "Mañana" << QStringList{"«ń»"};
+    }
+    void textoQueElArchivoNoGuarda()
+    {
+        QFETCH(Escritor, escritor);
+        QFETCH(QByteArray, antes);
+        QFETCH(QString, valor);
+        QFETCH(QStringList, nombrados);
+        const QString ruta = Ruta("Sistema.Ini");
+        Escribir(ruta, antes);
+        std::optional<QString> error;
+        try {
+            Cambiar(escritor, ruta, valor);
+        } catch (const ErrorDeArchivo& e) {
+            error = e.mensaje();
+        }
+        QVERIFY2(error, qPrintable("se escribió " + QString::fromLatin1(Leer(ruta))));
+        QVERIFY2(error->startsWith("No se cambió el archivo " + ruta + ": "), qPrintable(*error));
+        for (const QString& caracter : nombrados)
+            QVERIFY2(error->contains(caracter), qPrintable(*error));
+        QCOMPARE(Leer(ruta), antes);
+        QCOMPARE(QDir(carpeta_.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Sistema.Ini"});
     }
 
     // The one changed line is the only difference; comments, odd spacing,
@@ -354,6 +404,42 @@ private slots:
         QCOMPARE(Leer(ruta), antes);
         QCOMPARE(QDir(carpeta_.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"Sistema.Ini"});
+    }
+
+    // A write killed halfway (here by the system, when the file outgrows
+    // the size the process may write) leaves its temporary file; the next
+    // write into that folder, of any of the program's files, removes it.
+    void escrituraCortadaSeLimpiaEnLaSiguiente_data() { discoLleno_data(); }
+    void escrituraCortadaSeLimpiaEnLaSiguiente()
+    {
+        QFETCH(Escritor, escritor);
+        const QString carpeta = Ruta("Cortada");
+        QVERIFY(QDir().mkpath(carpeta));
+        const QString ruta = carpeta + "/Sistema.Ini";
+        const QByteArray antes = Sistema4115();
+        Escribir(ruta, antes);
+        const pid_t hijo = ::fork();
+        if (hijo == 0) {
+            const rlimit sinVolcado{0, 0}, tope{100, 100};
+            ::setrlimit(RLIMIT_CORE, &sinVolcado);
+            ::signal(SIGXFSZ, SIG_DFL);
+            ::setrlimit(RLIMIT_FSIZE, &tope);
+            try {
+                Cambiar(escritor, ruta, QString(200, QChar('v')));
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int estado = 0;
+        QCOMPARE(::waitpid(hijo, &estado, 0), hijo);
+        QVERIFY2(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGXFSZ, "la escritura no se cortó");
+        QCOMPARE(Leer(ruta), antes);
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+        GuardarLista(carpeta + "/Lista.Txt", {"Uno"});
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"Lista.Txt", "Sistema.Ini"}));
+        QCOMPARE(Leer(ruta), antes);
     }
 
     // Files and folders made new get fixed permissions whatever the umask

@@ -107,12 +107,12 @@ private slots:
     {
         const QString ruta = Ruta("Lista.Txt");
         Escribir(ruta, "anterior\r\nmás largo que lo nuevo\r\n");
-        const QStringList items = {"Seña", " con blancos ", "", "€ y 日", ""};
+        const QStringList items = {"Seña", " con blancos ", "", "€ y ™", ""};
         GuardarLista(ruta, items);
         QCOMPARE(Leer(ruta), QByteArray("Se\xF1"
-                                        "a\r\n con blancos \r\n\r\n\x80 y ?\r\n\r\n"));
+                                        "a\r\n con blancos \r\n\r\n\x80 y \x99\r\n\r\n"));
         // An empty last line comes back as an empty last item.
-        QCOMPARE(CargarLista(ruta), QStringList({"Seña", " con blancos ", "", "€ y ?", ""}));
+        QCOMPARE(CargarLista(ruta), items);
 
         GuardarLista(ruta, {});
         QCOMPARE(Leer(ruta), QByteArray());

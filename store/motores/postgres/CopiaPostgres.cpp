@@ -3,6 +3,7 @@
 #include "BasePostgres.h"
 #include "Definiciones.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "MotivoDelSistema.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <cerrno>
 
 namespace {
 
@@ -88,7 +90,11 @@ void Volcar(const QString& conexion, const QString& destino, const Avance& avanc
     QString motivo = interrumpido ? QStringLiteral("la copia se interrumpió")
                      : codigo < 0 ? porQueNoCorrio(proceso, programa)
                                   : ultimasLineas(error);
-    if (motivo.contains(QLatin1String("No space left"), Qt::CaseInsensitive))
+    // The tool says a system error in the system's words: it is told in
+    // the program's.
+    const int sistema = interrumpido || codigo < 0 ? 0 : NumeroDeErrorEnTexto(motivo);
+    if (sistema != 0) motivo = MotivoDelSistema(sistema);
+    if (sistema == ENOSPC)
         throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::DiscoLleno,
                                  QStringLiteral("No hay espacio libre en el disco para la copia "
                                                 "de la base de datos (%1).")

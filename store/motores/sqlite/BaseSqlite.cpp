@@ -253,11 +253,11 @@ ErrorDeBaseDeDatos TBaseSqlite::Traducir(const QSqlError& error, const QString& 
             QStringLiteral("No se puede grabar en la base de datos %1: el archivo o su carpeta "
                            "son de sólo lectura.")
                 .arg(Descripcion()));
-    case 10: // SQLITE_IOERR
+    case 10: // SQLITE_IOERR: the engine's own text is English and says no more
         return ErrorDeBaseDeDatos(
-            QStringLiteral("Error del disco al leer o grabar la base de datos %1 (%2). No se grabó "
+            QStringLiteral("Error del disco al leer o grabar la base de datos %1. No se grabó "
                            "nada de esta operación.")
-                .arg(Descripcion(), error.databaseText()));
+                .arg(Descripcion()));
     case 11: // SQLITE_CORRUPT
     case 26: // SQLITE_NOTADB
         return ErrorDeBaseDeDatos(

@@ -3,6 +3,7 @@
 #include "Campos.h"
 #include "Definiciones.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "MotivoDeSqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,15 +32,17 @@ public:
 
     bool Abierta() const { return codigo_ == SQLITE_OK; }
     sqlite3* Db() const { return db_; }
-    QString Mensaje() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+    // Why the last call failed, in Spanish.
+    QString Motivo() const
+    {
+        return MotivoDeSqlite(db_, codigo_ != SQLITE_OK ? codigo_ : sqlite3_extended_errcode(db_));
+    }
 
-    // Runs a statement; false with the engine's message when it fails.
+    // Runs a statement; false with the reason when it fails.
     bool Ejecutar(const char* sql, QString& error)
     {
-        char* mensaje = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &mensaje) == SQLITE_OK) return true;
-        error = QString::fromUtf8(mensaje ? mensaje : sqlite3_errmsg(db_));
-        sqlite3_free(mensaje);
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        error = Motivo();
         return false;
     }
 
@@ -48,7 +51,7 @@ public:
     {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
-            error = Mensaje();
+            error = Motivo();
             return false;
         }
         int r;
@@ -56,7 +59,7 @@ public:
             filas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         sqlite3_finalize(s);
         if (r != SQLITE_DONE) {
-            error = Mensaje();
+            error = Motivo();
             return false;
         }
         return true;
@@ -69,8 +72,11 @@ private:
 
 [[noreturn]] void fallar(const QString& destino, const QString& motivo, int codigo = SQLITE_ERROR)
 {
-    QFile::remove(destino);
-    QFile::remove(destino + QStringLiteral("-journal"));
+    // The engine's own files beside it go too: a copy that failed after the
+    // engine opened its log leaves no log behind.
+    for (const QString& sufijo :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(destino + sufijo);
     if ((codigo & 0xFF) == SQLITE_FULL)
         throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::DiscoLleno,
                                  QStringLiteral("No hay espacio libre en el disco para la copia "
@@ -95,10 +101,10 @@ void Copiar(const QString& origen, const QString& destino, const Avance& avance)
     TConexion fuente(origen, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     if (!fuente.Abierta())
         throw ErrorDeBaseDeDatos(QStringLiteral("No se puede leer la base de datos %1: %2")
-                                     .arg(QDir::toNativeSeparators(origen), fuente.Mensaje()));
+                                     .arg(QDir::toNativeSeparators(origen), fuente.Motivo()));
     QFile::remove(destino);
     TConexion copia(destino, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
-    if (!copia.Abierta()) fallar(destino, copia.Mensaje());
+    if (!copia.Abierta()) fallar(destino, copia.Motivo());
 
     // One read transaction over the whole copy: the engine then copies one
     // snapshot, and writes made meanwhile through other connections neither
@@ -111,7 +117,7 @@ void Copiar(const QString& origen, const QString& destino, const Avance& avance)
         fallar(destino, error);
 
     sqlite3_backup* copiado = sqlite3_backup_init(copia.Db(), "main", fuente.Db(), "main");
-    if (!copiado) fallar(destino, copia.Mensaje(), sqlite3_errcode(copia.Db()));
+    if (!copiado) fallar(destino, copia.Motivo(), sqlite3_errcode(copia.Db()));
     int r = SQLITE_OK;
     bool seguir = true;
     while (seguir) {
@@ -128,7 +134,7 @@ void Copiar(const QString& origen, const QString& destino, const Avance& avance)
     sqlite3_backup_finish(copiado);
     fuente.Ejecutar("COMMIT", error);
     if (!seguir) fallar(destino, QStringLiteral("la copia se interrumpió"));
-    if (r != SQLITE_DONE) fallar(destino, QString::fromUtf8(sqlite3_errstr(r)), r);
+    if (r != SQLITE_DONE) fallar(destino, MotivoDeSqlite(copia.Db(), r), r);
 
     // The source's write-ahead mode came with its first page. The copy is
     // one file of its own: the program turns the log on again when it opens
@@ -145,7 +151,7 @@ QString Verificar(const QString& archivo)
     TConexion db(QStringLiteral("file:%1?mode=ro&immutable=1")
                      .arg(QString::fromUtf8(QUrl::toPercentEncoding(archivo, "/"))),
                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
-    if (!db.Abierta()) return QStringLiteral("%1 no se puede abrir: %2").arg(nombre, db.Mensaje());
+    if (!db.Abierta()) return QStringLiteral("%1 no se puede abrir: %2").arg(nombre, db.Motivo());
 
     QStringList filas;
     QString error;

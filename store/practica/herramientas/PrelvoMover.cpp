@@ -4,6 +4,7 @@
 // it was. When all is checked, BasesDeDatos.Ini is pointed at the server, so
 // the next start of every workstation uses it.
 #include "ArchivoIni.h"
+#include "ArchivosCompletos.h"
 #include "BasePostgres.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cstdio>
 
 namespace {
@@ -59,13 +59,13 @@ int main(int argc, char** argv)
         // The move ends by pointing the installation at the server: a folder
         // where that cannot be written is found out before anything moves.
         {
-            QTemporaryFile prueba(QDir(carpeta).filePath(
-                QString::fromLatin1(Practica::ArchivoDeMapeo) + QStringLiteral(".XXXXXX")));
-            if (!prueba.open())
+            const ArchivosCompletos::TArchivoNuevo prueba(
+                QDir(carpeta).filePath(QString::fromLatin1(Practica::ArchivoDeMapeo)));
+            if (!prueba.Motivo().isEmpty())
                 throw ErrorDeBaseDeDatos(
                     QStringLiteral("No se puede escribir en la carpeta del programa %1 (%2), y "
                                    "allí debe quedar %3 apuntando al servidor: no se movió nada.")
-                        .arg(carpeta, prueba.errorString(),
+                        .arg(carpeta, prueba.Motivo(),
                              QString::fromLatin1(Practica::ArchivoDeMapeo)));
         }
         auto origen = Practica::AbrirBase(mapeo, carpeta);
