@@ -9,6 +9,7 @@
 #include "ProcesosAuxiliares.h"
 #include "PuestoDeCaja.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -263,6 +264,117 @@ private slots:
         caja.EstablecerValor(7);
         QCOMPARE(caja.EstablecerTexto(texto), aceptado);
         QCOMPARE(caja.Valor(), aceptado ? 1234.5 : 7.0);
+    }
+
+    // With Spanish separators the box takes what it shows: a comma is the
+    // decimal point, a dot followed by three digits separates thousands, a
+    // dot followed by fewer is the decimal point as the keypad's key is, and
+    // whatever cannot be told apart is refused with a message.
+    void importeConSeparadores_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<bool>("rechazado");
+        QTest::newRow("mil") << "teclas"
+                             << "1.000" << 1000.0 << false;
+        QTest::newRow("diez mil") << "teclas"
+                                  << "10.000" << 10000.0 << false;
+        QTest::newRow("un millón") << "teclas"
+                                   << "1.000.000" << 1e6 << false;
+        QTest::newRow("miles y decimales") << "teclas"
+                                           << "1.234,56" << 1234.56 << false;
+        QTest::newRow("coma decimal") << "teclas"
+                                      << "1234,56" << 1234.56 << false;
+        QTest::newRow("punto decimal") << "teclas"
+                                       << "1234.5" << 1234.5 << false;
+        QTest::newRow("un centavo") << "teclas"
+                                    << "0,01" << 0.01 << false;
+        QTest::newRow("negativo") << "teclas"
+                                  << "-50" << -50.0 << false;
+        // The second dot is refused; what came before it stays.
+        QTest::newRow("dos puntos") << "teclas"
+                                    << "1.2.3" << 1.23 << true;
+        QTest::newRow("tres decimales") << "teclas"
+                                        << "0,001" << 0.0 << true;
+        QTest::newRow("cero punto tres cifras") << "teclas"
+                                                << "0.001" << 0.0 << true;
+        // The keypad's key is always the decimal point.
+        QTest::newRow("tecla decimal") << "teclado numérico"
+                                       << "12.5" << 12.5 << false;
+        QTest::newRow("tecla decimal y tres cifras") << "teclado numérico"
+                                                     << "1.000" << 1.0 << true;
+        QTest::newRow("pegado con miles") << "pegado"
+                                          << "1.234,56" << 1234.56 << false;
+        QTest::newRow("pegado mil") << "pegado"
+                                    << "1.000" << 1000.0 << false;
+        QTest::newRow("pegado con punto decimal") << "pegado"
+                                                  << "1234.5" << 1234.5 << false;
+        QTest::newRow("pegado dos puntos") << "pegado"
+                                           << "1.2.3" << 7.0 << true;
+        QTest::newRow("pegado tres decimales") << "pegado"
+                                               << "0,001" << 7.0 << true;
+        QTest::newRow("pegado miles mal agrupados") << "pegado"
+                                                    << "12.34,5" << 7.0 << true;
+        QTest::newRow("pegado cero y tres cifras") << "pegado"
+                                                   << "0.001" << 7.0 << true;
+    }
+    void importeConSeparadores()
+    {
+        QFETCH(QString, como);
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        QFETCH(bool, rechazado);
+        const QLocale anterior;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        TOperadorAutomatico operador;
+        TOperador::Instalar(&operador);
+        {
+            TCajaDeImporte caja;
+            caja.show();
+            caja.EstablecerValor(7);
+            caja.setFocus();
+            caja.selectAll();
+            if (como == "pegado") {
+                QApplication::clipboard()->setText(texto);
+                QTest::keySequence(&caja, QKeySequence::Paste);
+            } else {
+                for (QChar c : texto) {
+                    if (c == u'.' && como == "teclado numérico")
+                        QTest::keyClick(&caja, Qt::Key_Period, Qt::KeypadModifier);
+                    else
+                        QTest::keyClicks(&caja, QString(c));
+                }
+            }
+            QCOMPARE(caja.Valor(), valor);
+            QCOMPARE(caja.text(), QLocale().toString(valor, 'f', 2));
+            QCOMPARE(operador.mostrados.size(), rechazado ? 1 : 0);
+            if (rechazado) QVERIFY(operador.mostrados[0].contains("1.234,56"));
+        }
+        TOperador::Instalar(nullptr);
+        QLocale::setDefault(anterior);
+    }
+
+    // Typed with thousands separators into the editor, stored to the cent.
+    void importeConSeparadoresGuardado()
+    {
+        const QLocale anterior;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        {
+            TPuestoDeCaja p;
+            TCargarCaja& e = *p.Editor;
+            for (const auto& [teclas, importe] : {std::pair{QStringLiteral("1.000"), 1000.0},
+                                                  {QStringLiteral("1.234,56"), 1234.56}}) {
+                TAlAbrirse alAbrirse([&](QDialog*) {
+                    teclear(e.Importe, teclas);
+                    QTest::mouseClick(e.Aceptar, Qt::LeftButton);
+                });
+                p.Panel->Agregar();
+                QCOMPARE(importeActual(p), importe);
+            }
+            QCOMPARE(p.Operador.mostrados, QStringList{});
+        }
+        QLocale::setDefault(anterior);
     }
 
     // Each kind loads its own list; a missing file gets the standard error
