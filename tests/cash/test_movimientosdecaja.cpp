@@ -429,6 +429,35 @@ private slots:
                  QStringList{"El movimiento de caja esta siendo usado por otro usuario"});
     }
 
+    // Amounts are shown in full to the cent, up to the largest one, and
+    // the amount columns are wide enough for it.
+    void importesGrandesEnLaGrilla()
+    {
+        const QLocale anterior;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        {
+            TPuestoDeCaja p;
+            p.Movimiento(Hoy.addDays(-2), 99999999.99);
+            p.Movimiento(Hoy.addDays(-1), -1000000000.0);
+            p.Movimiento(Hoy, 12345678.9);
+            p.Panel->show();
+            QTableView* g = p.Panel->GrillaCaja;
+            const QAbstractItemModel* m = g->model();
+            QCOMPARE(m->data(m->index(0, 3)).toString(), QString("99.999.999,99"));
+            QCOMPARE(m->data(m->index(1, 4)).toString(), QString("1.000.000.000,00"));
+            QCOMPARE(m->data(m->index(2, 3)).toString(), QString("12.345.678,90"));
+            // The text and the cell's margins on both sides, as the grid draws it.
+            const int margen =
+                g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+            const int necesario =
+                g->fontMetrics().horizontalAdvance(QString("1.000.000.000,00")) + 2 * margen;
+            for (int columna : {3, 4})
+                QVERIFY2(g->columnWidth(columna) >= necesario,
+                         qPrintable(QString::number(g->columnWidth(columna))));
+        }
+        QLocale::setDefault(anterior);
+    }
+
     // The panel opens on the last movement, and a double click modifies.
     void panel()
     {
@@ -440,8 +469,10 @@ private slots:
         p.Panel->AbrirCabecera();
         QCOMPARE(importeActual(p), 2.0);
         QTableView* g = p.Panel->GrillaCaja;
+        // The amount columns only widen, for the largest amount at this font.
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(g->columnWidth(i), TModeloDeCaja::Anchos[i]);
+            QVERIFY(i < 3 ? g->columnWidth(i) == TModeloDeCaja::Anchos[i]
+                          : g->columnWidth(i) >= TModeloDeCaja::Anchos[i]);
         const QStringList titulos{"Fecha", "Nombre", "Detalle", "Entradas", "Salidas"};
         for (int i = 0; i < 5; ++i)
             QCOMPARE(g->model()->headerData(i, Qt::Horizontal).toString(), titulos[i]);
