@@ -173,6 +173,23 @@ private slots:
         QVERIFY(CajaDiaria::FechaCerrada(p.Base(), Hoy));
     }
 
+    // The closing date is chosen on the calendar only: typing changes nothing.
+    void fechaDeCierreTecleada()
+    {
+        TPuestoDeCaja p;
+        TCerrarCaja& c = *p.Cierre;
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        for (const QString teclas : {"19/05/2026", "19-05-2026", "19.5.2026", "19052026"}) {
+            c.FechaDeCierre->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(c.FechaDeCierre, teclas);
+            c.Cerrar->setFocus(Qt::TabFocusReason);
+            QCOMPARE(c.FechaDeCierre->date(), Hoy);
+        }
+        QCOMPARE(p.Operador.mostrados, QStringList{});
+        c.hide();
+    }
+
     // Closing from the panel's view "Cierre" writes the caption bar again.
     void cierreDesdeElPanel()
     {

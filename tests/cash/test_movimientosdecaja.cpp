@@ -189,6 +189,43 @@ private slots:
                  cierre.addDays(1));
     }
 
+    void fechaTecleada_data()
+    {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QDate>("guardada"); // invalid: refused, the date stays as it was
+        QTest::newRow("barras") << "19/04/2025" << QDate(2025, 4, 19);
+        QTest::newRow("guiones") << "19-04-2025" << QDate(2025, 4, 19);
+        QTest::newRow("puntos de una cifra") << "1.4.2025" << QDate(2025, 4, 1);
+        QTest::newRow("año de dos cifras") << "19/4/25" << QDate();
+    }
+    // The movement's date typed as it is written, "/", "-" or "." ending
+    // each part; what is not a whole date is refused with a message and
+    // the date stays as it was.
+    void fechaTecleada()
+    {
+        QFETCH(QString, teclas);
+        QFETCH(QDate, guardada);
+        // The date written as in Spanish, day, month and year in figures.
+        const QLocale anterior;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        {
+            TPuestoDeCaja p;
+            TCargarCaja& e = *p.Editor;
+            TAlAbrirse alAbrirse([&](QDialog*) {
+                e.Fecha->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(e.Fecha, teclas);
+                teclear(e.Importe, QStringLiteral("5"));
+                QTest::mouseClick(e.Aceptar, Qt::LeftButton);
+            });
+            p.Panel->Agregar();
+            QCOMPARE(p.Operador.mostrados.size(), guardada.isValid() ? 0 : 1);
+            QCOMPARE(movimientos(p.Base()), qint64(1));
+            QCOMPARE(p.Modulo->tCaja->Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha(),
+                     guardada.isValid() ? guardada : Hoy);
+        }
+        QLocale::setDefault(anterior);
+    }
+
     void cancelarNoTomaNumero()
     {
         TPuestoDeCaja p;
