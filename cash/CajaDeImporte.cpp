@@ -1,12 +1,16 @@
 #include "CajaDeImporte.h"
 
 #include "CajaDiaria.h"
+#include "Operador.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -41,11 +45,94 @@ bool dentroDelMaximo(const QString& entero, const QString& decimales)
     return centavos <= CajaDiaria::ACentavos(CajaDiaria::ImporteMaximo);
 }
 
+// The one of "," and "." that is not the decimal point: what a user may
+// type for a thousands separator or for the decimal point.
+QString otroSeparador()
+{
+    return decimal() == QLatin1String(",") ? QStringLiteral(".") : QStringLiteral(",");
+}
+
+bool esTeclaDecimalDelTeclado(const QKeyEvent* e)
+{
+    return (e->modifiers() & Qt::KeypadModifier) &&
+           (e->key() == Qt::Key_Period || e->key() == Qt::Key_Comma);
+}
+
 bool esSeparadorDecimal(const QKeyEvent* e)
 {
-    const QString t = e->text();
-    return t == decimal() || t == QLatin1String(",") || t == QLatin1String(".") ||
-           (e->key() == Qt::Key_Period && (e->modifiers() & Qt::KeypadModifier));
+    return e->text() == decimal() || esTeclaDecimalDelTeclado(e);
+}
+
+bool esSeparadorAmbiguo(const QKeyEvent* e)
+{
+    return e->text() == otroSeparador() && !esTeclaDecimalDelTeclado(e);
+}
+
+bool esCifra(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+bool soloCifras(const QString& t)
+{
+    return std::all_of(t.begin(), t.end(), esCifra);
+}
+
+// A whole part written with thousands separators ("1.234.567"), without
+// them; none when the groups are not of three digits after a first one of
+// one to three that does not start with 0. Digits alone are taken as they are.
+std::optional<QString> sinSeparadoresDeMiles(const QString& entero)
+{
+    const QString grupo = QLocale().groupSeparator();
+    QString t = entero;
+    t.replace(otroSeparador(), grupo);
+    if (!t.contains(grupo)) return soloCifras(t) ? std::optional<QString>(t) : std::nullopt;
+    const QStringList grupos = t.split(grupo);
+    const QString& primero = grupos.first();
+    if (primero.isEmpty() || primero.size() > 3 || primero.startsWith(u'0')) return std::nullopt;
+    for (qsizetype i = 0; i < grupos.size(); ++i)
+        if (!soloCifras(grupos[i]) || (i > 0 && grupos[i].size() != 3)) return std::nullopt;
+    return grupos.join(QString());
+}
+
+struct TImporteEscrito
+{
+    QString entero;
+    QString decimales;
+    bool negativo = false;
+};
+
+// An amount as written: with the decimal point, the thousands separators
+// before it; without it, groups of three after separators, or else one
+// separator followed by one or two decimals.
+std::optional<TImporteEscrito> leerImporte(const QString& texto)
+{
+    TImporteEscrito r;
+    QString t = texto.trimmed();
+    r.negativo = t.startsWith(u'-');
+    if (r.negativo) t.remove(0, 1);
+    const QString sep = decimal();
+    if (t.count(sep) > 1) return std::nullopt;
+    if (const int i = t.indexOf(sep); i >= 0) {
+        const std::optional<QString> entero = sinSeparadoresDeMiles(t.left(i));
+        if (!entero || !soloCifras(t.mid(i + 1))) return std::nullopt;
+        r.entero = *entero;
+        r.decimales = t.mid(i + 1);
+    } else if (const std::optional<QString> entero = sinSeparadoresDeMiles(t)) {
+        r.entero = *entero;
+    } else {
+        QString u = t;
+        u.replace(QLocale().groupSeparator(), otroSeparador());
+        const QStringList partes = u.split(otroSeparador());
+        if (partes.size() != 2 || !soloCifras(partes[0]) || !soloCifras(partes[1]) ||
+            partes[1].isEmpty())
+            return std::nullopt;
+        r.entero = partes[0];
+        r.decimales = partes[1];
+    }
+    if (r.decimales.size() > 2 || (r.entero.isEmpty() && r.decimales.isEmpty()))
+        return std::nullopt;
+    return r;
 }
 
 } // namespace
@@ -105,32 +192,48 @@ void TCajaDeImporte::EstablecerValor(double valor)
 
 bool TCajaDeImporte::EstablecerTexto(const QString& texto)
 {
-    QString t = texto.trimmed();
-    const bool menos = t.startsWith(u'-');
-    if (menos) t.remove(0, 1);
-    if (t.isEmpty() || t.count(decimal()) > 1) return false;
-    const int sep = t.indexOf(decimal());
-    QString entero = sep < 0 ? t : t.left(sep);
-    const QString decimales = sep < 0 ? QString() : t.mid(sep + 1);
-    entero.remove(QLocale().groupSeparator());
-    if (decimales.size() > 2 || (entero.isEmpty() && decimales.isEmpty())) return false;
-    for (QChar c : entero + decimales)
-        if (!c.isDigit() || c.unicode() > 127) return false;
-    if (!dentroDelMaximo(entero, decimales)) return false;
-    mostrar(entero, decimales, menos, 0);
+    const std::optional<TImporteEscrito> leido = leerImporte(texto);
+    if (!leido || !dentroDelMaximo(leido->entero, leido->decimales)) return false;
+    mostrar(leido->entero, leido->decimales, leido->negativo, 0);
     return true;
+}
+
+QString TCajaDeImporte::MensajeImporteNoValido()
+{
+    return QStringLiteral("Importe no válido: los decimales van después de \"%1\" (dos como "
+                          "máximo) y \"%2\" solo separa los miles, como en %3")
+        .arg(decimal(), QLocale().groupSeparator(), QLocale().toString(1234.56, 'f', 2));
+}
+
+void TCajaDeImporte::rechazar() const
+{
+    TOperador::Actual().Aviso(MensajeImporteNoValido());
 }
 
 void TCajaDeImporte::focusInEvent(QFocusEvent* evento)
 {
+    cifrasTrasElPunto_ = -1;
     QLineEdit::focusInEvent(evento);
     selectAll();
 }
 
+void TCajaDeImporte::mousePressEvent(QMouseEvent* evento)
+{
+    cifrasTrasElPunto_ = -1;
+    QLineEdit::mousePressEvent(evento);
+}
+
 void TCajaDeImporte::keyPressEvent(QKeyEvent* evento)
 {
+    // Shift and the like change no typing in progress.
+    if (evento->text().isEmpty() && evento->key() >= Qt::Key_Shift &&
+        evento->key() <= Qt::Key_ScrollLock) {
+        QLineEdit::keyPressEvent(evento);
+        return;
+    }
+    const int trasElPunto = std::exchange(cifrasTrasElPunto_, -1);
     if (evento->matches(QKeySequence::Paste)) {
-        EstablecerTexto(QApplication::clipboard()->text());
+        if (!EstablecerTexto(QApplication::clipboard()->text())) rechazar();
         return;
     }
     if (evento->matches(QKeySequence::Cut) || evento->matches(QKeySequence::Undo) ||
@@ -164,10 +267,25 @@ void TCajaDeImporte::keyPressEvent(QKeyEvent* evento)
                 mostrar(entero, decimales, negativo(), largo - pos);
         } else {
             const int i = pos - sep - 1;
-            if (i >= 2) return; // a third decimal
+            if (i >= 2 && trasElPunto == 2) {
+                // A third digit after a dot: the dot separated thousands.
+                // After a whole part of 0 it can be neither.
+                if (sinCerosALaIzquierda(entero) == QLatin1String("0")) {
+                    rechazar();
+                    return;
+                }
+                const QString miles = entero + decimales + t;
+                if (dentroDelMaximo(miles, QString())) mostrar(miles, QString(), negativo(), 3);
+                return;
+            }
+            if (i >= 2) {
+                rechazar(); // a third decimal
+                return;
+            }
             decimales[i] = t[0];
             if (dentroDelMaximo(entero, decimales))
                 mostrar(entero, decimales, negativo(), largo - pos - 1);
+            if (trasElPunto == i) cifrasTrasElPunto_ = i + 1;
         }
         return;
     }
@@ -176,6 +294,19 @@ void TCajaDeImporte::keyPressEvent(QKeyEvent* evento)
             mostrar(QString(), QString(), false, 2);
         else if (pos <= sep)
             setCursorPosition(sep + 1);
+        return;
+    }
+    if (esSeparadorAmbiguo(evento)) {
+        // Read as the decimal point until a third digit follows it.
+        if (todo) {
+            mostrar(QString(), QString(), false, 2);
+        } else if (pos <= sep) {
+            setCursorPosition(sep + 1);
+        } else {
+            rechazar();
+            return;
+        }
+        cifrasTrasElPunto_ = 0;
         return;
     }
     if (t == QLatin1String("-")) {

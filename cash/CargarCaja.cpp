@@ -1,5 +1,6 @@
 #include "CargarCaja.h"
 
+#include "CajaDeFecha.h"
 #include "CajaDeImporte.h"
 #include "CajaDeOpciones.h"
 #include "CajaDiaria.h"
@@ -42,7 +43,7 @@ TCargarCaja::TCargarCaja(TModulo& modulo, TSeleccionarPaciente& selector,
     Salida->setObjectName(QStringLiteral("Salida"));
     Entrada->setChecked(true);
 
-    Fecha = new QDateEdit(this);
+    Fecha = new TCajaDeFecha(this);
     Fecha->setObjectName(QStringLiteral("Fecha"));
     Fecha->setCalendarPopup(true);
     Fecha->setDisplayFormat(Formatos::FormatoFechaCorta());

@@ -159,7 +159,7 @@ void TCerrarCaja::ConfirmarCierreClick()
     CajaDiaria::TCierre actual;
     try {
         const CajaDiaria::TCierre grabado =
-            CajaDiaria::GrabarCierre(modulo_.Base(), mostrado_, &actual);
+            CajaDiaria::GrabarCierre(modulo_.Base(), mostrado_, &actual, hoy_());
         mostrar(grabado);
         try {
             situarCierre(fecha);
@@ -172,6 +172,8 @@ void TCerrarCaja::ConfirmarCierreClick()
         if (e.tipo() == CajaDiaria::ErrorDeCaja::Tipo::CierreDesactualizado) {
             // The figures of now, for the operator to check and close again.
             mostrar(actual);
+            TOperador::Actual().Aviso(e.mensaje());
+        } else if (e.tipo() == CajaDiaria::ErrorDeCaja::Tipo::CierreFuturo) {
             TOperador::Actual().Aviso(e.mensaje());
         } else {
             TOperador::Actual().Aviso(MensajeErrorAlCerrar);

@@ -1,5 +1,6 @@
 #include "FechaDeCalendario.h"
 
+#include "CajaDeFecha.h"
 #include "Formatos.h"
 
 #include <QCalendarWidget>
@@ -37,7 +38,7 @@ protected:
 QDateEdit* CrearFechaDeCalendario(QWidget* padre, const QString& nombre,
                                   const QString& tituloDelCalendario)
 {
-    auto* fecha = new QDateEdit(padre);
+    auto* fecha = new TCajaDeFecha(padre);
     fecha->setObjectName(nombre);
     fecha->setCalendarPopup(true);
     fecha->setDisplayFormat(Formatos::FormatoFechaCorta());

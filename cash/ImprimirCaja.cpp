@@ -1,5 +1,6 @@
 #include "ImprimirCaja.h"
 
+#include "AnchoDeImporte.h"
 #include "CajaDiaria.h"
 #include "EnlaceDeGrilla.h"
 #include "FechaDeCalendario.h"
@@ -43,8 +44,11 @@ TImprimirCaja::TImprimirCaja(TModulo& modulo, TReporteCaja& reporteCaja,
     titulo->setBuddy(GrillaCierresDeCaja);
     modelo_ = new TModeloDeCierres(modulo_.tCierreDeCaja, this);
     EnlazarGrilla(GrillaCierresDeCaja, modelo_);
-    for (int i = 0; i < modelo_->columnCount(); ++i)
-        GrillaCierresDeCaja->setColumnWidth(i, TModeloDeCierres::AnchoDeColumna);
+    GrillaCierresDeCaja->setColumnWidth(0, TModeloDeCierres::AnchoDeColumna);
+    // Balances hold the largest amount, either sign, whole.
+    for (int i = 1; i < modelo_->columnCount(); ++i)
+        AnchoDeImporte(GrillaCierresDeCaja, i, TModeloDeCierres::AnchoDeColumna,
+                       Formatos::TextoDeImporte(-CajaDiaria::ImporteMaximo));
 
     rbPorFecha = new QRadioButton(QStringLiteral("Por fecha"), this);
     rbPorFecha->setObjectName(QStringLiteral("rbPorFecha"));

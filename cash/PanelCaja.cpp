@@ -1,5 +1,7 @@
 #include "PanelCaja.h"
 
+#include "AnchoDeImporte.h"
+#include "CajaDeImporte.h"
 #include "CajaDiaria.h"
 #include "CargarCaja.h"
 #include "CerrarCaja.h"
@@ -48,6 +50,10 @@ TPanelCaja::TPanelCaja(TModulo& modulo, TCargarCaja& editor, TCerrarCaja& cierre
     EnlazarGrilla(GrillaCaja, modelo_);
     for (int i = 0; i < int(std::size(TModeloDeCaja::Anchos)); ++i)
         GrillaCaja->setColumnWidth(i, TModeloDeCaja::Anchos[i]);
+    // Entries and exits hold the largest amount whole.
+    for (int i : {3, 4})
+        AnchoDeImporte(GrillaCaja, i, TModeloDeCaja::Anchos[i],
+                       Formatos::TextoDeImporte(CajaDiaria::ImporteMaximo));
 
     auto* columna = new QVBoxLayout(this);
     // The main window shows all but the panel's rightmost 10 pixels.

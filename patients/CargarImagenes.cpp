@@ -1,5 +1,6 @@
 #include "CargarImagenes.h"
 
+#include "CajaDeFecha.h"
 #include "Formatos.h"
 #include "Operador.h"
 
@@ -62,7 +63,7 @@ TCargarImagenes::TCargarImagenes(const QString& carpetaDelPrograma, QWidget* pad
     filaTipo->addWidget(Video);
     filaTipo->addStretch();
 
-    Fecha = new QDateEdit(this);
+    Fecha = new TCajaDeFecha(this);
     Fecha->setObjectName(QStringLiteral("Fecha"));
     Fecha->setCalendarPopup(true);
     Fecha->setDisplayFormat(Formatos::FormatoFechaCorta());

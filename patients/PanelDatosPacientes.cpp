@@ -3,6 +3,7 @@
 #include "BorradoDePaciente.h"
 #include "BorrarPaciente.h"
 #include "BusquedaDePacientes.h"
+#include "CajaDeFecha.h"
 #include "CajaDeOpciones.h"
 #include "EnlaceDeBusqueda.h"
 #include "EnlaceDeCampo.h"
@@ -147,7 +148,6 @@ TPanelDatosPacientes::TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& di
 
     connect(PacienteBuscado, &QLineEdit::textChanged, this,
             &TPanelDatosPacientes::PacienteBuscadoChange);
-    foco_.Vigilar(dbFechaDeNacimiento, {}, [this] { dbFechaDeNacimientoExit(true); });
     foco_.Vigilar(dbNroAfiliado, {}, [this] { dbNroAfiliadoExit(); });
     // A day chosen on the calendar is a date given.
     connect(dbFechaDeNacimiento->calendarWidget(), &QCalendarWidget::clicked, this,
@@ -165,8 +165,11 @@ QWidget* TPanelDatosPacientes::paginaPaciente()
     dbApellido->setObjectName(QStringLiteral("dbApellido"));
     dbNombre = new QLineEdit(pagina);
     dbNombre->setObjectName(QStringLiteral("dbNombre"));
-    dbFechaDeNacimiento = new QDateEdit(pagina);
+    auto* fecha = new TCajaDeFecha(pagina);
+    dbFechaDeNacimiento = fecha;
     dbFechaDeNacimiento->setObjectName(QStringLiteral("dbFechaDeNacimiento"));
+    // Left with its date settled (a date not whole was refused by then).
+    connect(fecha, &TCajaDeFecha::Dejada, this, [this] { dbFechaDeNacimientoExit(true); });
     dbFechaDeNacimiento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dbFechaDeNacimiento->setCalendarPopup(true);
     // A patient without a birth date shows the box empty (the binding shows

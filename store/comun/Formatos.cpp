@@ -47,13 +47,9 @@ QString TextoDeNumero(double valor)
 
 QString TextoDeImporte(double valor)
 {
-    if (valor == 0.0) valor = 0.0;
-    // 8 significant digits first, as the amount is kept in the cash book.
-    // Read back with Qt's own parser: the C library's would follow the
-    // desktop's decimal comma and drop the cents.
-    const double redondeado = QString::number(valor, 'g', 8).toDouble();
-    if (std::fabs(redondeado) >= 1e8) return QLocale().toString(redondeado, 'E', 7);
-    return QLocale().toString(redondeado, 'f', 2);
+    // Past the cents a double holds exactly, the figure as the number is.
+    if (!std::isfinite(valor) || std::fabs(valor) >= 1e15) return QLocale().toString(valor, 'f', 2);
+    return TextoDeCentavos(std::llround(valor * 100.0));
 }
 
 QString TextoDeCentavos(qint64 centavos)

@@ -17,11 +17,10 @@ QString TextoDeFecha(const QDate& fecha);
 QString TextoDeHora(const QTime& hora);
 QString TextoDeFechaHora(const QDateTime& fechaHora);
 QString TextoDeNumero(double valor);
-// Rounded to 8 significant digits, two decimals, thousands separators;
-// scientific notation when the whole part has more than 8 digits.
+// An amount of money in full, rounded to the cent: thousands separators and
+// two decimals, whatever its size ("100.002.534,56").
 QString TextoDeImporte(double valor);
-// An amount in cents written out in full, to the cent, with the separators
-// of TextoDeImporte: for figures too large for its 8 digits.
+// The same for an amount in cents.
 QString TextoDeCentavos(qint64 centavos);
 
 // Invalid results (ok = false) for text that is not a date, time or number.

@@ -156,8 +156,9 @@ QList<DefTabla> construir()
         t.append({10,
                   Tablas::MovimientosDeCaja,
                   "MovimientosDeCaja.db",
+                  // The amount texts hold the largest amount, "1.000.000.000,00".
                   {E(Control), D(Fecha), T(Paciente, 50), T(Detalle, 50), F(Importe),
-                   CalcT(Entradas, 15), CalcT(Salidas, 15)},
+                   CalcT(Entradas, 16), CalcT(Salidas, 16)},
                   {O({Fecha, Control})},
                   {Fecha}});
     }

@@ -136,6 +136,13 @@ QString MensajeFechaNoPosterior(const QDate& ultimoCierre)
            Formatos::TextoDeFecha(ultimoCierre);
 }
 
+QString MensajeCierreFuturo(const QDate& fecha)
+{
+    return QStringLiteral("La fecha de cierre ") + Formatos::TextoDeFecha(fecha) +
+           QStringLiteral(" es posterior a hoy. Cerrar la Caja de una fecha futura impediría "
+                          "ingresar movimientos de hoy y de los días anteriores.");
+}
+
 bool ImporteAceptable(double importe)
 {
     return std::isfinite(importe) && std::fabs(importe) <= ImporteMaximo;
@@ -278,8 +285,10 @@ TCierre CalcularCierre(TBaseDeDatos& base, const QDate& fecha)
     return c;
 }
 
-TCierre GrabarCierre(TBaseDeDatos& base, const TCierre& mostrado, TCierre* actual)
+TCierre GrabarCierre(TBaseDeDatos& base, const TCierre& mostrado, TCierre* actual, const QDate& hoy)
 {
+    if (mostrado.fecha > hoy)
+        throw ErrorDeCaja(ErrorDeCaja::Tipo::CierreFuturo, MensajeCierreFuturo(mostrado.fecha));
     TTransaccion transaccion(base);
     reservarCierres(base);
     if (FechaCerrada(base, mostrado.fecha)) {

@@ -37,6 +37,7 @@ public:
         ImporteInvalido,      // not a number, or beyond the largest amount
         CierreExistente,      // another workstation closed the date first
         CierreDesactualizado, // the movements changed since the figures were shown
+        CierreFuturo,         // a date after today
     };
     ErrorDeCaja(Tipo tipo, const QString& mensaje) : ErrorDePrelvo(mensaje), tipo_(tipo) {}
     Tipo tipo() const { return tipo_; }
@@ -47,6 +48,7 @@ private:
 
 // The messages of the refusals.
 QString MensajeFechaNoPosterior(const QDate& ultimoCierre);
+QString MensajeCierreFuturo(const QDate& fecha);
 extern const QString MensajeAgregarEnFechaCerrada;
 extern const QString MensajeModificarEnFechaCerrada;
 extern const QString MensajeEliminarEnFechaCerrada;
@@ -95,11 +97,14 @@ TTotalesDelDia TotalesDelDia(TBaseDeDatos& base, const QDate& fecha);
 TCierre CalcularCierre(TBaseDeDatos& base, const QDate& fecha);
 
 // Stores the closing of `mostrado.fecha`, in one write transaction: only if
-// the date is still open and the figures worked out now are those the
-// operator saw. Throws ErrorDeCaja CierreExistente (another copy closed the
-// date) or CierreDesactualizado (the movements changed; `actual` then holds
-// the figures of now) and stores nothing. Gives the stored closing.
-TCierre GrabarCierre(TBaseDeDatos& base, const TCierre& mostrado, TCierre* actual = nullptr);
+// the date is not after `hoy` (a closing locks every date up to its own, so
+// one ahead would lock today), the date is still open and the figures worked
+// out now are those the operator saw. Throws ErrorDeCaja CierreFuturo,
+// CierreExistente (another copy closed the date) or CierreDesactualizado
+// (the movements changed; `actual` then holds the figures of now) and stores
+// nothing. Gives the stored closing.
+TCierre GrabarCierre(TBaseDeDatos& base, const TCierre& mostrado, TCierre* actual = nullptr,
+                     const QDate& hoy = QDate::currentDate());
 
 // A closed date's stored figures; none when the date is open.
 std::optional<TCierre> CierreDe(TBaseDeDatos& base, const QDate& fecha);

@@ -1,6 +1,7 @@
 // The daily closing dialog on every engine, through its widgets: the figures
 // of an open and of a closed date, storing a closing, and figures that
 // changed under the operator's eyes.
+#include "CajaDeImporte.h"
 #include "Formatos.h"
 #include "PuestoDeCaja.h"
 
@@ -142,6 +143,51 @@ private slots:
                  QStringList{QStringLiteral("Se ha producido un error al cerrar la Caja")});
         QVERIFY(!c.ConfirmarCierre->isEnabled());
         QVERIFY(c.ImprimirCaja->isEnabled());
+    }
+
+    // A day after today is refused with the reason, and nothing is stored:
+    // today's movements can still be entered, and today closed.
+    void cierreFuturo()
+    {
+        TPuestoDeCaja p;
+        p.Movimiento(Hoy.addDays(1), 100);
+        TCerrarCaja& c = *p.Cierre;
+        c.FormShow();
+        c.FechaDeCierre->setDate(Hoy.addDays(1));
+        QTest::mouseClick(c.ConfirmarCierre, Qt::LeftButton);
+        QCOMPARE(p.Operador.mostrados,
+                 QStringList{"La fecha de cierre " + Formatos::TextoDeFecha(Hoy.addDays(1)) +
+                             " es posterior a hoy. Cerrar la Caja de una fecha futura impediría "
+                             "ingresar movimientos de hoy y de los días anteriores."});
+        QVERIFY(!CajaDiaria::FechaCerrada(p.Base(), Hoy.addDays(1)));
+        QVERIFY(c.ConfirmarCierre->isEnabled());
+        p.Operador.mostrados.clear();
+        TAlAbrirse alAbrirse([&](QDialog*) {
+            p.Editor->Importe->EstablecerValor(5);
+            QTest::mouseClick(p.Editor->Aceptar, Qt::LeftButton);
+        });
+        p.Panel->Agregar();
+        QCOMPARE(p.Operador.mostrados, QStringList{});
+        c.FechaDeCierre->setDate(Hoy);
+        QTest::mouseClick(c.ConfirmarCierre, Qt::LeftButton);
+        QVERIFY(CajaDiaria::FechaCerrada(p.Base(), Hoy));
+    }
+
+    // The closing date is chosen on the calendar only: typing changes nothing.
+    void fechaDeCierreTecleada()
+    {
+        TPuestoDeCaja p;
+        TCerrarCaja& c = *p.Cierre;
+        c.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c));
+        for (const QString teclas : {"19/05/2026", "19-05-2026", "19.5.2026", "19052026"}) {
+            c.FechaDeCierre->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(c.FechaDeCierre, teclas);
+            c.Cerrar->setFocus(Qt::TabFocusReason);
+            QCOMPARE(c.FechaDeCierre->date(), Hoy);
+        }
+        QCOMPARE(p.Operador.mostrados, QStringList{});
+        c.hide();
     }
 
     // Closing from the panel's view "Cierre" writes the caption bar again.

@@ -9,6 +9,7 @@
 #include "ProcesosAuxiliares.h"
 #include "PuestoDeCaja.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -188,6 +189,43 @@ private slots:
                  cierre.addDays(1));
     }
 
+    void fechaTecleada_data()
+    {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QDate>("guardada"); // invalid: refused, the date stays as it was
+        QTest::newRow("barras") << "19/04/2025" << QDate(2025, 4, 19);
+        QTest::newRow("guiones") << "19-04-2025" << QDate(2025, 4, 19);
+        QTest::newRow("puntos de una cifra") << "1.4.2025" << QDate(2025, 4, 1);
+        QTest::newRow("año de dos cifras") << "19/4/25" << QDate();
+    }
+    // The movement's date typed as it is written, "/", "-" or "." ending
+    // each part; what is not a whole date is refused with a message and
+    // the date stays as it was.
+    void fechaTecleada()
+    {
+        QFETCH(QString, teclas);
+        QFETCH(QDate, guardada);
+        // The date written as in Spanish, day, month and year in figures.
+        const QLocale anterior;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        {
+            TPuestoDeCaja p;
+            TCargarCaja& e = *p.Editor;
+            TAlAbrirse alAbrirse([&](QDialog*) {
+                e.Fecha->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(e.Fecha, teclas);
+                teclear(e.Importe, QStringLiteral("5"));
+                QTest::mouseClick(e.Aceptar, Qt::LeftButton);
+            });
+            p.Panel->Agregar();
+            QCOMPARE(p.Operador.mostrados.size(), guardada.isValid() ? 0 : 1);
+            QCOMPARE(movimientos(p.Base()), qint64(1));
+            QCOMPARE(p.Modulo->tCaja->Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha(),
+                     guardada.isValid() ? guardada : Hoy);
+        }
+        QLocale::setDefault(anterior);
+    }
+
     void cancelarNoTomaNumero()
     {
         TPuestoDeCaja p;
@@ -265,6 +303,117 @@ private slots:
         QCOMPARE(caja.Valor(), aceptado ? 1234.5 : 7.0);
     }
 
+    // With Spanish separators the box takes what it shows: a comma is the
+    // decimal point, a dot followed by three digits separates thousands, a
+    // dot followed by fewer is the decimal point as the keypad's key is, and
+    // whatever cannot be told apart is refused with a message.
+    void importeConSeparadores_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<bool>("rechazado");
+        QTest::newRow("mil") << "teclas"
+                             << "1.000" << 1000.0 << false;
+        QTest::newRow("diez mil") << "teclas"
+                                  << "10.000" << 10000.0 << false;
+        QTest::newRow("un millón") << "teclas"
+                                   << "1.000.000" << 1e6 << false;
+        QTest::newRow("miles y decimales") << "teclas"
+                                           << "1.234,56" << 1234.56 << false;
+        QTest::newRow("coma decimal") << "teclas"
+                                      << "1234,56" << 1234.56 << false;
+        QTest::newRow("punto decimal") << "teclas"
+                                       << "1234.5" << 1234.5 << false;
+        QTest::newRow("un centavo") << "teclas"
+                                    << "0,01" << 0.01 << false;
+        QTest::newRow("negativo") << "teclas"
+                                  << "-50" << -50.0 << false;
+        // The second dot is refused; what came before it stays.
+        QTest::newRow("dos puntos") << "teclas"
+                                    << "1.2.3" << 1.23 << true;
+        QTest::newRow("tres decimales") << "teclas"
+                                        << "0,001" << 0.0 << true;
+        QTest::newRow("cero punto tres cifras") << "teclas"
+                                                << "0.001" << 0.0 << true;
+        // The keypad's key is always the decimal point.
+        QTest::newRow("tecla decimal") << "teclado numérico"
+                                       << "12.5" << 12.5 << false;
+        QTest::newRow("tecla decimal y tres cifras") << "teclado numérico"
+                                                     << "1.000" << 1.0 << true;
+        QTest::newRow("pegado con miles") << "pegado"
+                                          << "1.234,56" << 1234.56 << false;
+        QTest::newRow("pegado mil") << "pegado"
+                                    << "1.000" << 1000.0 << false;
+        QTest::newRow("pegado con punto decimal") << "pegado"
+                                                  << "1234.5" << 1234.5 << false;
+        QTest::newRow("pegado dos puntos") << "pegado"
+                                           << "1.2.3" << 7.0 << true;
+        QTest::newRow("pegado tres decimales") << "pegado"
+                                               << "0,001" << 7.0 << true;
+        QTest::newRow("pegado miles mal agrupados") << "pegado"
+                                                    << "12.34,5" << 7.0 << true;
+        QTest::newRow("pegado cero y tres cifras") << "pegado"
+                                                   << "0.001" << 7.0 << true;
+    }
+    void importeConSeparadores()
+    {
+        QFETCH(QString, como);
+        QFETCH(QString, texto);
+        QFETCH(double, valor);
+        QFETCH(bool, rechazado);
+        const QLocale anterior;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        TOperadorAutomatico operador;
+        TOperador::Instalar(&operador);
+        {
+            TCajaDeImporte caja;
+            caja.show();
+            caja.EstablecerValor(7);
+            caja.setFocus();
+            caja.selectAll();
+            if (como == "pegado") {
+                QApplication::clipboard()->setText(texto);
+                QTest::keySequence(&caja, QKeySequence::Paste);
+            } else {
+                for (QChar c : texto) {
+                    if (c == u'.' && como == "teclado numérico")
+                        QTest::keyClick(&caja, Qt::Key_Period, Qt::KeypadModifier);
+                    else
+                        QTest::keyClicks(&caja, QString(c));
+                }
+            }
+            QCOMPARE(caja.Valor(), valor);
+            QCOMPARE(caja.text(), QLocale().toString(valor, 'f', 2));
+            QCOMPARE(operador.mostrados.size(), rechazado ? 1 : 0);
+            if (rechazado) QVERIFY(operador.mostrados[0].contains("1.234,56"));
+        }
+        TOperador::Instalar(nullptr);
+        QLocale::setDefault(anterior);
+    }
+
+    // Typed with thousands separators into the editor, stored to the cent.
+    void importeConSeparadoresGuardado()
+    {
+        const QLocale anterior;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        {
+            TPuestoDeCaja p;
+            TCargarCaja& e = *p.Editor;
+            for (const auto& [teclas, importe] : {std::pair{QStringLiteral("1.000"), 1000.0},
+                                                  {QStringLiteral("1.234,56"), 1234.56}}) {
+                TAlAbrirse alAbrirse([&](QDialog*) {
+                    teclear(e.Importe, teclas);
+                    QTest::mouseClick(e.Aceptar, Qt::LeftButton);
+                });
+                p.Panel->Agregar();
+                QCOMPARE(importeActual(p), importe);
+            }
+            QCOMPARE(p.Operador.mostrados, QStringList{});
+        }
+        QLocale::setDefault(anterior);
+    }
+
     // Each kind loads its own list; a missing file gets the standard error
     // and the dialog stays usable with what it had.
     void listasDeDetalles()
@@ -317,6 +466,35 @@ private slots:
                  QStringList{"El movimiento de caja esta siendo usado por otro usuario"});
     }
 
+    // Amounts are shown in full to the cent, up to the largest one, and
+    // the amount columns are wide enough for it.
+    void importesGrandesEnLaGrilla()
+    {
+        const QLocale anterior;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        {
+            TPuestoDeCaja p;
+            p.Movimiento(Hoy.addDays(-2), 99999999.99);
+            p.Movimiento(Hoy.addDays(-1), -1000000000.0);
+            p.Movimiento(Hoy, 12345678.9);
+            p.Panel->show();
+            QTableView* g = p.Panel->GrillaCaja;
+            const QAbstractItemModel* m = g->model();
+            QCOMPARE(m->data(m->index(0, 3)).toString(), QString("99.999.999,99"));
+            QCOMPARE(m->data(m->index(1, 4)).toString(), QString("1.000.000.000,00"));
+            QCOMPARE(m->data(m->index(2, 3)).toString(), QString("12.345.678,90"));
+            // The text and the cell's margins on both sides, as the grid draws it.
+            const int margen =
+                g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+            const int necesario =
+                g->fontMetrics().horizontalAdvance(QString("1.000.000.000,00")) + 2 * margen;
+            for (int columna : {3, 4})
+                QVERIFY2(g->columnWidth(columna) >= necesario,
+                         qPrintable(QString::number(g->columnWidth(columna))));
+        }
+        QLocale::setDefault(anterior);
+    }
+
     // The panel opens on the last movement, and a double click modifies.
     void panel()
     {
@@ -328,8 +506,10 @@ private slots:
         p.Panel->AbrirCabecera();
         QCOMPARE(importeActual(p), 2.0);
         QTableView* g = p.Panel->GrillaCaja;
+        // The amount columns only widen, for the largest amount at this font.
         for (int i = 0; i < 5; ++i)
-            QCOMPARE(g->columnWidth(i), TModeloDeCaja::Anchos[i]);
+            QVERIFY(i < 3 ? g->columnWidth(i) == TModeloDeCaja::Anchos[i]
+                          : g->columnWidth(i) >= TModeloDeCaja::Anchos[i]);
         const QStringList titulos{"Fecha", "Nombre", "Detalle", "Entradas", "Salidas"};
         for (int i = 0; i < 5; ++i)
             QCOMPARE(g->model()->headerData(i, Qt::Horizontal).toString(), titulos[i]);

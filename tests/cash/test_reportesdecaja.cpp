@@ -389,16 +389,18 @@ private slots:
         QVERIFY(!i.vista->isVisible());
     }
 
-    // Figures the grid's 8 digits cannot hold print in full to the cent;
-    // smaller ones as the grid shows them.
+    // Every figure, on screen and on paper, is written in full to the cent
+    // with thousands separators, up to the largest amount a movement takes
+    // and past it for balances; the grids' amount columns hold it whole.
     void importesGrandes_data()
     {
         QTest::addColumn<double>("importe");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("ciento veintitrés millones") << 123456789.12 << "$123.456.789,12";
-        QTest::newRow("redondea a cien millones") << 99999999.99 << "$99.999.999,99";
-        QTest::newRow("ocho cifras significativas") << 12345678.9 << "$12.345.679,00";
-        QTest::newRow("nueve cifras significativas") << 1234567.89 << "$1.234.567,90";
+        QTest::newRow("ciento veintitrés millones") << 123456789.12 << "123.456.789,12";
+        QTest::newRow("casi cien millones") << 99999999.99 << "99.999.999,99";
+        QTest::newRow("ocho cifras y decimales") << 12345678.9 << "12.345.678,90";
+        QTest::newRow("siete cifras y decimales") << 1234567.89 << "1.234.567,89";
+        QTest::newRow("el mayor importe") << 1000000000.0 << "1.000.000.000,00";
     }
     void importesGrandes()
     {
@@ -411,16 +413,51 @@ private slots:
             i.Dias({{QDate(2004, 1, 5), {importe}}});
             QVERIFY(i.reporte->Previsualizar(QDate(2004, 1, 5)));
             i.Paginas(i.reporte->QuickRep);
-            QCOMPARE(i.reporte->lTotalEntradas->Texto, texto);
-            QCOMPARE(i.reporte->lSaldoFinalEntradas->Texto, texto);
+            QCOMPARE(i.reporte->lTotalEntradas->Texto, u'$' + texto);
+            QCOMPARE(i.reporte->lSaldoFinalEntradas->Texto, u'$' + texto);
             const QString pdf = TextoDelPdf(i.ImprimirEnPdf("grande.pdf"), 1);
             QVERIFY(pdf.contains(QRegularExpression("Pérez, Ana\\s+Consulta\\s+" +
-                                                    QRegularExpression::escape(texto))));
+                                                    QRegularExpression::escape(u'$' + texto))));
             QVERIFY(pdf.contains(
-                QRegularExpression("Saldo Final:\\s+" + QRegularExpression::escape(texto))));
+                QRegularExpression("Saldo Final:\\s+" + QRegularExpression::escape(u'$' + texto))));
 
             QVERIFY(i.reporteMes->Previsualizar(QDate(2004, 1, 1), QDate(2004, 1, 31), "a", "b"));
-            QCOMPARE(i.reporteMes->lTotalEntradas->Texto, texto);
+            QCOMPARE(i.reporteMes->lTotalEntradas->Texto, u'$' + texto);
+            QCOMPARE(i.reporteMes->lPromedioEntradas->Texto, u'$' + texto);
+
+            // The closings grid: every amount column, and room for it.
+            i.MostrarDialogo();
+            QTableView* g = i.dialogo->GrillaCierresDeCaja;
+            const QAbstractItemModel* m = g->model();
+            const int margen =
+                g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+            for (int columna : {2, 4}) {
+                QCOMPARE(m->data(m->index(0, columna)).toString(), texto);
+                QVERIFY2(g->columnWidth(columna) >=
+                             g->fontMetrics().horizontalAdvance(texto) + 2 * margen,
+                         qPrintable(QString::number(g->columnWidth(columna))));
+            }
+        }
+        QLocale::setDefault(anterior);
+    }
+
+    // A balance past the largest amount, and an average with its cents,
+    // as the grid and the period report give them.
+    void sumasGrandes()
+    {
+        const QLocale anterior;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        {
+            TImpresionDeCaja i;
+            i.Dias({{QDate(2004, 1, 5), {99999999.99}}, {QDate(2004, 1, 6), {2534.57}}});
+            QVERIFY(i.reporteMes->Previsualizar(QDate(2004, 1, 1), QDate(2004, 1, 31), "a", "b"));
+            QCOMPARE(i.reporteMes->lTotalEntradas->Texto, QString("$100.002.534,56"));
+            QCOMPARE(i.reporteMes->lPromedioEntradas->Texto, QString("$50.001.267,28"));
+            i.MostrarDialogo();
+            const QAbstractItemModel* m = i.dialogo->GrillaCierresDeCaja->model();
+            QCOMPARE(m->rowCount(), 2);
+            QCOMPARE(m->data(m->index(1, 1)).toString(), QString("99.999.999,99"));
+            QCOMPARE(m->data(m->index(1, 4)).toString(), QString("100.002.534,56"));
         }
         QLocale::setDefault(anterior);
     }

@@ -178,6 +178,51 @@ private slots:
                  fecha);
     }
 
+    void fechaTecleada_data()
+    {
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QDate>("guardada"); // invalid: refused, the date stays as it was
+        const QDate agosto(1977, 8, 11);
+        QTest::newRow("barras") << "11/08/1977" << agosto;
+        QTest::newRow("guiones") << "11-08-1977" << agosto;
+        QTest::newRow("puntos") << "11.08.1977" << agosto;
+        QTest::newRow("solo cifras") << "11081977" << agosto;
+        QTest::newRow("día y mes de una cifra") << "1/8/1977" << QDate(1977, 8, 1);
+        QTest::newRow("guiones de una cifra") << "1-8-1977" << QDate(1977, 8, 1);
+        QTest::newRow("año de dos cifras") << "1/8/77" << QDate();
+    }
+
+    // The birth date typed as it is written, "/", "-" or "." ending each
+    // part; what is not a whole date is refused with a message and the date
+    // stays as it was, stored for both engines.
+    void fechaTecleada()
+    {
+        QFETCH(QString, teclas);
+        QFETCH(QDate, guardada);
+        TFichaDePrueba f;
+        f.datos->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.datos.get()));
+        f.datos->Agregar();
+        TTabla& t = *f.modulo->tPacientes;
+        const QDate antes = t.Campo(Campos::Pacientes::FechaDeNacimiento).ComoFecha();
+        f.datos->dbNombre->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.datos->dbNombre, Qt::Key_Tab);
+        QVERIFY(f.datos->dbFechaDeNacimiento->hasFocus());
+        QTest::keyClicks(f.datos->dbFechaDeNacimiento, teclas);
+        // Tab from the year, its last part, leaves the box.
+        QTest::keyClick(f.datos->dbFechaDeNacimiento, Qt::Key_Tab);
+        QVERIFY(!f.datos->dbFechaDeNacimiento->hasFocus());
+        const QDate esperada = guardada.isValid() ? guardada : antes;
+        QCOMPARE(t.Campo(Campos::Pacientes::FechaDeNacimiento).ComoFecha(), esperada);
+        QCOMPARE(f.datos->dbFechaDeNacimiento->date(), esperada);
+        QCOMPARE(f.operador.mostrados.size(), guardada.isValid() ? 0 : 1);
+        t.Grabar();
+        QCOMPARE(f.Guardado("Pacientes", "Control",
+                            t.Campo(Campos::Pacientes::Control).ComoEntero(), "FechaDeNacimiento")
+                     .toDate(),
+                 esperada);
+    }
+
     // Typing into a memo puts the row in edit state by itself; leaving the
     // patient asks, and Cancel drops the change; a 64 KB memo is kept whole.
     void memosYPregunta()

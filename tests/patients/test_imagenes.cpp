@@ -121,7 +121,9 @@ private slots:
             ElegirEn(p.dialogo.opSeleccionarImagen(), png);
             QTest::mouseClick(p.dialogo.BotonDelArchivo, Qt::LeftButton);
             QCOMPARE(p.dialogo.NombreDelArchivo->text(), png);
-            p.dialogo.Fecha->setDate(QDate(2030, 4, 2));
+            // Typed as it is written, a dot ending each part.
+            p.dialogo.Fecha->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(p.dialogo.Fecha, "2.4.2030");
             Teclear(p.dialogo.DescripcionDeLaImagen, "Antes del blanqueamiento");
             QTest::mouseClick(p.dialogo.Aceptar, Qt::LeftButton);
         });
@@ -137,6 +139,8 @@ private slots:
         QCOMPARE(p.f.Guardado("Imagenes", "ControlPaciente", perez, "Descripcion").toString(),
                  QString("Antes del blanqueamiento"));
         QVERIFY(p.f.Guardado("Imagenes", "ControlPaciente", perez, "Control").toInt() > perez);
+        QCOMPARE(p.f.Guardado("Imagenes", "ControlPaciente", perez, "Fecha").toDate(),
+                 QDate(2030, 4, 2));
         QCOMPARE(QImage(copia).size(), QSize(1000, 500));
         QVERIFY(QFileInfo::exists(png));
 

@@ -225,6 +225,27 @@ private slots:
         QCOMPARE(contar(*a.base, Tablas::CierresDeCaja), qint64(1));
     }
 
+    // A day after today cannot be closed: it would lock every date before
+    // it, today's included. Nothing is stored, and today stays open.
+    void cierreFuturo()
+    {
+        TPracticaTemporal p;
+        Copia c(p);
+        const QDate hoy = QDate::currentDate();
+        c.Agregar(hoy, 10);
+        c.Agregar(hoy.addDays(1), 20);
+        const std::optional<ErrorDeCaja::Tipo> r =
+            rechazo([&] { GrabarCierre(*c.base, CalcularCierre(*c.base, hoy.addDays(1))); });
+        QVERIFY(r.has_value());
+        QCOMPARE(*r, ErrorDeCaja::Tipo::CierreFuturo);
+        QCOMPARE(contar(*c.base, Tablas::CierresDeCaja), qint64(0));
+        c.Agregar(hoy, 5);
+        QVERIFY(c.Cerrar(hoy).cerrada);
+        // The caller's today is the one that counts.
+        QCOMPARE(rechazo([&] { GrabarCierre(*c.base, CalcularCierre(*c.base, D2), nullptr, D1); }),
+                 ErrorDeCaja::Tipo::CierreFuturo);
+    }
+
     // Whatever writes it, the engine keeps one closing per date.
     void unCierrePorFecha()
     {

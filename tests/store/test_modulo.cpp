@@ -418,9 +418,9 @@ private slots:
             << QStringList{"0,00", ""};
         QTest::newRow("salida") << "tCaja" << QVariantList{1, Dia, "", "", -50.0}
                                 << QStringList{"Entradas", "Salidas"} << QStringList{"", "50,00"};
-        QTest::newRow("ocho cifras significativas")
+        QTest::newRow("al centavo")
             << "tCaja" << QVariantList{1, Dia, "", "", 1234567.891}
-            << QStringList{"Entradas", "Salidas"} << QStringList{"1.234.567,90", ""};
+            << QStringList{"Entradas", "Salidas"} << QStringList{"1.234.567,89", ""};
         QTest::newRow("salida de centavos")
             << "tCaja" << QVariantList{1, Dia, "", "", -0.5} << QStringList{"Entradas", "Salidas"}
             << QStringList{"", "0,50"};
@@ -462,17 +462,20 @@ private slots:
         }
     }
 
-    // Amounts past eight whole digits are written in scientific notation.
-    void importeEnNotacionCientifica()
+    // Amounts are written in full to the cent, whatever their size.
+    void importesConTodasSusCifras()
     {
         TPracticaTemporal practica;
         auto m = practica.CrearModulo();
         m->tCaja->AgregarConValores({1, Dia, "", "", 123456789.0});
-        const QString entradas = m->tCaja->Campo("Entradas").ComoTexto();
-        QVERIFY2(entradas.contains(u'E') && entradas.startsWith("1,2345679"), qPrintable(entradas));
+        QCOMPARE(m->tCaja->Campo("Entradas").ComoTexto(), "123.456.789,00");
         QCOMPARE(m->tCaja->Campo("Salidas").ComoTexto(), "");
-        m->tCaja->AgregarConValores({2, Dia, "", "", 99999999.0});
-        QCOMPARE(m->tCaja->Campo("Entradas").ComoTexto(), "99.999.999,00");
+        m->tCaja->AgregarConValores({2, Dia, "", "", 99999999.99});
+        QCOMPARE(m->tCaja->Campo("Entradas").ComoTexto(), "99.999.999,99");
+        m->tCaja->AgregarConValores({3, Dia, "", "", -1000000000.0});
+        QCOMPARE(m->tCaja->Campo("Salidas").ComoTexto(), "1.000.000.000,00");
+        m->tCaja->AgregarConValores({4, Dia, "", "", 12345678.9});
+        QCOMPARE(m->tCaja->Campo("Entradas").ComoTexto(), "12.345.678,90");
     }
 
     // Amounts are written the same whatever numeric settings the C library
