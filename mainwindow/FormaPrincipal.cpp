@@ -469,6 +469,8 @@ void TFormaPrincipal::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
+    // What is still being typed belongs in the backup.
+    if (modulo_) modulo_->GrabarEdicionesPendientes();
     // A backup without asking that could not be made keeps the program open;
     // leaving again tries again.
     if (!ProponerCopiaDeSeguridad()) {

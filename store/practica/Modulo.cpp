@@ -222,6 +222,23 @@ void TModulo::DataModuleDestroy()
     paso([&] { tControl->Cerrar(); });
 }
 
+void TModulo::GrabarEdicionesPendientes()
+{
+    for (TTabla* t :
+         {tTarjetas, tProveedores, tLaboratorios, tCierreDeCaja, tCaja, tComunicar, tProfesional,
+          tDirecciones, tObrasSociales, tHC, tImagenes, tPacientes, tNotas, tTurnos}) {
+        if (!t->Activo() || !t->EnEdicion() || !t->Modificado()) continue;
+        try {
+            if (t == tPacientes)
+                tPacientesBeforeScroll(*t);
+            else
+                t->Grabar();
+        } catch (const ErrorDeBaseDeDatos& e) {
+            TOperador::Actual().Error(e.mensaje());
+        }
+    }
+}
+
 void TModulo::tTurnosCalcFields(TDataSet& d)
 {
     const QTime hora = d.Campo(Campos::Turnos::Hora).ComoHora();

@@ -70,6 +70,13 @@ public:
     TDataSource* dqDirecciones;
     TDataSource* dqComunicar;
 
+    // Every edit in progress stored or dropped, before something that must
+    // hold what the practice holds (the backup on leaving): a changed
+    // patient card as the user answers the question leaving it asks, any
+    // other changed row stored. A save that fails is reported and the rest
+    // go on.
+    void GrabarEdicionesPendientes();
+
     // Handlers, public so the screens and tests reach them by name.
     void DataModuleCreate();
     void DataModuleDestroy();

@@ -1,9 +1,14 @@
 // A practice's first day to its end, through the whole program: the address,
 // the hours, a pick list and a backup folder set in the settings dialog
 // opened from the toolbar; leaving the program makes the backup without a
-// question; the restore later brings the practice back as it was left.
+// question; the restore later brings the practice back as it was left. A
+// patient card still being typed when the program is left is stored (or
+// dropped, as the user answers) before the backup, which then holds what
+// the practice holds.
 #include "CajaDeCarpeta.h"
 #include "CerradorDeDialogos.h"
+#include "Configuracion.h"
+#include "PanelDatosPacientes.h"
 #include "ProgramaDePrueba.h"
 #include "Restauracion.h"
 #include "SelectorDeHora.h"
@@ -26,6 +31,19 @@ QByteArray Leer(const QString& archivo)
 {
     QFile f(archivo);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se puede leer)");
+}
+
+// The patients of a practice's data file, "Apellido, Nombre" in record order.
+QStringList Pacientes(const QString& archivo, const QString& carpetaDelPrograma)
+{
+    TBaseSqlite base(archivo, carpetaDelPrograma);
+    TTabla t(base, QStringLiteral("Pacientes.DB"));
+    t.Abrir();
+    QStringList pacientes;
+    for (t.Primero(); !t.FinDeDatos(); t.Siguiente())
+        pacientes << t.Campo(QStringLiteral("Apellido")).ComoTexto() + QStringLiteral(", ") +
+                         t.Campo(QStringLiteral("Nombre")).ComoTexto();
+    return pacientes;
 }
 
 QString Calle(const QString& carpetaDelPrograma)
@@ -138,6 +156,50 @@ private slots:
         QCOMPARE(Calle(programa), QString("Av. Rivadavia"));
         QCOMPARE(Leer(programa + "Datos/Direcciones.Txt"), lista);
         QCOMPARE(Leer(programa + "Sistema.Ini"), sistema);
+    }
+
+    // A new patient whose names are still being typed when the program is
+    // left: the question about the changed card comes before the backup,
+    // and the backup holds what the practice then holds, the names stored
+    // (OK) or the card left as it was stored (Cancel).
+    void fichaEnEdicionAlSalir_data()
+    {
+        QTest::addColumn<bool>("guardar");
+        QTest::addColumn<QStringList>("pacientes");
+        QTest::newRow("guardar los cambios") << true << QStringList{"Rivas, Ana"};
+        QTest::newRow("descartarlos") << false << QStringList{", "};
+    }
+    void fichaEnEdicionAlSalir()
+    {
+        QFETCH(bool, guardar);
+        QFETCH(QStringList, pacientes);
+        QTemporaryDir afuera;
+        const QString copias = afuera.filePath(QStringLiteral("Copias"));
+        auto p = std::make_unique<TProgramaDePrueba>();
+        const QString programa = p->CarpetaDelPrograma();
+        TConfiguracion configuracion(programa, p->CarpetaWindows());
+        configuracion.EscribirCopia(1);
+        configuracion.EscribirCarpetaDeCopia(copias);
+        p->Mostrar();
+        TFormaPrincipal& f = p->Forma();
+        QTest::mouseClick(f.Header2, Qt::LeftButton);
+        QTest::mouseClick(f.Button2, Qt::LeftButton);
+        QTest::mouseClick(f.sbAgregar, Qt::LeftButton);
+        QTest::keyClicks(f.pDatosPacientes->dbApellido, "Rivas");
+        QTest::keyClicks(f.pDatosPacientes->dbNombre, "Ana");
+
+        p->Operador.respuestas = {true, guardar};
+        QTest::mouseClick(f.sbCerrar, Qt::LeftButton);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(p->Operador.preguntas,
+                 QStringList({"¿Esta seguro que desea cerrar el sistema?",
+                              "La ficha del paciente ha sido modificada, ¿desea guardar los "
+                              "cambios?"}));
+        QVERIFY2(p->Operador.errores.isEmpty() && p->Operador.mostrados.isEmpty(),
+                 qPrintable((p->Operador.errores + p->Operador.mostrados).join('\n')));
+        p->Programa.reset();
+        QCOMPARE(Pacientes(copias + "/Datos/Prelvo.db", programa), pacientes);
+        QCOMPARE(Pacientes(programa + "Datos/Prelvo.db", programa), pacientes);
     }
 };
 
