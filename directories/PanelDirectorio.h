@@ -59,7 +59,11 @@ private:
     void grabarEntrada();
     void habilitarPaginas();
     void protegido(const std::function<void()>& accion);
+    // The current entry is the blank one "Agregar" stored last, still unnamed.
+    bool nuevaEnBlanco() const;
 
     TModulo& modulo_;
     TDirectorio directorio_;
+    // The Control of the blank entry "Agregar" stored last.
+    int agregada_ = -1;
 };
