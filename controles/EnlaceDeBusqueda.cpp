@@ -43,9 +43,12 @@ void TEnlaceDeBusqueda::CargarLista()
                 const int clave = lista_->Campo(campoClave_).Indice();
                 const TCampo& texto = lista_->Campo(campoTexto_);
                 for (const Fila& f :
-                     lista_->LeerFilas(nullptr, TSentido::Adelante, MaximoDeNombres))
-                    caja_->addItem(texto.TextoDe(f.valores.value(texto.Indice())),
-                                   f.valores.value(clave).toInt());
+                     lista_->LeerFilas(nullptr, TSentido::Adelante, MaximoDeNombres)) {
+                    // A row without a name would look like none.
+                    const QString nombre = texto.TextoDe(f.valores.value(texto.Indice()));
+                    if (!nombre.trimmed().isEmpty())
+                        caja_->addItem(nombre, f.valores.value(clave).toInt());
+                }
             });
         }
     }

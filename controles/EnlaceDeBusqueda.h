@@ -10,7 +10,8 @@ class TDataSource;
 
 // A lookup list: a drop-down box bound to a whole-number field that lists
 // the names of another dataset's rows and stores the key of the row chosen
-// (`Nada`, shown as an empty item first, when none is). The box follows the
+// (`Nada`, shown as an empty item first, when none is; rows without a name
+// are not listed, as they would look the same). The box follows the
 // current row of its data source as the field links do, and choosing an item
 // puts the row into edit state first; a row held by another copy is refused
 // with the screen's message. The names are read again whenever the listed

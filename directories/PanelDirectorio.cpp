@@ -1,5 +1,6 @@
 #include "PanelDirectorio.h"
 
+#include "Campos.h"
 #include "DetallesDePropietario.h"
 #include "Directorios.h"
 #include "EnlaceDeCampo.h"
@@ -184,15 +185,30 @@ void TPanelDirectorio::hideEvent(QHideEvent* evento)
     TPanelDeTrabajo::hideEvent(evento);
 }
 
+bool TPanelDirectorio::nuevaEnBlanco() const
+{
+    const TTabla& t = *directorio_.tabla;
+    return agregada_ >= 0 && t.Activo() && (t.TieneFila() || t.EnEdicion()) &&
+           t.Campo(Campos::Laboratorios::Control).ComoEntero() == agregada_ &&
+           t.Campo(directorio_.campoNombre).ComoTexto().trimmed().isEmpty();
+}
+
 void TPanelDirectorio::Agregar()
 {
     TTabla& t = *directorio_.tabla;
     try {
-        if (t.EnEdicion()) t.Grabar();
-        // The blank entry is stored at once, with its number, and named in place.
-        t.Agregar();
-        t.Grabar();
-        t.Editar();
+        // The blank entry added last and still unnamed is the one to name: a
+        // second click stores no second blank entry.
+        if (nuevaEnBlanco()) {
+            if (!t.EnEdicion()) t.Editar();
+        } else {
+            if (t.EnEdicion()) t.Grabar();
+            // The blank entry is stored at once, with its number, and named in place.
+            t.Agregar();
+            t.Grabar();
+            agregada_ = t.Campo(Campos::Laboratorios::Control).ComoEntero();
+            t.Editar();
+        }
     } catch (const ErrorDeBaseDeDatos& e) {
         try {
             if (t.EnEdicion()) t.Cancelar();

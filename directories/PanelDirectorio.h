@@ -58,7 +58,11 @@ private:
     // What was typed into the entry is stored.
     void grabarEntrada();
     void habilitarPaginas();
+    // The current entry is the blank one "Agregar" stored last, still unnamed.
+    bool nuevaEnBlanco() const;
 
     TModulo& modulo_;
     TDirectorio directorio_;
+    // The Control of the blank entry "Agregar" stored last.
+    int agregada_ = -1;
 };

@@ -323,14 +323,37 @@ void TPanelDatosPacientes::ActivarConsultaDeTurnosClick()
     });
 }
 
+bool TPanelDatosPacientes::nuevoEnBlanco() const
+{
+    const TTabla& t = *modulo_.tPacientes;
+    using namespace Campos::Pacientes;
+    return agregado_ >= 0 && t.Activo() && (t.TieneFila() || t.EnEdicion()) &&
+           t.Campo(Control).ComoEntero() == agregado_ &&
+           t.Campo(Apellido).ComoTexto().trimmed().isEmpty() &&
+           t.Campo(Nombre).ComoTexto().trimmed().isEmpty();
+}
+
 void TPanelDatosPacientes::Agregar()
 {
     TTabla& t = *modulo_.tPacientes;
+    // The blank patient added last and still unnamed is the one to complete:
+    // a second click stores no second blank patient.
+    if (nuevoEnBlanco()) {
+        try {
+            if (!t.EnEdicion()) t.Editar();
+            AgregandoPaciente = true;
+            habilitarFicha();
+            return;
+        } catch (const ErrorDeBaseDeDatos&) {
+            // Held or removed by another copy meanwhile: a new one is added.
+        }
+    }
     AgregandoPaciente = true;
     try {
         // The blank patient is stored at once and completed in place.
         t.Agregar();
         t.Grabar();
+        agregado_ = t.Campo(Campos::Pacientes::Control).ComoEntero();
         t.Editar();
     } catch (const ErrorDeBaseDeDatos& e) {
         AgregandoPaciente = false;

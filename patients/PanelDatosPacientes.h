@@ -90,10 +90,15 @@ private:
     void mostrarEdad();
     // A birth date that gives an age: one given, and not after today.
     bool legible(const QDate& nacimiento) const;
+    // The current row is the blank patient "Agregar" stored last, still
+    // without surname or name.
+    bool nuevoEnBlanco() const;
 
     TModulo& modulo_;
     TBorrarPaciente& borrar_;
     QString carpetaDelSistema_;
     std::function<QDateTime()> reloj_;
     TFocoDelUsuario foco_;
+    // The Control of the blank patient "Agregar" stored last.
+    int agregado_ = -1;
 };

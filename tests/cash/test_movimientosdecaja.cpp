@@ -6,6 +6,7 @@
 #include "Campos.h"
 #include "Formatos.h"
 #include "ModeloDeCaja.h"
+#include "OperadorDePrueba.h"
 #include "ProcesosAuxiliares.h"
 #include "PuestoDeCaja.h"
 
@@ -206,24 +207,22 @@ private slots:
         QFETCH(QString, teclas);
         QFETCH(QDate, guardada);
         // The date written as in Spanish, day, month and year in figures.
-        const QLocale anterior;
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        {
-            TPuestoDeCaja p;
-            TCargarCaja& e = *p.Editor;
-            TAlAbrirse alAbrirse([&](QDialog*) {
-                e.Fecha->setFocus(Qt::TabFocusReason);
-                QTest::keyClicks(e.Fecha, teclas);
-                teclear(e.Importe, QStringLiteral("5"));
-                QTest::mouseClick(e.Aceptar, Qt::LeftButton);
-            });
-            p.Panel->Agregar();
-            QCOMPARE(p.Operador.mostrados.size(), guardada.isValid() ? 0 : 1);
-            QCOMPARE(movimientos(p.Base()), qint64(1));
-            QCOMPARE(p.Modulo->tCaja->Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha(),
-                     guardada.isValid() ? guardada : Hoy);
-        }
-        QLocale::setDefault(anterior);
+        const TEnCastellano castellano;
+        TPuestoDeCaja p;
+        TCargarCaja& e = *p.Editor;
+        TAlAbrirse alAbrirse([&](QDialog* d) {
+            // Focus moves, and leaving the box is noticed, in the active window.
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            e.Fecha->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(e.Fecha, teclas);
+            teclear(e.Importe, QStringLiteral("5"));
+            QTest::mouseClick(e.Aceptar, Qt::LeftButton);
+        });
+        p.Panel->Agregar();
+        QCOMPARE(p.Operador.mostrados.size(), guardada.isValid() ? 0 : 1);
+        QCOMPARE(movimientos(p.Base()), qint64(1));
+        QCOMPARE(p.Modulo->tCaja->Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha(),
+                 guardada.isValid() ? guardada : Hoy);
     }
 
     void cancelarNoTomaNumero()
@@ -362,56 +361,46 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(double, valor);
         QFETCH(bool, rechazado);
-        const QLocale anterior;
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        TOperadorAutomatico operador;
-        TOperador::Instalar(&operador);
-        {
-            TCajaDeImporte caja;
-            caja.show();
-            caja.EstablecerValor(7);
-            caja.setFocus();
-            caja.selectAll();
-            if (como == "pegado") {
-                QApplication::clipboard()->setText(texto);
-                QTest::keySequence(&caja, QKeySequence::Paste);
-            } else {
-                for (QChar c : texto) {
-                    if (c == u'.' && como == "teclado numérico")
-                        QTest::keyClick(&caja, Qt::Key_Period, Qt::KeypadModifier);
-                    else
-                        QTest::keyClicks(&caja, QString(c));
-                }
+        const TEnCastellano castellano;
+        TOperadorDePrueba operador;
+        TCajaDeImporte caja;
+        caja.show();
+        caja.EstablecerValor(7);
+        caja.setFocus();
+        caja.selectAll();
+        if (como == "pegado") {
+            QApplication::clipboard()->setText(texto);
+            QTest::keySequence(&caja, QKeySequence::Paste);
+        } else {
+            for (QChar c : texto) {
+                if (c == u'.' && como == "teclado numérico")
+                    QTest::keyClick(&caja, Qt::Key_Period, Qt::KeypadModifier);
+                else
+                    QTest::keyClicks(&caja, QString(c));
             }
-            QCOMPARE(caja.Valor(), valor);
-            QCOMPARE(caja.text(), QLocale().toString(valor, 'f', 2));
-            QCOMPARE(operador.mostrados.size(), rechazado ? 1 : 0);
-            if (rechazado) QVERIFY(operador.mostrados[0].contains("1.234,56"));
         }
-        TOperador::Instalar(nullptr);
-        QLocale::setDefault(anterior);
+        QCOMPARE(caja.Valor(), valor);
+        QCOMPARE(caja.text(), QLocale().toString(valor, 'f', 2));
+        QCOMPARE(operador.mostrados.size(), rechazado ? 1 : 0);
+        if (rechazado) QVERIFY(operador.mostrados[0].contains("1.234,56"));
     }
 
     // Typed with thousands separators into the editor, stored to the cent.
     void importeConSeparadoresGuardado()
     {
-        const QLocale anterior;
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        {
-            TPuestoDeCaja p;
-            TCargarCaja& e = *p.Editor;
-            for (const auto& [teclas, importe] : {std::pair{QStringLiteral("1.000"), 1000.0},
-                                                  {QStringLiteral("1.234,56"), 1234.56}}) {
-                TAlAbrirse alAbrirse([&](QDialog*) {
-                    teclear(e.Importe, teclas);
-                    QTest::mouseClick(e.Aceptar, Qt::LeftButton);
-                });
-                p.Panel->Agregar();
-                QCOMPARE(importeActual(p), importe);
-            }
-            QCOMPARE(p.Operador.mostrados, QStringList{});
+        const TEnCastellano castellano;
+        TPuestoDeCaja p;
+        TCargarCaja& e = *p.Editor;
+        for (const auto& [teclas, importe] :
+             {std::pair{QStringLiteral("1.000"), 1000.0}, {QStringLiteral("1.234,56"), 1234.56}}) {
+            TAlAbrirse alAbrirse([&](QDialog*) {
+                teclear(e.Importe, teclas);
+                QTest::mouseClick(e.Aceptar, Qt::LeftButton);
+            });
+            p.Panel->Agregar();
+            QCOMPARE(importeActual(p), importe);
         }
-        QLocale::setDefault(anterior);
+        QCOMPARE(p.Operador.mostrados, QStringList{});
     }
 
     // Each kind loads its own list; a missing file gets the standard error
@@ -470,29 +459,24 @@ private slots:
     // the amount columns are wide enough for it.
     void importesGrandesEnLaGrilla()
     {
-        const QLocale anterior;
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        {
-            TPuestoDeCaja p;
-            p.Movimiento(Hoy.addDays(-2), 99999999.99);
-            p.Movimiento(Hoy.addDays(-1), -1000000000.0);
-            p.Movimiento(Hoy, 12345678.9);
-            p.Panel->show();
-            QTableView* g = p.Panel->GrillaCaja;
-            const QAbstractItemModel* m = g->model();
-            QCOMPARE(m->data(m->index(0, 3)).toString(), QString("99.999.999,99"));
-            QCOMPARE(m->data(m->index(1, 4)).toString(), QString("1.000.000.000,00"));
-            QCOMPARE(m->data(m->index(2, 3)).toString(), QString("12.345.678,90"));
-            // The text and the cell's margins on both sides, as the grid draws it.
-            const int margen =
-                g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
-            const int necesario =
-                g->fontMetrics().horizontalAdvance(QString("1.000.000.000,00")) + 2 * margen;
-            for (int columna : {3, 4})
-                QVERIFY2(g->columnWidth(columna) >= necesario,
-                         qPrintable(QString::number(g->columnWidth(columna))));
-        }
-        QLocale::setDefault(anterior);
+        const TEnCastellano castellano;
+        TPuestoDeCaja p;
+        p.Movimiento(Hoy.addDays(-2), 99999999.99);
+        p.Movimiento(Hoy.addDays(-1), -1000000000.0);
+        p.Movimiento(Hoy, 12345678.9);
+        p.Panel->show();
+        QTableView* g = p.Panel->GrillaCaja;
+        const QAbstractItemModel* m = g->model();
+        QCOMPARE(m->data(m->index(0, 3)).toString(), QString("99.999.999,99"));
+        QCOMPARE(m->data(m->index(1, 4)).toString(), QString("1.000.000.000,00"));
+        QCOMPARE(m->data(m->index(2, 3)).toString(), QString("12.345.678,90"));
+        // The text and the cell's margins on both sides, as the grid draws it.
+        const int margen = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+        const int necesario =
+            g->fontMetrics().horizontalAdvance(QString("1.000.000.000,00")) + 2 * margen;
+        for (int columna : {3, 4})
+            QVERIFY2(g->columnWidth(columna) >= necesario,
+                     qPrintable(QString::number(g->columnWidth(columna))));
     }
 
     // The panel opens on the last movement, and a double click modifies.

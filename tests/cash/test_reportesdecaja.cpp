@@ -406,60 +406,51 @@ private slots:
     {
         QFETCH(double, importe);
         QFETCH(QString, texto);
-        const QLocale anterior;
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        {
-            TImpresionDeCaja i;
-            i.Dias({{QDate(2004, 1, 5), {importe}}});
-            QVERIFY(i.reporte->Previsualizar(QDate(2004, 1, 5)));
-            i.Paginas(i.reporte->QuickRep);
-            QCOMPARE(i.reporte->lTotalEntradas->Texto, u'$' + texto);
-            QCOMPARE(i.reporte->lSaldoFinalEntradas->Texto, u'$' + texto);
-            const QString pdf = TextoDelPdf(i.ImprimirEnPdf("grande.pdf"), 1);
-            QVERIFY(pdf.contains(QRegularExpression("Pérez, Ana\\s+Consulta\\s+" +
-                                                    QRegularExpression::escape(u'$' + texto))));
-            QVERIFY(pdf.contains(
-                QRegularExpression("Saldo Final:\\s+" + QRegularExpression::escape(u'$' + texto))));
+        const TEnCastellano castellano;
+        TImpresionDeCaja i;
+        i.Dias({{QDate(2004, 1, 5), {importe}}});
+        QVERIFY(i.reporte->Previsualizar(QDate(2004, 1, 5)));
+        i.Paginas(i.reporte->QuickRep);
+        QCOMPARE(i.reporte->lTotalEntradas->Texto, u'$' + texto);
+        QCOMPARE(i.reporte->lSaldoFinalEntradas->Texto, u'$' + texto);
+        const QString pdf = TextoDelPdf(i.ImprimirEnPdf("grande.pdf"), 1);
+        QVERIFY(pdf.contains(QRegularExpression("Pérez, Ana\\s+Consulta\\s+" +
+                                                QRegularExpression::escape(u'$' + texto))));
+        QVERIFY(pdf.contains(
+            QRegularExpression("Saldo Final:\\s+" + QRegularExpression::escape(u'$' + texto))));
 
-            QVERIFY(i.reporteMes->Previsualizar(QDate(2004, 1, 1), QDate(2004, 1, 31), "a", "b"));
-            QCOMPARE(i.reporteMes->lTotalEntradas->Texto, u'$' + texto);
-            QCOMPARE(i.reporteMes->lPromedioEntradas->Texto, u'$' + texto);
+        QVERIFY(i.reporteMes->Previsualizar(QDate(2004, 1, 1), QDate(2004, 1, 31), "a", "b"));
+        QCOMPARE(i.reporteMes->lTotalEntradas->Texto, u'$' + texto);
+        QCOMPARE(i.reporteMes->lPromedioEntradas->Texto, u'$' + texto);
 
-            // The closings grid: every amount column, and room for it.
-            i.MostrarDialogo();
-            QTableView* g = i.dialogo->GrillaCierresDeCaja;
-            const QAbstractItemModel* m = g->model();
-            const int margen =
-                g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
-            for (int columna : {2, 4}) {
-                QCOMPARE(m->data(m->index(0, columna)).toString(), texto);
-                QVERIFY2(g->columnWidth(columna) >=
-                             g->fontMetrics().horizontalAdvance(texto) + 2 * margen,
-                         qPrintable(QString::number(g->columnWidth(columna))));
-            }
+        // The closings grid: every amount column, and room for it.
+        i.MostrarDialogo();
+        QTableView* g = i.dialogo->GrillaCierresDeCaja;
+        const QAbstractItemModel* m = g->model();
+        const int margen = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+        for (int columna : {2, 4}) {
+            QCOMPARE(m->data(m->index(0, columna)).toString(), texto);
+            QVERIFY2(g->columnWidth(columna) >=
+                         g->fontMetrics().horizontalAdvance(texto) + 2 * margen,
+                     qPrintable(QString::number(g->columnWidth(columna))));
         }
-        QLocale::setDefault(anterior);
     }
 
     // A balance past the largest amount, and an average with its cents,
     // as the grid and the period report give them.
     void sumasGrandes()
     {
-        const QLocale anterior;
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        {
-            TImpresionDeCaja i;
-            i.Dias({{QDate(2004, 1, 5), {99999999.99}}, {QDate(2004, 1, 6), {2534.57}}});
-            QVERIFY(i.reporteMes->Previsualizar(QDate(2004, 1, 1), QDate(2004, 1, 31), "a", "b"));
-            QCOMPARE(i.reporteMes->lTotalEntradas->Texto, QString("$100.002.534,56"));
-            QCOMPARE(i.reporteMes->lPromedioEntradas->Texto, QString("$50.001.267,28"));
-            i.MostrarDialogo();
-            const QAbstractItemModel* m = i.dialogo->GrillaCierresDeCaja->model();
-            QCOMPARE(m->rowCount(), 2);
-            QCOMPARE(m->data(m->index(1, 1)).toString(), QString("99.999.999,99"));
-            QCOMPARE(m->data(m->index(1, 4)).toString(), QString("100.002.534,56"));
-        }
-        QLocale::setDefault(anterior);
+        const TEnCastellano castellano;
+        TImpresionDeCaja i;
+        i.Dias({{QDate(2004, 1, 5), {99999999.99}}, {QDate(2004, 1, 6), {2534.57}}});
+        QVERIFY(i.reporteMes->Previsualizar(QDate(2004, 1, 1), QDate(2004, 1, 31), "a", "b"));
+        QCOMPARE(i.reporteMes->lTotalEntradas->Texto, QString("$100.002.534,56"));
+        QCOMPARE(i.reporteMes->lPromedioEntradas->Texto, QString("$50.001.267,28"));
+        i.MostrarDialogo();
+        const QAbstractItemModel* m = i.dialogo->GrillaCierresDeCaja->model();
+        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->data(m->index(1, 1)).toString(), QString("99.999.999,99"));
+        QCOMPARE(m->data(m->index(1, 4)).toString(), QString("100.002.534,56"));
     }
 
     // Movements enough for two pages: every line once, in the order

@@ -488,6 +488,35 @@ private slots:
         QCOMPARE(f.CantidadGuardada("Comunicar", "Control", obra), 0);
     }
 
+    // "Agregar" again while the new entry is still blank keeps that one, in
+    // every directory; once named, the next one adds another.
+    void agregarRepetido()
+    {
+        TDirectoriosDePrueba d;
+        for (TPanelDirectorio* p :
+             {d.laboratorios.get(), d.obras.get(), d.proveedores.get(), d.tarjetas.get()}) {
+            d.Mostrar(*p);
+            const QString tabla = p->Directorio().tabla->Definicion().nombre;
+            auto entradas = [&] {
+                int n = 0;
+                d.f.Base().Leer(QString("SELECT COUNT(*) FROM \"%1\"").arg(tabla), {},
+                                [&](const TLectorDeFilas& l) { n = l.Valor(0).toInt(); });
+                return n;
+            };
+            const int antes = entradas();
+            p->Agregar();
+            p->Agregar();
+            QCOMPARE(entradas(), antes + 1);
+            QVERIFY(p->Cajas.first()->hasFocus() || !p->isActiveWindow());
+            Teclear(p->Cajas.first(), "Primera");
+            p->Agregar();
+            p->Agregar();
+            QCOMPARE(entradas(), antes + 2);
+            p->hide();
+        }
+        QVERIFY(d.f.operador.errores.isEmpty());
+    }
+
     // An insurer added in its directory is offered on the patient's card at
     // once, by the name typed, and chosen there.
     void obraSocialNuevaEnLaFicha()

@@ -223,6 +223,35 @@ private slots:
                  esperada);
     }
 
+    // "Agregar" again while the new patient is still blank keeps that one:
+    // a double click, or five, store a single blank patient; once named, the
+    // next "Agregar" adds another.
+    void agregarRepetido()
+    {
+        TFichaDePrueba f;
+        f.AgregarPaciente("Pérez", "Luis");
+        f.datos->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.datos.get()));
+        auto pacientes = [&] {
+            int n = 0;
+            f.Base().Leer("SELECT COUNT(*) FROM \"Pacientes\"", {},
+                          [&](const TLectorDeFilas& l) { n = l.Valor(0).toInt(); });
+            return n;
+        };
+        for (int vez = 0; vez < 5; ++vez)
+            f.datos->Agregar();
+        QCOMPARE(pacientes(), 2);
+        QCOMPARE(f.modulo->tPacientes->Estado(), EstadoDataSet::Edicion);
+        QVERIFY(f.datos->dbApellido->hasFocus());
+        Teclear(f.datos->dbApellido, "Zapata");
+        f.operador.respuestas = {true};
+        f.datos->Agregar();
+        QCOMPARE(pacientes(), 3);
+        QCOMPARE(f.Guardado("Pacientes", "Apellido", "Zapata", "Apellido").toString(),
+                 QString("Zapata"));
+        QVERIFY(f.operador.errores.isEmpty());
+    }
+
     // Typing into a memo puts the row in edit state by itself; leaving the
     // patient asks, and Cancel drops the change; a 64 KB memo is kept whole.
     void memosYPregunta()
@@ -323,6 +352,25 @@ private slots:
         emit caja->activated(0);
         f.modulo->tPacientes->Grabar();
         QCOMPARE(f.Guardado("Pacientes", "Control", perez, "ObraSocial").toInt(), -1);
+    }
+
+    // Insurers without a name are not offered: a blank item would look
+    // like "none".
+    void obrasSocialesSinNombre()
+    {
+        TFichaDePrueba f;
+        TTabla& os = *f.modulo->tObrasSociales;
+        for (const QString& nombre : {QString("Salud Total"), QString(), QString("   ")}) {
+            os.Agregar();
+            os.Campo(Campos::ObrasSociales::ObraSocial).AsignarTexto(nombre);
+            os.Grabar();
+        }
+        f.AgregarPaciente("Pérez", "Luis");
+        QComboBox* caja = f.datos->dbObraSocial;
+        QStringList items;
+        for (int i = 0; i < caja->count(); ++i)
+            items << caja->itemText(i);
+        QCOMPARE(items, (QStringList{QString(), "Salud Total"}));
     }
 
     // Rows alternate white and pale grey-green by position; the selected

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLocale>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -68,6 +69,20 @@ public:
     std::unique_ptr<TCargarCaja> Editor;
     std::unique_ptr<TCerrarCaja> Cierre;
     std::unique_ptr<TPanelCaja> Panel;
+};
+
+// While it lives, dates and numbers are written as in Spanish (Argentina),
+// as the program writes them; the setting before comes back after.
+class TEnCastellano
+{
+public:
+    TEnCastellano() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+    ~TEnCastellano() { QLocale::setDefault(anterior_); }
+    TEnCastellano(const TEnCastellano&) = delete;
+    TEnCastellano& operator=(const TEnCastellano&) = delete;
+
+private:
+    QLocale anterior_;
 };
 
 // While it lives, every modal dialog that opens is noted by its class name
