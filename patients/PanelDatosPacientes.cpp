@@ -10,6 +10,7 @@
 #include "EnlaceDeGrilla.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "FilasDelPaciente.h"
+#include "Formatos.h"
 #include "ListaDeOpciones.h"
 #include "ModeloDeDataSet.h"
 #include "Modulo.h"
@@ -31,6 +32,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -273,8 +275,10 @@ void TPanelDatosPacientes::mostrarEdad()
     const QDate nacimiento = dbFechaDeNacimiento->date();
     const bool hay = modulo_.tPacientes->Activo() &&
                      (modulo_.tPacientes->TieneFila() || modulo_.tPacientes->EnEdicion());
-    // No date, or a date to come, has no age.
-    if (!hay || !legible(nacimiento))
+    // No date has no age; a date to come says so.
+    if (hay && futura(nacimiento))
+        pEdad->setText(QStringLiteral(" fecha futura"));
+    else if (!hay || !legible(nacimiento))
         pEdad->setText(QStringLiteral(" "));
     else
         pEdad->setText(u' ' + EdadEnTexto(nacimiento, reloj_()));
@@ -286,10 +290,37 @@ bool TPanelDatosPacientes::legible(const QDate& nacimiento) const
            nacimiento <= reloj_().date();
 }
 
+bool TPanelDatosPacientes::futura(const QDate& nacimiento) const
+{
+    return nacimiento.isValid() && nacimiento > dbFechaDeNacimiento->minimumDate() &&
+           nacimiento > reloj_().date();
+}
+
 void TPanelDatosPacientes::dbFechaDeNacimientoExit(bool alSalir)
 {
     mostrarEdad();
-    if (alSalir && legible(dbFechaDeNacimiento->date()) && AgregandoPaciente) siguientePagina();
+    if (!alSalir) return;
+    TTabla& t = *modulo_.tPacientes;
+    if (!t.Activo() || !(t.TieneFila() || t.EnEdicion())) return;
+    const QDate fecha = dbFechaDeNacimiento->date();
+    bool dada = legible(fecha);
+    if (futura(fecha)) {
+        const std::pair<int, QDate> esta{t.Campo(Campos::Pacientes::Control).ComoEntero(), fecha};
+        if (preguntada_ != esta) {
+            preguntada_ = esta;
+            confirmada_ = TOperador::Actual().Pregunta(
+                QStringLiteral("La fecha de nacimiento ") + Formatos::TextoDeFecha(fecha) +
+                    QStringLiteral(" es posterior a la fecha de hoy. ¿Es correcta?"),
+                false);
+            // Back to the box to correct it, once the focus has settled where it went.
+            if (!confirmada_)
+                QTimer::singleShot(0, dbFechaDeNacimiento, [caja = dbFechaDeNacimiento] {
+                    caja->setFocus(Qt::OtherFocusReason);
+                });
+        }
+        dada = confirmada_;
+    }
+    if (dada && AgregandoPaciente) siguientePagina();
 }
 
 void TPanelDatosPacientes::dbNroAfiliadoExit()

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <utility>
 
 class TBorrarPaciente;
 class TCargarComunicacion;
@@ -73,9 +74,11 @@ public:
 
     // Handlers, public so the main window and tests reach them by name.
     void PacienteBuscadoChange(const QString& texto);
-    // The age from the box's date; `alSalir` when the user is done with the
-    // date (the box left, a day chosen on the calendar), which steps the
-    // card while a patient is being added.
+    // The age from the box's date ("fecha futura" for a date after today);
+    // `alSalir` when the user is done with the date (the box left, a day
+    // chosen on the calendar), which asks once whether a date after today
+    // is right (Cancel goes back to the box) and steps the card while a
+    // patient is being added.
     void dbFechaDeNacimientoExit(bool alSalir = true);
     void dbNroAfiliadoExit();
     void ActivarConsultaDeTurnosClick();
@@ -90,6 +93,8 @@ private:
     void mostrarEdad();
     // A birth date that gives an age: one given, and not after today.
     bool legible(const QDate& nacimiento) const;
+    // A birth date given and after today: far more often a slip than meant.
+    bool futura(const QDate& nacimiento) const;
     // The current row is the blank patient "Agregar" stored last, still
     // without surname or name.
     bool nuevoEnBlanco() const;
@@ -101,4 +106,8 @@ private:
     TFocoDelUsuario foco_;
     // The Control of the blank patient "Agregar" stored last.
     int agregado_ = -1;
+    // The patient (Control) and date last asked about, and the answer: a
+    // date to come is asked about once.
+    std::pair<int, QDate> preguntada_{-1, QDate()};
+    bool confirmada_ = false;
 };

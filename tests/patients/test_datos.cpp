@@ -154,27 +154,49 @@ private slots:
     void edad_data()
     {
         QTest::addColumn<int>("dias");
-        QTest::addColumn<bool>("legible");
-        QTest::newRow("un año y un mes") << -(365 + 31 + 3) << true;
-        QTest::newRow("nacido hoy") << 0 << true;
-        QTest::newRow("fecha por venir") << 30 << false;
+        QTest::addColumn<bool>("futura");
+        QTest::addColumn<bool>("confirmada");
+        QTest::newRow("un año y un mes") << -(365 + 31 + 3) << false << false;
+        QTest::newRow("nacido hoy") << 0 << false << false;
+        QTest::newRow("fecha futura corregida") << 30 << true << false;
+        QTest::newRow("fecha futura confirmada") << 30 << true << true;
     }
 
-    // The age of the date given, a blank for a date to come; while adding,
-    // only a date that gives an age turns the card's page.
+    // The age of the date given; a date to come says so, and leaving the
+    // box asks once whether it is right. While adding, a date that gives an
+    // age, or a date to come the user confirmed, turns the card's page; a
+    // date to come not confirmed takes the user back to the box.
     void edad()
     {
         QFETCH(int, dias);
-        QFETCH(bool, legible);
+        QFETCH(bool, futura);
+        QFETCH(bool, confirmada);
         TFichaDePrueba f;
+        f.datos->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.datos.get()));
         f.datos->Agregar();
         const QDate fecha = f.ahora.date().addDays(dias);
+        f.datos->dbFechaDeNacimiento->setFocus(Qt::TabFocusReason);
         f.datos->dbFechaDeNacimiento->setDate(fecha);
-        f.datos->dbFechaDeNacimientoExit(true);
+        f.operador.respuestas = {confirmada};
+        f.datos->dbApellido->setFocus(Qt::TabFocusReason);
+        const QString pregunta = "La fecha de nacimiento " + Formatos::TextoDeFecha(fecha) +
+                                 " es posterior a la fecha de hoy. ¿Es correcta?";
+        QCOMPARE(f.operador.preguntas, futura ? QStringList{pregunta} : QStringList{});
         QCOMPARE(f.datos->pEdad->text(),
-                 legible ? u' ' + EdadEnTexto(fecha, f.ahora) : QString(" "));
-        QCOMPARE(f.datos->PaginasPacientes->currentIndex(), legible ? 1 : 0);
+                 futura ? QString(" fecha futura") : u' ' + EdadEnTexto(fecha, f.ahora));
+        QCOMPARE(f.datos->PaginasPacientes->currentIndex(), futura && !confirmada ? 0 : 1);
+        if (futura && !confirmada) QTRY_VERIFY(f.datos->dbFechaDeNacimiento->hasFocus());
+        // Asked once: leaving the box again with the same date asks nothing.
+        f.datos->dbFechaDeNacimientoExit(true);
+        QCOMPARE(f.operador.preguntas.size(), futura ? 1 : 0);
         QCOMPARE(f.modulo->tPacientes->Campo(Campos::Pacientes::FechaDeNacimiento).ComoFecha(),
+                 fecha);
+        f.modulo->tPacientes->Grabar();
+        QCOMPARE(f.Guardado("Pacientes", "Control",
+                            f.modulo->tPacientes->Campo(Campos::Pacientes::Control).ComoEntero(),
+                            "FechaDeNacimiento")
+                     .toDate(),
                  fecha);
     }
 
