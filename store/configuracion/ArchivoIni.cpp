@@ -275,7 +275,8 @@ QString nombrarCaracteres(const QStringList& caracteres)
                                                      QLatin1Char('0')));
     }
     const QString ultimo = nombres.takeLast();
-    return nombres.isEmpty() ? ultimo : nombres.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo;
+    return nombres.isEmpty() ? ultimo
+                             : nombres.join(QStringLiteral(", ")) + QStringLiteral(" y ") + ultimo;
 }
 
 } // namespace
