@@ -71,14 +71,12 @@ QString Nombre(const QString& destino)
 
 bool EsTemporal(const QString& nombre)
 {
-    static const QRegularExpression temporal(
-        QStringLiteral(
-            // This scheme, with what an engine adds.
-            "^\\..+\\.[0-9a-f]{12}\\.parcial(-journal|-wal|-shm)?$"
-            // Earlier versions: the INI files' and pick lists' own, and the
-            // folder a restore prepares.
-            "|^\\..+\\.(ini|txt)\\.[A-Za-z0-9]{6}$|^\\.restaurando-[0-9a-f]{8}$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression temporal(QStringLiteral(
+        // This scheme, with what an engine adds.
+        "^\\..+\\.[0-9a-f]{12}\\.parcial(-journal|-wal|-shm)?$"
+        // Earlier versions: the INI files' and pick lists' own (the names
+        // the program gives them), and the folder a restore prepares.
+        "|^\\.[A-Za-z]+\\.(Ini|Txt)\\.[A-Za-z0-9]{6}$|^\\.restaurando-[0-9a-f]{8}$"));
     return temporal.match(nombre).hasMatch();
 }
 

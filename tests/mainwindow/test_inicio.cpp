@@ -131,17 +131,19 @@ private slots:
                                     "Imagenes/.placa.png.0123456789ab.parcial",
                                     "config/Prelvo/.Kovrel.Ini.0123456789ab.parcial",
                                     ".Restauracion.0123456789ab.parcial/Imagenes/placa.png"};
-        for (const QString& ruta : restos + QStringList{"Imagenes/.oculto"}) {
+        const QStringList ajenos = {"Imagenes/.oculto", "Datos/.notas.txt.backup"};
+        for (const QString& ruta : restos + ajenos) {
             QVERIFY(QDir().mkpath(QFileInfo(carpeta.filePath(ruta)).absolutePath()));
             QFile f(carpeta.filePath(ruta));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         const QImage captura = Capturar(carpeta);
         QCOMPARE(captura.size(), QSize(790, 569));
-        for (const char* ruta :
-             {"Imagenes", "Videos", "Datos/EstadoDeTurnos.Txt", "Datos/TiposDeDocumento.Txt",
-              "config/Prelvo/Temp/Kovrel", "Imagenes/.oculto"})
+        for (const char* ruta : {"Imagenes", "Videos", "Datos/EstadoDeTurnos.Txt",
+                                 "Datos/TiposDeDocumento.Txt", "config/Prelvo/Temp/Kovrel"})
             QVERIFY2(QFileInfo::exists(carpeta.filePath(ruta)), ruta);
+        for (const QString& ruta : ajenos)
+            QVERIFY2(QFileInfo::exists(carpeta.filePath(ruta)), qPrintable(ruta));
         for (const QString& ruta : restos)
             QVERIFY2(!QFileInfo::exists(carpeta.filePath(ruta)), qPrintable(ruta));
         QVERIFY(!QFileInfo::exists(carpeta.filePath(".Restauracion.0123456789ab.parcial")));

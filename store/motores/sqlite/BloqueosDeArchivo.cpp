@@ -1,6 +1,7 @@
 #include "BloqueosDeArchivo.h"
 
 #include "ErrorDeBaseDeDatos.h"
+#include "MotivoDelSistema.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -58,8 +59,8 @@ bool bloquear(int fd, short tipo, off_t desde)
         if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return true;
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EACCES) return false;
-        throw ErrorDeBaseDeDatos(QStringLiteral("No se pudo bloquear un registro: %1")
-                                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        throw ErrorDeBaseDeDatos(
+            QStringLiteral("No se pudo bloquear un registro: %1").arg(MotivoDelSistema(errno)));
     }
 }
 
@@ -85,7 +86,7 @@ TBloqueosDeArchivo::TBloqueosDeArchivo(const QString& archivo)
     if (fd < 0 && errno == EEXIST) fd = ::open(nombre.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         throw ErrorDeBaseDeDatos(QStringLiteral("No se puede abrir el archivo de bloqueos %1: %2")
-                                     .arg(ruta, QString::fromLocal8Bit(std::strerror(errno))));
+                                     .arg(ruta, MotivoDelSistema(errno)));
     estado_ = std::make_shared<Estado>();
     estado_->fd = fd;
     registro.insert(ruta, estado_);
