@@ -17,6 +17,7 @@
 #include "Modulo.h"
 #include "Operador.h"
 #include "PaginaDomicilios.h"
+#include "PaginasEnFilas.h"
 #include "Utilidades.h"
 
 #include <QCalendarWidget>
@@ -98,7 +99,8 @@ TPanelDatosPacientes::TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& di
     izquierda->addWidget(PacienteBuscado);
 
     // Right: the card.
-    PaginasPacientes = new QTabWidget(this);
+    // Every tab in view, on as many rows as it takes.
+    PaginasPacientes = new TPaginasEnFilas(this);
     PaginasPacientes->setObjectName(QStringLiteral("PaginasPacientes"));
     PaginasPacientes->setFixedWidth(340);
     PaginasPacientes->addTab(paginaPaciente(), QStringLiteral("Paciente"));
