@@ -139,13 +139,13 @@ private slots:
         QVERIFY(!g->indexAt(vacio).isValid());
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, vacio);
         QCOMPARE(g->selectionModel()->selectedRows(), QModelIndexList{g->model()->index(0, 0)});
-        QCOMPARE(hc.Campo(Campos::HistoriasClinicas::Fecha).ComoFechaHora(),
+        QCOMPARE(hc.Campo(Campos::HistoriasClinicas::Fecha).Valor().toDateTime(),
                  QDateTime(QDate(2030, 3, 10), QTime(8, 0)));
         // A click on the other entry still moves to it.
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
                           g->visualRect(g->model()->index(1, 0)).center());
         QCOMPARE(g->selectionModel()->selectedRows(), QModelIndexList{g->model()->index(1, 0)});
-        QCOMPARE(hc.Campo(Campos::HistoriasClinicas::Fecha).ComoFechaHora(),
+        QCOMPARE(hc.Campo(Campos::HistoriasClinicas::Fecha).Valor().toDateTime(),
                  QDateTime(QDate(2030, 3, 14), QTime(9, 0)));
     }
 
