@@ -144,6 +144,18 @@ void EnlazarGrilla(QTableView* grilla, TModeloDeDataSet* modelo)
                      });
     QObject::connect(modelo, &QAbstractItemModel::modelReset, grilla,
                      [modelo, mostrar] { mostrar(modelo->FilaActual()); });
+    // A click on the empty part below the rows (or a control-click on the
+    // selected one) clears the selection and leaves the dataset where it
+    // was: its row is selected again. A move selects its new row at once.
+    QObject::connect(grilla->selectionModel(), &QItemSelectionModel::selectionChanged, grilla,
+                     [grilla, modelo, siguiendo] {
+                         const int fila = modelo->FilaActual();
+                         if (*siguiendo || fila < 0 || grilla->selectionModel()->hasSelection())
+                             return;
+                         *siguiendo = true;
+                         grilla->selectRow(fila);
+                         *siguiendo = false;
+                     });
     QObject::connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, grilla,
                      [modelo, mostrar, siguiendo, pedida](const QModelIndex& actual) {
                          if (*siguiendo || !actual.isValid()) return;

@@ -325,9 +325,10 @@ QVariant TModeloDeDataSet::data(const QModelIndex& indice, int rol) const
 
 QVariant TModeloDeDataSet::headerData(int seccion, Qt::Orientation orientacion, int rol) const
 {
-    if (orientacion == Qt::Horizontal && rol == Qt::TextAlignmentRole &&
-        seccion < alineaciones_.size())
-        return int(alineaciones_[seccion]);
+    if (orientacion == Qt::Horizontal && rol == Qt::TextAlignmentRole) {
+        if (seccion < alineacionesDeTitulos_.size()) return int(alineacionesDeTitulos_[seccion]);
+        if (seccion < alineaciones_.size()) return int(alineaciones_[seccion]);
+    }
     if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole)
         return QAbstractTableModel::headerData(seccion, orientacion, rol);
     return seccion < titulos_.size() ? titulos_[seccion] : campos_.value(seccion);

@@ -35,6 +35,11 @@ public:
     {
         alineaciones_ = alineaciones;
     }
+    // The titles' alignments, when they differ from their cells'.
+    void EstablecerAlineacionesDeTitulos(const QList<Qt::Alignment>& alineaciones)
+    {
+        alineacionesDeTitulos_ = alineaciones;
+    }
     TDataSet* DataSet() const { return ds_; }
 
     int rowCount(const QModelIndex& padre = {}) const override;
@@ -87,6 +92,7 @@ private:
     QStringList campos_;
     QStringList titulos_;
     QList<Qt::Alignment> alineaciones_;
+    QList<Qt::Alignment> alineacionesDeTitulos_;
     QVector<int> indices_;
     mutable bool porUbicar_ = true;
     bool dormido_ = false;

@@ -100,8 +100,10 @@ TPanelDirectorio::TPanelDirectorio(TModulo& modulo, const TDirectorio& directori
     connect(Paginas, &QTabWidget::currentChanged, this, &TPanelDirectorio::PaginasChange);
 
     auto* fila = new QHBoxLayout(this);
-    // The main window shows all but the panel's rightmost 10 pixels.
+    // The main window shows all but the panel's rightmost 10 pixels: the
+    // list (324), the gap and the page control (340) end at 670.
     fila->setContentsMargins(4, 4, 14, 4);
+    fila->setSpacing(2);
     fila->addLayout(izquierda);
     fila->addWidget(Paginas, 0, Qt::AlignTop);
 

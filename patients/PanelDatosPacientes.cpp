@@ -16,6 +16,7 @@
 #include "Modulo.h"
 #include "Operador.h"
 #include "PaginaDomicilios.h"
+#include "PaginasEnFilas.h"
 #include "Protegido.h"
 #include "Utilidades.h"
 
@@ -88,7 +89,8 @@ TPanelDatosPacientes::TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& di
     izquierda->addWidget(PacienteBuscado);
 
     // Right: the card.
-    PaginasPacientes = new QTabWidget(this);
+    // Every tab in view, on as many rows as it takes.
+    PaginasPacientes = new TPaginasEnFilas(this);
     PaginasPacientes->setObjectName(QStringLiteral("PaginasPacientes"));
     PaginasPacientes->setFixedWidth(340);
     PaginasPacientes->addTab(paginaPaciente(), QStringLiteral("Paciente"));

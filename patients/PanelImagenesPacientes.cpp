@@ -78,6 +78,7 @@ TPanelImagenesPacientes::TPanelImagenesPacientes(TModulo& modulo, TCargarImagene
         new TModeloDeDataSet(modulo_.tImagenes, {QString(Fecha), QString(Archivo)}, this);
     modelo->EstablecerTitulos({QStringLiteral("Fecha"), QStringLiteral("Nombre")});
     modelo->EstablecerAlineaciones({Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter});
+    modelo->EstablecerAlineacionesDeTitulos({Qt::AlignCenter, Qt::AlignCenter});
     EnlazarGrilla(GrillaImagenes, modelo);
     GrillaImagenes->setColumnWidth(0, 330 - 243 - 2 * GrillaImagenes->frameWidth());
     GrillaImagenes->setColumnWidth(1, 243);

@@ -517,6 +517,20 @@ private slots:
         QVERIFY(d.f.operador.errores.isEmpty());
     }
 
+    // The page control lies wholly inside the part of the panel the main
+    // window shows (all but its rightmost 10 pixels).
+    void paginasALaVista()
+    {
+        TDirectoriosDePrueba d;
+        TPanelDirectorio& p = *d.laboratorios;
+        p.resize(680, 446);
+        d.Mostrar(p);
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QVERIFY2(p.Paginas->geometry().right() < 670,
+                 qPrintable(QString::number(p.Paginas->geometry().right())));
+        QCOMPARE(p.Paginas->size(), QSize(340, 435));
+    }
+
     // An insurer added in its directory is offered on the patient's card at
     // once, by the name typed, and chosen there.
     void obraSocialNuevaEnLaFicha()

@@ -6,6 +6,7 @@
 #include "FichaDePrueba.h"
 #include "Formatos.h"
 #include "ModeloDeDataSet.h"
+#include "PaginasEnFilas.h"
 #include "ProcesosAuxiliares.h"
 #include "Tabla.h"
 #include "Utilidades.h"
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -393,6 +395,37 @@ private slots:
         for (int i = 0; i < caja->count(); ++i)
             items << caja->itemText(i);
         QCOMPARE(items, (QStringList{QString(), "Salud Total"}));
+    }
+
+    // Every tab of the card is in view, on as many rows as it takes, and a
+    // click on one shows its page.
+    void pestanas()
+    {
+        TFichaDePrueba f;
+        f.datos->resize(680, 446);
+        f.datos->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.datos.get()));
+        QTabWidget* paginas = f.datos->PaginasPacientes;
+        for (QToolButton* flecha : paginas->findChildren<QToolButton*>())
+            QVERIFY2(!flecha->isVisible(), "flechas de desplazamiento de las pestañas");
+        auto* filas = qobject_cast<TPaginasEnFilas*>(paginas);
+        QVERIFY(filas);
+        QVERIFY(filas->Filas() > 1);
+        for (int i = 0; i < paginas->count(); ++i) {
+            const QRect r = filas->RectanguloDePestana(i);
+            QVERIFY2(paginas->rect().contains(r), qPrintable(paginas->tabText(i)));
+            QVERIFY(r.width() > paginas->fontMetrics().horizontalAdvance(paginas->tabText(i)));
+            for (int j = 0; j < i; ++j)
+                QVERIFY(!r.intersects(filas->RectanguloDePestana(j)));
+        }
+        for (int i : {4, 5, 0, 3}) {
+            QTest::mouseClick(paginas, Qt::LeftButton, {}, filas->RectanguloDePestana(i).center());
+            QCOMPARE(paginas->currentIndex(), i);
+            QVERIFY(paginas->widget(i)->isVisible());
+            // The row of the tab chosen is the one next to its page.
+            for (int j = 0; j < paginas->count(); ++j)
+                QVERIFY(filas->RectanguloDePestana(j).top() <= filas->RectanguloDePestana(i).top());
+        }
     }
 
     // Rows alternate white and pale grey-green by position; the selected

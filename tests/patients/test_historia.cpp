@@ -120,6 +120,35 @@ private slots:
         QVERIFY(f.operador.errores.isEmpty());
     }
 
+    // A click on the empty part of the list, below its rows, leaves the
+    // current entry where it was and selected, in the selection's colour.
+    void clicDebajoDeLasEntradas()
+    {
+        TFichaDePrueba f;
+        const int perez = f.AgregarPaciente("Pérez", "Luis");
+        TTabla& hc = *f.modulo->tHC;
+        for (const QDateTime& momento : {QDateTime(QDate(2030, 3, 10), QTime(8, 0)),
+                                         QDateTime(QDate(2030, 3, 14), QTime(9, 0))})
+            hc.AgregarConValores({perez, momento, QString("Control")});
+        f.historia->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.historia.get()));
+        QTableView* g = f.historia->GrillaHC;
+        hc.Primero();
+        QCOMPARE(g->currentIndex().row(), 0);
+        const QPoint vacio(20, g->viewport()->height() - 5);
+        QVERIFY(!g->indexAt(vacio).isValid());
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, vacio);
+        QCOMPARE(g->selectionModel()->selectedRows(), QModelIndexList{g->model()->index(0, 0)});
+        QCOMPARE(hc.Campo(Campos::HistoriasClinicas::Fecha).Valor().toDateTime(),
+                 QDateTime(QDate(2030, 3, 10), QTime(8, 0)));
+        // A click on the other entry still moves to it.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(1, 0)).center());
+        QCOMPARE(g->selectionModel()->selectedRows(), QModelIndexList{g->model()->index(1, 0)});
+        QCOMPARE(hc.Campo(Campos::HistoriasClinicas::Fecha).Valor().toDateTime(),
+                 QDateTime(QDate(2030, 3, 14), QTime(9, 0)));
+    }
+
     // Without entries each command says so and the text box sends the
     // focus back to the list; the delete question defaults to Cancel.
     void sinEntradasYEliminar()

@@ -155,6 +155,22 @@ private slots:
         QVERIFY(p.f.operador.mostrados.isEmpty());
     }
 
+    // Both titles are centred; the names keep to the left under theirs.
+    void titulos()
+    {
+        TImagenesDePrueba p;
+        p.f.AgregarPaciente("Pérez", "Luis");
+        p.Agregar(p.Png("a.png", {8, 8}), TTipoDeImagen::Foto);
+        const QAbstractItemModel* m = p.panel.GrillaImagenes->model();
+        auto alineacion = [](const QVariant& v) { return Qt::Alignment(v.toInt()); };
+        QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QString("Nombre"));
+        for (int columna : {0, 1})
+            QCOMPARE(alineacion(m->headerData(columna, Qt::Horizontal, Qt::TextAlignmentRole)),
+                     Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(alineacion(m->index(0, 1).data(Qt::TextAlignmentRole)),
+                 Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
     // The three radio buttons show pictures, videos, or both; a new row of
     // a kind the filter hides brings every row back into view; the table is
     // left unfiltered while the panel is hidden.
