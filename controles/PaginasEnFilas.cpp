@@ -1,5 +1,6 @@
 #include "PaginasEnFilas.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
@@ -8,8 +9,11 @@
 
 TPaginasEnFilas::TPaginasEnFilas(QWidget* padre) : QTabWidget(padre)
 {
-    // The tabs are drawn here; the tab bar would scroll them instead.
+    // The tabs are drawn here; the tab bar would scroll them instead. The
+    // focus the tab bar took comes here.
     tabBar()->hide();
+    setFocusProxy(nullptr);
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QTabWidget::currentChanged, this, [this] {
         colocar();
         update();
@@ -156,7 +160,7 @@ void TPaginasEnFilas::paintEvent(QPaintEvent*)
     auto dibujar = [&](int i) {
         QStyleOptionTab opcion;
         opcion.initFrom(this);
-        opcion.state &= ~QStyle::State_HasFocus;
+        if (i != actual) opcion.state &= ~QStyle::State_HasFocus;
         opcion.shape = QTabBar::RoundedNorth;
         opcion.text = tabText(i);
         opcion.rect = pestanas_[i];
@@ -193,4 +197,46 @@ void TPaginasEnFilas::mousePressEvent(QMouseEvent* evento)
                 return;
             }
     QTabWidget::mousePressEvent(evento);
+}
+
+void TPaginasEnFilas::keyPressEvent(QKeyEvent* evento)
+{
+    // The enabled tab the key leads to, as a tab bar goes.
+    int paso = 0, desde = currentIndex();
+    switch (evento->key()) {
+    case Qt::Key_Left:
+        paso = -1;
+        break;
+    case Qt::Key_Right:
+        paso = 1;
+        break;
+    case Qt::Key_Home:
+        paso = 1;
+        desde = -1;
+        break;
+    case Qt::Key_End:
+        paso = -1;
+        desde = count();
+        break;
+    default:
+        QTabWidget::keyPressEvent(evento);
+        return;
+    }
+    for (int i = desde + paso; i >= 0 && i < count(); i += paso)
+        if (isTabEnabled(i)) {
+            setCurrentIndex(i);
+            break;
+        }
+}
+
+void TPaginasEnFilas::focusInEvent(QFocusEvent* evento)
+{
+    QTabWidget::focusInEvent(evento);
+    update();
+}
+
+void TPaginasEnFilas::focusOutEvent(QFocusEvent* evento)
+{
+    QTabWidget::focusOutEvent(evento);
+    update();
 }

@@ -51,6 +51,9 @@ QFrame* panelConLista(const QString& titulo, QTableView* grilla, QWidget* padre)
     grilla->setToolTip(QStringLiteral("Cliquee con el boton derecho para \n"
                                       "desplegar el menu de opciones de la lista"));
     grilla->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A row at least, whatever its scroll bars would ask: on the patient
+    // card, under two rows of tabs, the addresses may still take 280 pixels.
+    grilla->setMinimumHeight(grilla->verticalHeader()->defaultSectionSize());
     auto* columna = new QVBoxLayout(panel);
     columna->setContentsMargins(1, 1, 1, 1);
     columna->setSpacing(0);

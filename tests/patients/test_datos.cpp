@@ -418,6 +418,15 @@ private slots:
             for (int j = 0; j < i; ++j)
                 QVERIFY(!r.intersects(filas->RectanguloDePestana(j)));
         }
+        // From the keyboard as from a tab bar.
+        paginas->setFocus(Qt::TabFocusReason);
+        QVERIFY(paginas->hasFocus());
+        QTest::keyClick(paginas, Qt::Key_End);
+        QCOMPARE(paginas->currentIndex(), paginas->count() - 1);
+        QTest::keyClick(paginas, Qt::Key_Left);
+        QCOMPARE(paginas->currentIndex(), paginas->count() - 2);
+        QTest::keyClick(paginas, Qt::Key_Home);
+        QCOMPARE(paginas->currentIndex(), 0);
         for (int i : {4, 5, 0, 3}) {
             QTest::mouseClick(paginas, Qt::LeftButton, {}, filas->RectanguloDePestana(i).center());
             QCOMPARE(paginas->currentIndex(), i);
