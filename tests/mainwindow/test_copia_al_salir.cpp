@@ -2,8 +2,8 @@
 // the hours, a pick list and a backup folder set in the settings dialog
 // opened from the toolbar; leaving the program makes the backup without a
 // question; the restore later brings the practice back as it was left.
+#include "AlAbrirse.h"
 #include "CajaDeCarpeta.h"
-#include "CerradorDeDialogos.h"
 #include "ProgramaDePrueba.h"
 #include "Restauracion.h"
 #include "SelectorDeHora.h"
@@ -37,22 +37,6 @@ QString Calle(const QString& carpetaDelPrograma)
     return t.Campo(QStringLiteral("Calle")).ComoTexto();
 }
 
-// Answers the folder dialog a button opens from inside another dialog (a
-// timer does not fire again inside its own handler, so it has one of its own).
-void ElegirAlAbrirse(const QString& carpeta)
-{
-    auto* reloj = new QTimer;
-    QObject::connect(reloj, &QTimer::timeout, [reloj, carpeta] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
-        reloj->stop();
-        reloj->deleteLater();
-        d->setDirectory(carpeta);
-        static_cast<QDialog*>(d)->accept();
-    });
-    reloj->start(20);
-}
-
 void Pagina(TSeteos* s, const char* nombre)
 {
     for (int i = 0; i < s->Paginas->count(); ++i)
@@ -80,7 +64,7 @@ private slots:
 
         QString fallas;
         {
-            TCerradorDeDialogos cerrador([&](QDialog* d) {
+            TAlAbrirse cerrador([&](QDialog* d) {
                 auto* s = qobject_cast<TSeteos*>(d);
                 if (!s) {
                     fallas += QStringLiteral("se abrió ") + d->objectName();
@@ -97,7 +81,10 @@ private slots:
                 QTest::keyClicks(s->ElementosDeLaLista, "Consultorio");
                 QTest::mouseClick(s->ActualizarLista, Qt::LeftButton);
                 Pagina(s, "tsCopiaDeSeguridad");
-                ElegirAlAbrirse(copias);
+                AlAbrirse<QFileDialog>([copias](QFileDialog* carpetas) {
+                    carpetas->setDirectory(copias);
+                    static_cast<QDialog*>(carpetas)->accept();
+                });
                 QTest::mouseClick(s->DirectorioDeCopia->Boton, Qt::LeftButton);
                 QTest::mouseClick(s->bCerrar, Qt::LeftButton);
             });
