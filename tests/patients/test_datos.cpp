@@ -38,31 +38,17 @@ class PruebaDatos : public QObject
 private slots:
     void initTestCase_data() { PracticaTemporal::AgregarMotores(); }
 
+    // The cases of the search itself are the store's (test_busqueda_de_pacientes).
     void busqueda_data()
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("esperado");
         QTest::newRow("vacío") << ""
                                << "Acosta, Beatriz";
-        QTest::newRow("blancos y coma") << "   ,  "
-                                        << "Acosta, Beatriz";
-        QTest::newRow("apellido") << "gomez"
-                                  << "Gómez, Ana";
         QTest::newRow("apellido y nombre") << "GÓMEZ, juan"
                                            << "Gomez, Juan";
-        QTest::newRow("nombre desconocido") << "Gomez, Pedro"
-                                            << "Núñez, Carla";
-        QTest::newRow("blancos alrededor") << "  Perez ,  Luis  "
-                                           << "Pérez, Luis";
-        QTest::newRow("eñe después de ene") << "Nun"
-                                            << "Núñez, Carla";
-        QTest::newRow("apóstrofo") << "d'an"
-                                   << "D'Angelo, Rosa";
-        QTest::newRow("después del último") << "Zz"
-                                            << "Zapata, Óscar";
         QTest::newRow("25 caracteres") << QString(30, u'Z') << "Zapata, Óscar";
     }
-
     // Each text positions the list and the card on the first patient at or
     // after it; the grid's selected row is that patient.
     void busqueda()
