@@ -28,8 +28,7 @@ TInstalacionDePrueba::TInstalacionDePrueba(const QString& motor, const QString& 
                           PracticaTemporal::ServidorDePruebas() + QStringLiteral(" dbname=") +
                               baseDeDatos_);
     } else {
-        PracticaTemporal::CopiarPractica(CarpetaDelSistema() +
-                                              QStringLiteral("Datos/Prelvo.db"));
+        PracticaTemporal::CopiarPractica(CarpetaDelSistema() + QStringLiteral("Datos/Prelvo.db"));
     }
     CrearListasFaltantes(CarpetaDelSistema());
     Escribir(QStringLiteral("Prelvo"), QByteArray("\x7f"
