@@ -51,3 +51,28 @@ void MostrarParaTeclear(QWidget& ventana)
     while (reloj.elapsed() < 300)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
+
+TLadoIntercalado LadoQueTeclea(std::function<QWidget&()> ventana, std::function<QLineEdit&()> caja,
+                               std::function<void()> alMostrar, std::function<void()> alTerminar)
+{
+    TLadoIntercalado lado;
+    lado.preparar = [ventana, alMostrar] {
+        MostrarParaTeclear(ventana());
+        if (alMostrar) alMostrar();
+    };
+    lado.antes = [caja](int i) {
+        if (!TeclasDeBusqueda()[size_t(i)].primera) return;
+        caja().clear();
+        QApplication::processEvents();
+    };
+    lado.medir = [caja](int i) {
+        Teclear(caja(), TeclasDeBusqueda()[size_t(i)]);
+        return -1.0;
+    };
+    lado.terminar = [ventana, alTerminar] {
+        ventana().hide();
+        QApplication::processEvents();
+        if (alTerminar) alTerminar();
+    };
+    return lado;
+}

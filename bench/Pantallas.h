@@ -2,7 +2,10 @@
 
 // What the measures of the screens share: the screens, made on first use and
 // dropped when their measures end, and the keys typed into a search box.
+#include "Intercalado.h"
+
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,3 +46,10 @@ void Teclear(QLineEdit& caja, const TTecla& tecla);
 
 // A window on screen long enough for a user to start typing into it.
 void MostrarParaTeclear(QWidget& ventana);
+
+// One side of a measure of the keys typed into a search box: the window is
+// shown before the first key (then `alMostrar`, untimed) and hidden after the
+// last (then `alTerminar`); the box is emptied before each name's first key.
+TLadoIntercalado LadoQueTeclea(std::function<QWidget&()> ventana, std::function<QLineEdit&()> caja,
+                               std::function<void()> alMostrar = {},
+                               std::function<void()> alTerminar = {});

@@ -80,6 +80,7 @@ struct TBuscadorAjeno
     {
         db = Desnudo::Abrir(Contexto().practica.archivo, QStringLiteral("DesnudoFicha"));
         buscador = std::make_unique<TBuscadorDesnudo>(db);
+        buscador->resize(680, 446);
     }
     ~TBuscadorAjeno()
     {
@@ -93,41 +94,16 @@ TAlPrimerUso<TBuscadorAjeno> Ajeno;
 
 void registrarTecla()
 {
-    TLadoIntercalado nuestro, ajeno;
-    nuestro.preparar = [] { MostrarParaTeclear(*Ficha().panel); };
-    nuestro.antes = [](int i) {
-        if (!TeclasDeBusqueda()[size_t(i)].primera) return;
-        Ficha().panel->PacienteBuscado->clear();
-        QApplication::processEvents();
-    };
-    nuestro.medir = [](int i) {
-        Teclear(*Ficha().panel->PacienteBuscado, TeclasDeBusqueda()[size_t(i)]);
-        return -1.0;
-    };
-    nuestro.terminar = [] {
-        Ficha().panel->hide();
-        QApplication::processEvents();
-        if (!Ficha().operador.errores.isEmpty())
-            throw std::runtime_error(Ficha().operador.errores.first().toStdString());
-    };
-    ajeno.preparar = [] {
-        TBuscadorDesnudo& b = *Ajeno().buscador;
-        b.resize(680, 446);
-        MostrarParaTeclear(b);
-    };
-    ajeno.antes = [](int i) {
-        if (!TeclasDeBusqueda()[size_t(i)].primera) return;
-        Ajeno().buscador->Busqueda->clear();
-        QApplication::processEvents();
-    };
-    ajeno.medir = [](int i) {
-        Teclear(*Ajeno().buscador->Busqueda, TeclasDeBusqueda()[size_t(i)]);
-        return -1.0;
-    };
-    ajeno.terminar = [] {
-        Ajeno().buscador->hide();
-        QApplication::processEvents();
-    };
+    TLadoIntercalado nuestro = LadoQueTeclea(
+        []() -> QWidget& { return *Ficha().panel; },
+        []() -> QLineEdit& { return *Ficha().panel->PacienteBuscado; }, {},
+        [] {
+            if (!Ficha().operador.errores.isEmpty())
+                throw std::runtime_error(Ficha().operador.errores.first().toStdString());
+        });
+    TLadoIntercalado ajeno =
+        LadoQueTeclea([]() -> QWidget& { return *Ajeno().buscador; },
+                      []() -> QLineEdit& { return *Ajeno().buscador->Busqueda; });
     RegistrarParIntercalado(
         "TeclaEnFichaDePacientes", "Qt", int(TeclasDeBusqueda().size()), std::move(nuestro),
         std::move(ajeno),

@@ -213,42 +213,16 @@ void registrarFechaArmada()
 
 void registrarTecla()
 {
-    TLadoIntercalado nuestro, ajeno;
-    nuestro.preparar = [] {
-        TSeleccionarPaciente& selector = *Libro().selector;
-        MostrarParaTeclear(selector);
-    };
-    nuestro.antes = [](int i) {
-        if (!TeclasDeBusqueda()[size_t(i)].primera) return;
-        Libro().selector->PacienteBuscado->clear();
-        QApplication::processEvents();
-    };
-    nuestro.medir = [](int i) {
-        Teclear(*Libro().selector->PacienteBuscado, TeclasDeBusqueda()[size_t(i)]);
-        return -1.0;
-    };
-    nuestro.terminar = [] {
-        Libro().selector->hide();
-        QApplication::processEvents();
-    };
-    ajeno.preparar = [] {
-        TBuscadorDesnudo& b = *Ajeno().buscador;
-        MostrarParaTeclear(b);
-        igualarAlturas(b, *b.Grilla, *Libro().selector->GrillaDeBusqueda);
-    };
-    ajeno.antes = [](int i) {
-        if (!TeclasDeBusqueda()[size_t(i)].primera) return;
-        Ajeno().buscador->Busqueda->clear();
-        QApplication::processEvents();
-    };
-    ajeno.medir = [](int i) {
-        Teclear(*Ajeno().buscador->Busqueda, TeclasDeBusqueda()[size_t(i)]);
-        return -1.0;
-    };
-    ajeno.terminar = [] {
-        Ajeno().buscador->hide();
-        QApplication::processEvents();
-    };
+    TLadoIntercalado nuestro =
+        LadoQueTeclea([]() -> QWidget& { return *Libro().selector; },
+                      []() -> QLineEdit& { return *Libro().selector->PacienteBuscado; });
+    TLadoIntercalado ajeno =
+        LadoQueTeclea([]() -> QWidget& { return *Ajeno().buscador; },
+                      []() -> QLineEdit& { return *Ajeno().buscador->Busqueda; },
+                      [] {
+                          TBuscadorDesnudo& b = *Ajeno().buscador;
+                          igualarAlturas(b, *b.Grilla, *Libro().selector->GrillaDeBusqueda);
+                      });
     RegistrarParIntercalado(
         "TeclaEnBuscador", "Qt", int(TeclasDeBusqueda().size()), std::move(nuestro),
         std::move(ajeno),

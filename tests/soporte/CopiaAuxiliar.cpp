@@ -4,6 +4,7 @@
 #include "BaseSqlite.h"
 #include "ErrorDeBaseDeDatos.h"
 
+#include <QCoreApplication>
 #include <iostream>
 #include <string>
 
@@ -53,4 +54,19 @@ void AtenderALaPrueba(
             ResponderALaPrueba(deError(e));
         }
     }
+}
+
+int EjecutarCopia(int argc, char** argv, const char* programa,
+                  const std::function<void(std::unique_ptr<TBaseDeDatos> base)>& cuerpo)
+{
+    QCoreApplication aplicacion(argc, argv);
+    try {
+        std::unique_ptr<TBaseDeDatos> base = AbrirBaseDeCopia(argc, argv, programa);
+        if (!base) return 2;
+        cuerpo(std::move(base));
+    } catch (const std::exception& e) {
+        std::cout << "ERROR " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
 }

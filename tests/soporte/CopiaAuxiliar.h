@@ -32,3 +32,10 @@ QString RespuestaDeError(const ErrorDePrelvo& error);
 void AtenderALaPrueba(
     const std::function<QString(const QString& orden, const QStringList& palabras)>& atender,
     const std::function<QString(const ErrorDePrelvo&)>& deError = RespuestaDeError);
+
+// The whole of such a program: the application object, then the store named
+// on the command line handed to `cuerpo`, which opens what it needs and
+// calls AtenderALaPrueba. Missing arguments end it with 2; a failure, with
+// ERROR and its message and 1.
+int EjecutarCopia(int argc, char** argv, const char* programa,
+                  const std::function<void(std::unique_ptr<TBaseDeDatos> base)>& cuerpo);

@@ -13,10 +13,8 @@
 #include "ErrorDeBaseDeDatos.h"
 #include "Tabla.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QTime>
-#include <iostream>
 
 namespace {
 
@@ -33,10 +31,7 @@ void irA(TTabla& t, const QVariantList& clave, const char* que)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    try {
-        std::unique_ptr<TBaseDeDatos> base = AbrirBaseDeCopia(argc, argv, "aux_turnos");
-        if (!base) return 2;
+    return EjecutarCopia(argc, argv, "aux_turnos", [](std::unique_ptr<TBaseDeDatos> base) {
         TTabla turnos(*base, QStringLiteral("Turnos.db"));
         TTabla notas(*base, QStringLiteral("Notas.db"));
         turnos.Abrir();
@@ -68,9 +63,5 @@ int main(int argc, char** argv)
             }
             return QStringLiteral("ERROR orden desconocida");
         });
-    } catch (const std::exception& e) {
-        std::cout << "ERROR " << e.what() << std::endl;
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -19,8 +19,6 @@
 #include "ErrorDeBaseDeDatos.h"
 #include "Tabla.h"
 
-#include <QCoreApplication>
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -49,10 +47,7 @@ void buscarDetalle(TTabla& t, int control)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    try {
-        std::unique_ptr<TBaseDeDatos> base = AbrirBaseDeCopia(argc, argv, "aux_pacientes");
-        if (!base) return 2;
+    return EjecutarCopia(argc, argv, "aux_pacientes", [](std::unique_ptr<TBaseDeDatos> base) {
         TTabla pacientes(*base, QStringLiteral("Pacientes.DB"));
         TTabla hc(*base, QStringLiteral("HistoriasClinicas.DB"));
         pacientes.Abrir();
@@ -93,9 +88,5 @@ int main(int argc, char** argv)
             }
             return QStringLiteral("ERROR orden desconocida");
         });
-    } catch (const std::exception& e) {
-        std::cout << "ERROR " << e.what() << std::endl;
-        return 1;
-    }
-    return 0;
+    });
 }

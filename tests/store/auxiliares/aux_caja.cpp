@@ -16,8 +16,6 @@
 #include "CopiaAuxiliar.h"
 #include "Tabla.h"
 
-#include <QCoreApplication>
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -31,10 +29,7 @@ QString textoDeCierre(const CajaDiaria::TCierre& c)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    try {
-        std::unique_ptr<TBaseDeDatos> base = AbrirBaseDeCopia(argc, argv, "aux_caja");
-        if (!base) return 2;
+    return EjecutarCopia(argc, argv, "aux_caja", [](std::unique_ptr<TBaseDeDatos> base) {
         TTabla caja(*base, QStringLiteral("MovimientosDeCaja.db"));
         TTabla control(*base, QStringLiteral("Control.DB"));
         caja.Abrir();
@@ -95,9 +90,5 @@ int main(int argc, char** argv)
             }
             return QStringLiteral("ERROR orden desconocida");
         });
-    } catch (const std::exception& e) {
-        std::cout << "ERROR " << e.what() << std::endl;
-        return 1;
-    }
-    return 0;
+    });
 }
