@@ -14,6 +14,7 @@
 #include "Modulo.h"
 #include "Operador.h"
 #include "PanelDatosPacientes.h"
+#include "Pantallas.h"
 #include "Pruebas.h"
 #include "Tabla.h"
 
@@ -29,8 +30,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr int LargoDeLaBusqueda = 25;
 
 // The records screen over a connection of its own to the practice.
 struct TFicha
@@ -71,17 +70,7 @@ struct TFicha
     }
 };
 
-std::unique_ptr<TFicha>& fichaActual()
-{
-    static std::unique_ptr<TFicha> ficha;
-    return ficha;
-}
-
-TFicha& Ficha()
-{
-    if (!fichaActual()) fichaActual() = std::make_unique<TFicha>();
-    return *fichaActual();
-}
+TAlPrimerUso<TFicha> Ficha;
 
 struct TBuscadorAjeno
 {
@@ -91,6 +80,7 @@ struct TBuscadorAjeno
     {
         db = Desnudo::Abrir(Contexto().practica.archivo, QStringLiteral("DesnudoFicha"));
         buscador = std::make_unique<TBuscadorDesnudo>(db);
+        buscador->resize(680, 446);
     }
     ~TBuscadorAjeno()
     {
@@ -100,100 +90,23 @@ struct TBuscadorAjeno
     }
 };
 
-std::unique_ptr<TBuscadorAjeno>& ajenoActual()
-{
-    static std::unique_ptr<TBuscadorAjeno> ajeno;
-    return ajeno;
-}
-
-TBuscadorAjeno& Ajeno()
-{
-    if (!ajenoActual()) ajenoActual() = std::make_unique<TBuscadorAjeno>();
-    return *ajenoActual();
-}
-
-struct TTecla
-{
-    QString texto;
-    bool primera = false;
-};
-
-const std::vector<TTecla>& teclas()
-{
-    static const std::vector<TTecla> lista = [] {
-        std::vector<TTecla> r;
-        for (const auto& [apellido, nombre] : Contexto().nombresBuscados) {
-            const QString completo =
-                (apellido + QStringLiteral(", ") + nombre).left(LargoDeLaBusqueda);
-            for (qsizetype i = 1; i <= completo.size(); ++i)
-                r.push_back({completo.left(i), i == 1});
-            if (r.size() >= 1000) break;
-        }
-        return r;
-    }();
-    return lista;
-}
-
-void teclear(QLineEdit& caja, const TTecla& tecla)
-{
-    const QString letra = tecla.texto.right(1);
-    QKeyEvent presion(QEvent::KeyPress, 0, Qt::NoModifier, letra);
-    QApplication::sendEvent(&caja, &presion);
-    QKeyEvent suelta(QEvent::KeyRelease, 0, Qt::NoModifier, letra);
-    QApplication::sendEvent(&caja, &suelta);
-    QApplication::processEvents();
-    if (caja.text() != tecla.texto)
-        throw std::runtime_error("la caja de búsqueda no tomó la tecla");
-}
-
-void mostrar(QWidget& ventana)
-{
-    ventana.show();
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+TAlPrimerUso<TBuscadorAjeno> Ajeno;
 
 void registrarTecla()
 {
-    TLadoIntercalado nuestro, ajeno;
-    nuestro.preparar = [] { mostrar(*Ficha().panel); };
-    nuestro.antes = [](int i) {
-        if (!teclas()[size_t(i)].primera) return;
-        Ficha().panel->PacienteBuscado->clear();
-        QApplication::processEvents();
-    };
-    nuestro.medir = [](int i) {
-        teclear(*Ficha().panel->PacienteBuscado, teclas()[size_t(i)]);
-        return -1.0;
-    };
-    nuestro.terminar = [] {
-        Ficha().panel->hide();
-        QApplication::processEvents();
-        if (!Ficha().operador.errores.isEmpty())
-            throw std::runtime_error(Ficha().operador.errores.first().toStdString());
-    };
-    ajeno.preparar = [] {
-        TBuscadorDesnudo& b = *Ajeno().buscador;
-        b.resize(680, 446);
-        mostrar(b);
-    };
-    ajeno.antes = [](int i) {
-        if (!teclas()[size_t(i)].primera) return;
-        Ajeno().buscador->Busqueda->clear();
-        QApplication::processEvents();
-    };
-    ajeno.medir = [](int i) {
-        teclear(*Ajeno().buscador->Busqueda, teclas()[size_t(i)]);
-        return -1.0;
-    };
-    ajeno.terminar = [] {
-        Ajeno().buscador->hide();
-        QApplication::processEvents();
-    };
+    TLadoIntercalado nuestro = LadoQueTeclea(
+        []() -> QWidget& { return *Ficha().panel; },
+        []() -> QLineEdit& { return *Ficha().panel->PacienteBuscado; }, {},
+        [] {
+            if (!Ficha().operador.errores.isEmpty())
+                throw std::runtime_error(Ficha().operador.errores.first().toStdString());
+        });
+    TLadoIntercalado ajeno =
+        LadoQueTeclea([]() -> QWidget& { return *Ajeno().buscador; },
+                      []() -> QLineEdit& { return *Ajeno().buscador->Busqueda; });
     RegistrarParIntercalado(
-        "TeclaEnFichaDePacientes", "Qt", int(teclas().size()), std::move(nuestro), std::move(ajeno),
+        "TeclaEnFichaDePacientes", "Qt", int(TeclasDeBusqueda().size()), std::move(nuestro),
+        std::move(ajeno),
         "una tecla en la caja de búsqueda de la ficha de pacientes (100.000): la búsqueda del "
         "más cercano, la lista pintada con él elegido y la ficha (apellido, nombre, fecha de "
         "nacimiento, edad, alta, y los detalles que siguen al paciente) al día. Qt hace la "
@@ -419,8 +332,8 @@ void bajarConDetallesSqlite(benchmark::State& estado)
 
 void TerminarPruebasDeFicha()
 {
-    fichaActual().reset();
-    ajenoActual().reset();
+    Ficha.Soltar();
+    Ajeno.Soltar();
 }
 
 void RegistrarPruebasDeFicha()

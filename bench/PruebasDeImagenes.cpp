@@ -11,6 +11,7 @@
 #include "Modulo.h"
 #include "Operador.h"
 #include "PanelImagenesPacientes.h"
+#include "Pantallas.h"
 #include "Practica.h"
 #include "Pruebas.h"
 #include "Tabla.h"
@@ -113,17 +114,7 @@ struct TPanelDeImagenes
     }
 };
 
-std::unique_ptr<TPanelDeImagenes>& actual()
-{
-    static std::unique_ptr<TPanelDeImagenes> p;
-    return p;
-}
-
-TPanelDeImagenes& Panel()
-{
-    if (!actual()) actual() = std::make_unique<TPanelDeImagenes>();
-    return *actual();
-}
+TAlPrimerUso<TPanelDeImagenes> Panel;
 
 TLadoIntercalado lado(bool conImagenes)
 {
@@ -157,6 +148,6 @@ void RegistrarPruebasDeImagenes()
 
 void TerminarPruebasDeImagenes()
 {
-    if (actual()) actual()->panel->Lector().EsperarTerminar();
-    actual().reset();
+    if (TPanelDeImagenes* p = Panel.SiHecho()) p->panel->Lector().EsperarTerminar();
+    Panel.Soltar();
 }

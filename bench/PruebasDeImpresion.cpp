@@ -27,6 +27,7 @@
 #include "Operador.h"
 #include "PaginasDirectas.h"
 #include "PanelTurnos.h"
+#include "Pantallas.h"
 #include "Pruebas.h"
 #include "ReglasDeTurnos.h"
 #include "ReporteTurnos.h"
@@ -104,17 +105,7 @@ struct TImpresion
     }
 };
 
-std::unique_ptr<TImpresion>& impresionActual()
-{
-    static std::unique_ptr<TImpresion> impresion;
-    return impresion;
-}
-
-TImpresion& Impresion()
-{
-    if (!impresionActual()) impresionActual() = std::make_unique<TImpresion>();
-    return *impresionActual();
-}
+TAlPrimerUso<TImpresion> Impresion;
 
 // --- The engine's side: the rows with the C interface, the pages with QPainter.
 
@@ -264,5 +255,5 @@ void RegistrarPruebasDeImpresion()
 
 void TerminarPruebasDeImpresion()
 {
-    impresionActual().reset();
+    Impresion.Soltar();
 }

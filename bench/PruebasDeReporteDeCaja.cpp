@@ -24,6 +24,7 @@
 #include "Modulo.h"
 #include "Operador.h"
 #include "PaginasDirectas.h"
+#include "Pantallas.h"
 #include "Practica.h"
 #include "Pruebas.h"
 #include "ReporteCaja.h"
@@ -116,17 +117,7 @@ struct TImpresionDeCaja
     }
 };
 
-std::unique_ptr<TImpresionDeCaja>& impresionActual()
-{
-    static std::unique_ptr<TImpresionDeCaja> impresion;
-    return impresion;
-}
-
-TImpresionDeCaja& Impresion()
-{
-    if (!impresionActual()) impresionActual() = std::make_unique<TImpresionDeCaja>();
-    return *impresionActual();
-}
+TAlPrimerUso<TImpresionDeCaja> Impresion;
 
 // --- The engine's side.
 
@@ -383,5 +374,5 @@ void RegistrarPruebasDeReporteDeCaja()
 
 void TerminarPruebasDeReporteDeCaja()
 {
-    impresionActual().reset();
+    Impresion.Soltar();
 }

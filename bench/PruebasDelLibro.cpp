@@ -13,6 +13,7 @@
 #include "Modulo.h"
 #include "Operador.h"
 #include "PanelTurnos.h"
+#include "Pantallas.h"
 #include "Pruebas.h"
 #include "SeleccionarPaciente.h"
 
@@ -32,8 +33,6 @@ namespace {
 const QString Turnos = QStringLiteral("Turnos");
 // Slots every ten minutes: the 144 of a day.
 constexpr int DuracionDeDiezMinutos = 0;
-// The picker's search box takes no more than this.
-constexpr int LargoDeLaBusqueda = 25;
 
 // The screens, made on first use over a connection of their own to the
 // practice, with a program folder of their own for the settings.
@@ -99,17 +98,7 @@ struct TLibro
     }
 };
 
-std::unique_ptr<TLibro>& libroActual()
-{
-    static std::unique_ptr<TLibro> libro;
-    return libro;
-}
-
-TLibro& Libro()
-{
-    if (!libroActual()) libroActual() = std::make_unique<TLibro>();
-    return *libroActual();
-}
+TAlPrimerUso<TLibro> Libro;
 
 // The plain Qt program's day book and picker, over a connection of their own.
 struct TLibroAjeno
@@ -133,17 +122,7 @@ struct TLibroAjeno
     }
 };
 
-std::unique_ptr<TLibroAjeno>& ajenoActual()
-{
-    static std::unique_ptr<TLibroAjeno> ajeno;
-    return ajeno;
-}
-
-TLibroAjeno& Ajeno()
-{
-    if (!ajenoActual()) ajenoActual() = std::make_unique<TLibroAjeno>();
-    return *ajenoActual();
-}
+TAlPrimerUso<TLibroAjeno> Ajeno;
 
 // Makes the grid of `ventana` as tall as `modelo`'s, so both paint as many rows.
 void igualarAlturas(QWidget& ventana, QTableView& grilla, const QTableView& modelo)
@@ -170,53 +149,6 @@ const std::vector<QDate>& fechasArmadas()
         return r;
     }();
     return fechas;
-}
-
-// What the search box holds after each key, names typed one after another
-// as "Apellido, Nombre", a thousand keys or a few more; `primera` marks the
-// first key of each name.
-struct TTecla
-{
-    QString texto;
-    bool primera = false;
-};
-
-const std::vector<TTecla>& teclas()
-{
-    static const std::vector<TTecla> lista = [] {
-        std::vector<TTecla> r;
-        for (const auto& [apellido, nombre] : Contexto().nombresBuscados) {
-            const QString completo =
-                (apellido + QStringLiteral(", ") + nombre).left(LargoDeLaBusqueda);
-            for (qsizetype i = 1; i <= completo.size(); ++i)
-                r.push_back({completo.left(i), i == 1});
-            if (r.size() >= 1000) break;
-        }
-        return r;
-    }();
-    return lista;
-}
-
-void teclear(QLineEdit& caja, const TTecla& tecla)
-{
-    const QString letra = tecla.texto.right(1);
-    QKeyEvent presion(QEvent::KeyPress, 0, Qt::NoModifier, letra);
-    QApplication::sendEvent(&caja, &presion);
-    QKeyEvent suelta(QEvent::KeyRelease, 0, Qt::NoModifier, letra);
-    QApplication::sendEvent(&caja, &suelta);
-    QApplication::processEvents();
-    if (caja.text() != tecla.texto)
-        throw std::runtime_error("la caja de búsqueda no tomó la tecla");
-}
-
-// A window on screen long enough for a user to start typing into it.
-void mostrar(QWidget& ventana)
-{
-    ventana.show();
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 void registrarFechaNueva()
@@ -281,44 +213,19 @@ void registrarFechaArmada()
 
 void registrarTecla()
 {
-    TLadoIntercalado nuestro, ajeno;
-    nuestro.preparar = [] {
-        TSeleccionarPaciente& selector = *Libro().selector;
-        mostrar(selector);
-    };
-    nuestro.antes = [](int i) {
-        if (!teclas()[size_t(i)].primera) return;
-        Libro().selector->PacienteBuscado->clear();
-        QApplication::processEvents();
-    };
-    nuestro.medir = [](int i) {
-        teclear(*Libro().selector->PacienteBuscado, teclas()[size_t(i)]);
-        return -1.0;
-    };
-    nuestro.terminar = [] {
-        Libro().selector->hide();
-        QApplication::processEvents();
-    };
-    ajeno.preparar = [] {
-        TBuscadorDesnudo& b = *Ajeno().buscador;
-        mostrar(b);
-        igualarAlturas(b, *b.Grilla, *Libro().selector->GrillaDeBusqueda);
-    };
-    ajeno.antes = [](int i) {
-        if (!teclas()[size_t(i)].primera) return;
-        Ajeno().buscador->Busqueda->clear();
-        QApplication::processEvents();
-    };
-    ajeno.medir = [](int i) {
-        teclear(*Ajeno().buscador->Busqueda, teclas()[size_t(i)]);
-        return -1.0;
-    };
-    ajeno.terminar = [] {
-        Ajeno().buscador->hide();
-        QApplication::processEvents();
-    };
+    TLadoIntercalado nuestro =
+        LadoQueTeclea([]() -> QWidget& { return *Libro().selector; },
+                      []() -> QLineEdit& { return *Libro().selector->PacienteBuscado; });
+    TLadoIntercalado ajeno =
+        LadoQueTeclea([]() -> QWidget& { return *Ajeno().buscador; },
+                      []() -> QLineEdit& { return *Ajeno().buscador->Busqueda; },
+                      [] {
+                          TBuscadorDesnudo& b = *Ajeno().buscador;
+                          igualarAlturas(b, *b.Grilla, *Libro().selector->GrillaDeBusqueda);
+                      });
     RegistrarParIntercalado(
-        "TeclaEnBuscador", "Qt", int(teclas().size()), std::move(nuestro), std::move(ajeno),
+        "TeclaEnBuscador", "Qt", int(TeclasDeBusqueda().size()), std::move(nuestro),
+        std::move(ajeno),
         "una tecla en la caja de búsqueda del buscador de pacientes (100.000): la búsqueda del "
         "más cercano y la grilla pintada con él elegido, las mismas teclas de los mismos "
         "nombres en los dos lados. Qt lee 30 filas desde el hallado y lo pone arriba; deja "
@@ -337,6 +244,6 @@ void RegistrarPruebasDelLibro()
 
 void TerminarPruebasDelLibro()
 {
-    ajenoActual().reset();
-    libroActual().reset();
+    Ajeno.Soltar();
+    Libro.Soltar();
 }

@@ -3,7 +3,7 @@
 // grid's reading and the edit.
 #include "LibroDePrueba.h"
 #include "ModeloDeTurnos.h"
-#include "OtraCopia.h"
+#include "ProcesosAuxiliares.h"
 #include "Tabla.h"
 
 #include <QLineEdit>
@@ -41,8 +41,8 @@ private slots:
         TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy(); // 2030-01-15, on 10:30
         l.Reservar(QTime(10, 30), {{"Paciente1", "Perez, Juan"}, {"ControlPaciente1", 5}});
-        TOtraCopia otra(l.ArgumentosDeCopia());
-        QVERIFY2(otra.Lista(), qPrintable(otra.Errores()));
+        TProcesoAuxiliar otra("aux_turnos", l.ArgumentosDeCopia());
+        QVERIFY2(otra.Leer() == "LISTO", qPrintable(otra.Errores()));
         QCOMPARE(otra.Pedir("turno 2030-01-15 10:30"), QString("EDITANDO"));
 
         bool abierto = false;
@@ -90,8 +90,8 @@ private slots:
     {
         TLibroDePrueba l(PracticaTemporal::MotorActual());
         l.panel->MostrarHoy();
-        TOtraCopia otra(l.ArgumentosDeCopia());
-        QVERIFY2(otra.Lista(), qPrintable(otra.Errores()));
+        TProcesoAuxiliar otra("aux_turnos", l.ArgumentosDeCopia());
+        QVERIFY2(otra.Leer() == "LISTO", qPrintable(otra.Errores()));
         QCOMPARE(l.panel->Modelo()->data(l.panel->Modelo()->index(21, 1)).toString(), QString());
         QCOMPARE(otra.Pedir("nombre 2030-01-15 10:30 Lopez, María"), QString("GRABADO"));
 
@@ -126,8 +126,8 @@ private slots:
         l.panel->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(l.panel.get()));
         QCOMPARE(notaGuardada(l, QDate(2030, 1, 15)), QString());
-        TOtraCopia otra(l.ArgumentosDeCopia());
-        QVERIFY2(otra.Lista(), qPrintable(otra.Errores()));
+        TProcesoAuxiliar otra("aux_turnos", l.ArgumentosDeCopia());
+        QVERIFY2(otra.Leer() == "LISTO", qPrintable(otra.Errores()));
 
         QCOMPARE(otra.Pedir("nota 2030-01-15"), QString("EDITANDO"));
         l.panel->PaginasTurnos->setCurrentIndex(1);

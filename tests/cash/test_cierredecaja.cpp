@@ -72,7 +72,7 @@ private slots:
             p.Movimiento(Hoy.addDays(dias[i]), importes[i]);
         for (int d : cerrados)
             p.Cerrar(Hoy.addDays(d));
-        TCerrarCaja& c = *p.Cierre;
+        TCerrarCaja& c = *p.cierre;
         c.FormShow();
         QCOMPARE(c.FechaDeCierre->date(), Hoy);
         c.FechaDeCierre->setDate(Hoy.addDays(elegido));
@@ -87,13 +87,13 @@ private slots:
         QCOMPARE(c.ImprimirCaja->isEnabled(), cerrada);
         if (cerrada) {
             // The closing found is the current row, for its report.
-            QCOMPARE(p.Modulo->tCierreDeCaja->Campo(Campos::CierresDeCaja::Fecha).ComoFecha(),
+            QCOMPARE(p.modulo->tCierreDeCaja->Campo(Campos::CierresDeCaja::Fecha).ComoFecha(),
                      Hoy.addDays(elegido));
             return;
         }
 
         QTest::mouseClick(c.ConfirmarCierre, Qt::LeftButton);
-        QCOMPARE(p.Operador.mostrados,
+        QCOMPARE(p.operador.mostrados,
                  QStringList{"La Caja del día: " + Formatos::TextoDeFecha(Hoy.addDays(elegido)) +
                              " ha sido cerrada"});
         QVERIFY(!c.ConfirmarCierre->isEnabled());
@@ -112,16 +112,16 @@ private slots:
     {
         TPuestoDeCaja p;
         p.Movimiento(Hoy, 100);
-        TCerrarCaja& c = *p.Cierre;
+        TCerrarCaja& c = *p.cierre;
         c.FormShow();
         QCOMPARE(c.TotalEntradas->text(), moneda(100));
         {
-            auto otra = p.Practica.CrearModulo();
+            auto otra = p.practica.CrearModulo();
             CajaDiaria::AgregarMovimiento(*otra->tCaja, *otra->tControl,
                                           {Hoy, QStringLiteral("Otro"), QString(), 0.5});
         }
         QTest::mouseClick(c.ConfirmarCierre, Qt::LeftButton);
-        QCOMPARE(p.Operador.mostrados, QStringList{CajaDiaria::MensajeCierreDesactualizado});
+        QCOMPARE(p.operador.mostrados, QStringList{CajaDiaria::MensajeCierreDesactualizado});
         QCOMPARE(c.TotalEntradas->text(), moneda(100.5));
         QVERIFY(c.ConfirmarCierre->isEnabled());
         QVERIFY(!CajaDiaria::FechaCerrada(p.Base(), Hoy));
@@ -135,11 +135,11 @@ private slots:
     {
         TPuestoDeCaja p;
         p.Movimiento(Hoy, 100);
-        TCerrarCaja& c = *p.Cierre;
+        TCerrarCaja& c = *p.cierre;
         c.FormShow();
         p.Cerrar(Hoy);
         QTest::mouseClick(c.ConfirmarCierre, Qt::LeftButton);
-        QCOMPARE(p.Operador.mostrados,
+        QCOMPARE(p.operador.mostrados,
                  QStringList{QStringLiteral("Se ha producido un error al cerrar la Caja")});
         QVERIFY(!c.ConfirmarCierre->isEnabled());
         QVERIFY(c.ImprimirCaja->isEnabled());
@@ -151,23 +151,23 @@ private slots:
     {
         TPuestoDeCaja p;
         p.Movimiento(Hoy.addDays(1), 100);
-        TCerrarCaja& c = *p.Cierre;
+        TCerrarCaja& c = *p.cierre;
         c.FormShow();
         c.FechaDeCierre->setDate(Hoy.addDays(1));
         QTest::mouseClick(c.ConfirmarCierre, Qt::LeftButton);
-        QCOMPARE(p.Operador.mostrados,
+        QCOMPARE(p.operador.mostrados,
                  QStringList{"La fecha de cierre " + Formatos::TextoDeFecha(Hoy.addDays(1)) +
                              " es posterior a hoy. Cerrar la Caja de una fecha futura impediría "
                              "ingresar movimientos de hoy y de los días anteriores."});
         QVERIFY(!CajaDiaria::FechaCerrada(p.Base(), Hoy.addDays(1)));
         QVERIFY(c.ConfirmarCierre->isEnabled());
-        p.Operador.mostrados.clear();
+        p.operador.mostrados.clear();
         TAlAbrirse alAbrirse([&](QDialog*) {
-            p.Editor->Importe->EstablecerValor(5);
-            QTest::mouseClick(p.Editor->Aceptar, Qt::LeftButton);
+            p.editor->Importe->EstablecerValor(5);
+            QTest::mouseClick(p.editor->Aceptar, Qt::LeftButton);
         });
-        p.Panel->Agregar();
-        QCOMPARE(p.Operador.mostrados, QStringList{});
+        p.panel->Agregar();
+        QCOMPARE(p.operador.mostrados, QStringList{});
         c.FechaDeCierre->setDate(Hoy);
         QTest::mouseClick(c.ConfirmarCierre, Qt::LeftButton);
         QVERIFY(CajaDiaria::FechaCerrada(p.Base(), Hoy));
@@ -177,7 +177,7 @@ private slots:
     void fechaDeCierreTecleada()
     {
         TPuestoDeCaja p;
-        TCerrarCaja& c = *p.Cierre;
+        TCerrarCaja& c = *p.cierre;
         c.show();
         QVERIFY(QTest::qWaitForWindowExposed(&c));
         for (const QString teclas : {"19/05/2026", "19-05-2026", "19.5.2026", "19052026"}) {
@@ -186,7 +186,7 @@ private slots:
             c.Cerrar->setFocus(Qt::TabFocusReason);
             QCOMPARE(c.FechaDeCierre->date(), Hoy);
         }
-        QCOMPARE(p.Operador.mostrados, QStringList{});
+        QCOMPARE(p.operador.mostrados, QStringList{});
         c.hide();
     }
 
@@ -194,15 +194,15 @@ private slots:
     void cierreDesdeElPanel()
     {
         TPuestoDeCaja p;
-        QCOMPARE(p.Panel->SeleccionActiva(),
+        QCOMPARE(p.panel->SeleccionActiva(),
                  QStringLiteral(" Fecha del último cierre: No existen registros"));
-        QSignalSpy seleccion(p.Panel.get(), &TPanelDeTrabajo::SeleccionActivaCambiada);
+        QSignalSpy seleccion(p.panel.get(), &TPanelDeTrabajo::SeleccionActivaCambiada);
         TAlAbrirse alAbrirse([](QDialog* d) {
             auto* c = static_cast<TCerrarCaja*>(d);
             QTest::mouseClick(c->ConfirmarCierre, Qt::LeftButton);
             QTest::mouseClick(c->Cerrar, Qt::LeftButton);
         });
-        p.Panel->MostrarVista(2);
+        p.panel->MostrarVista(2);
         QCOMPARE(alAbrirse.Abiertos, QStringList{"TCerrarCaja"});
         QCOMPARE(seleccion.size(), 1);
         QCOMPARE(seleccion[0][0].toString(),

@@ -5,6 +5,7 @@
 #include "CajaDeImporte.h"
 #include "Campos.h"
 #include "Formatos.h"
+#include "ListaDeOpciones.h"
 #include "ModeloDeCaja.h"
 #include "OperadorDePrueba.h"
 #include "ProcesosAuxiliares.h"
@@ -38,7 +39,7 @@ qint64 movimientos(TBaseDeDatos& base)
 
 double importeActual(TPuestoDeCaja& p)
 {
-    return p.Modulo->tCaja->Campo(Campos::MovimientosDeCaja::Importe).ComoFlotante();
+    return p.modulo->tCaja->Campo(Campos::MovimientosDeCaja::Importe).ComoFlotante();
 }
 
 // Types an amount into the box as a user does: the whole amount replaced.
@@ -66,15 +67,17 @@ private slots:
         QTest::addColumn<QString>("entradas");
         QTest::addColumn<QString>("salidas");
         QTest::addColumn<bool>("reabreComoEntrada");
-        QTest::newRow("entrada") << true << "1234.5" << 1234.5 << Formatos::TextoDeImporte(1234.5)
+        // The grid shows amounts as a Spanish desktop writes them.
+        QTest::newRow("entrada") << true << "1234.5" << 1234.5 << "1.234,50"
                                  << "" << true;
-        QTest::newRow("salida de 150")
-            << false << "150" << -150.0 << "" << Formatos::TextoDeImporte(150) << false;
-        QTest::newRow("negativo como entrada")
-            << true << "-20" << -20.0 << "" << Formatos::TextoDeImporte(20) << false;
-        QTest::newRow("negativo como salida")
-            << false << "-20" << 20.0 << Formatos::TextoDeImporte(20) << "" << true;
-        QTest::newRow("cero") << true << "0" << 0.0 << Formatos::TextoDeImporte(0) << "" << false;
+        QTest::newRow("salida de 150") << false << "150" << -150.0 << ""
+                                       << "150,00" << false;
+        QTest::newRow("negativo como entrada") << true << "-20" << -20.0 << ""
+                                               << "20,00" << false;
+        QTest::newRow("negativo como salida") << false << "-20" << 20.0 << "20,00"
+                                              << "" << true;
+        QTest::newRow("cero") << true << "0" << 0.0 << "0,00"
+                              << "" << false;
     }
     void signos()
     {
@@ -85,7 +88,7 @@ private slots:
         QFETCH(QString, salidas);
         QFETCH(bool, reabreComoEntrada);
         TPuestoDeCaja p;
-        TCargarCaja& e = *p.Editor;
+        TCargarCaja& e = *p.editor;
         {
             TAlAbrirse alAbrirse([&](QDialog*) {
                 QVERIFY(e.Entrada->isChecked());
@@ -97,12 +100,12 @@ private slots:
                 teclear(e.Importe, teclas);
                 QTest::mouseClick(e.Aceptar, Qt::LeftButton);
             });
-            p.Panel->Agregar();
+            p.panel->Agregar();
             QCOMPARE(alAbrirse.Abiertos, QStringList{"TCargarCaja"});
         }
-        QCOMPARE(p.Operador.mostrados, QStringList{});
+        QCOMPARE(p.operador.mostrados, QStringList{});
         QCOMPARE(importeActual(p), guardado);
-        const TModeloDeCaja& m = *p.Panel->Modelo();
+        const TModeloDeCaja& m = *p.panel->Modelo();
         QCOMPARE(m.data(m.index(0, 3)).toString(), entradas);
         QCOMPARE(m.data(m.index(0, 4)).toString(), salidas);
         QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("Pérez, Ana"));
@@ -115,7 +118,7 @@ private slots:
             QCOMPARE(e.Detalle->currentText(), QStringLiteral("Consulta"));
             QTest::mouseClick(e.Aceptar, Qt::LeftButton);
         });
-        p.Panel->Modificar();
+        p.panel->Modificar();
         QCOMPARE(alAbrirse.Abiertos, QStringList{"TCargarCaja"});
         // Stored again unchanged, number and all.
         QCOMPARE(importeActual(p), guardado);
@@ -150,12 +153,12 @@ private slots:
         }
         const int numero = ultimoNumero(p.Base());
         TAlAbrirse alAbrirse;
-        p.Panel->Ejecutar(comando == "Agregar"     ? TComando::Agregar
+        p.panel->Ejecutar(comando == "Agregar"     ? TComando::Agregar
                           : comando == "Modificar" ? TComando::Modificar
                                                    : TComando::Eliminar);
         QCOMPARE(alAbrirse.Abiertos, QStringList{});
-        QCOMPARE(p.Operador.mostrados, QStringList{mensaje});
-        QCOMPARE(p.Operador.preguntas, QStringList{});
+        QCOMPARE(p.operador.mostrados, QStringList{mensaje});
+        QCOMPARE(p.operador.preguntas, QStringList{});
         QCOMPARE(movimientos(p.Base()), qint64(conMovimientos ? 1 : 0));
         QCOMPARE(ultimoNumero(p.Base()), numero);
     }
@@ -167,7 +170,7 @@ private slots:
         TPuestoDeCaja p;
         const QDate cierre = Hoy.addDays(-10);
         p.Cerrar(cierre);
-        TCargarCaja& e = *p.Editor;
+        TCargarCaja& e = *p.editor;
         QStringList abierto;
         TAlAbrirse alAbrirse([&](QDialog* d) {
             e.Fecha->setDate(cierre);
@@ -179,14 +182,14 @@ private slots:
             QTest::mouseClick(e.Aceptar, Qt::LeftButton);
             abierto << (d->isVisible() ? "abierto" : "cerrado");
         });
-        p.Panel->Agregar();
+        p.panel->Agregar();
         QCOMPARE(abierto, (QStringList{"abierto", "cerrado"}));
-        QCOMPARE(p.Operador.mostrados,
+        QCOMPARE(p.operador.mostrados,
                  QStringList{"La Fecha del movimiento debe ser mayor a la \r\nFecha del último "
                              "cierre realizado: " +
                              Formatos::TextoDeFecha(cierre)});
         QCOMPARE(movimientos(p.Base()), qint64(1));
-        QCOMPARE(p.Modulo->tCaja->Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha(),
+        QCOMPARE(p.modulo->tCaja->Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha(),
                  cierre.addDays(1));
     }
 
@@ -209,7 +212,7 @@ private slots:
         // The date written as in Spanish, day, month and year in figures.
         const TEnCastellano castellano;
         TPuestoDeCaja p;
-        TCargarCaja& e = *p.Editor;
+        TCargarCaja& e = *p.editor;
         TAlAbrirse alAbrirse([&](QDialog* d) {
             // Focus moves, and leaving the box is noticed, in the active window.
             QVERIFY(QTest::qWaitForWindowActive(d));
@@ -218,10 +221,10 @@ private slots:
             teclear(e.Importe, QStringLiteral("5"));
             QTest::mouseClick(e.Aceptar, Qt::LeftButton);
         });
-        p.Panel->Agregar();
-        QCOMPARE(p.Operador.mostrados.size(), guardada.isValid() ? 0 : 1);
+        p.panel->Agregar();
+        QCOMPARE(p.operador.mostrados.size(), guardada.isValid() ? 0 : 1);
         QCOMPARE(movimientos(p.Base()), qint64(1));
-        QCOMPARE(p.Modulo->tCaja->Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha(),
+        QCOMPARE(p.modulo->tCaja->Campo(Campos::MovimientosDeCaja::Fecha).ComoFecha(),
                  guardada.isValid() ? guardada : Hoy);
     }
 
@@ -230,10 +233,10 @@ private slots:
         TPuestoDeCaja p;
         const int numero = ultimoNumero(p.Base());
         TAlAbrirse alAbrirse([&](QDialog*) {
-            teclear(p.Editor->Importe, QStringLiteral("99"));
-            QTest::mouseClick(p.Editor->Cancelar, Qt::LeftButton);
+            teclear(p.editor->Importe, QStringLiteral("99"));
+            QTest::mouseClick(p.editor->Cancelar, Qt::LeftButton);
         });
-        p.Panel->Agregar();
+        p.panel->Agregar();
         QCOMPARE(alAbrirse.Abiertos, QStringList{"TCargarCaja"});
         QCOMPARE(ultimoNumero(p.Base()), numero);
         QCOMPARE(movimientos(p.Base()), qint64(0));
@@ -244,14 +247,14 @@ private slots:
     {
         TPuestoDeCaja p;
         p.Movimiento(Hoy, 10);
-        p.Panel->Eliminar();
-        QCOMPARE(p.Operador.preguntas,
+        p.panel->Eliminar();
+        QCOMPARE(p.operador.preguntas,
                  QStringList{"¿Esta seguro que desea eliminar el registro de Caja?"});
         QCOMPARE(movimientos(p.Base()), qint64(1));
-        p.Operador.respuestas.push_back(true);
-        p.Panel->Eliminar();
+        p.operador.respuestas.push_back(true);
+        p.panel->Eliminar();
         QCOMPARE(movimientos(p.Base()), qint64(0));
-        QCOMPARE(p.Operador.mostrados, QStringList{});
+        QCOMPARE(p.operador.mostrados, QStringList{});
     }
 
     void cajaDeImporte_data()
@@ -390,17 +393,17 @@ private slots:
     {
         const TEnCastellano castellano;
         TPuestoDeCaja p;
-        TCargarCaja& e = *p.Editor;
+        TCargarCaja& e = *p.editor;
         for (const auto& [teclas, importe] :
              {std::pair{QStringLiteral("1.000"), 1000.0}, {QStringLiteral("1.234,56"), 1234.56}}) {
             TAlAbrirse alAbrirse([&](QDialog*) {
                 teclear(e.Importe, teclas);
                 QTest::mouseClick(e.Aceptar, Qt::LeftButton);
             });
-            p.Panel->Agregar();
+            p.panel->Agregar();
             QCOMPARE(importeActual(p), importe);
         }
-        QCOMPARE(p.Operador.mostrados, QStringList{});
+        QCOMPARE(p.operador.mostrados, QStringList{});
     }
 
     // Each kind loads its own list; a missing file gets the standard error
@@ -408,16 +411,16 @@ private slots:
     void listasDeDetalles()
     {
         TPuestoDeCaja p;
-        TCargarCaja& e = *p.Editor;
+        TCargarCaja& e = *p.editor;
         e.ElegirTipo(false);
         QCOMPARE(e.Detalle->itemText(0), OpcionesIniciales(ListaSalidasDeCaja).value(0));
         e.ElegirTipo(true);
         QCOMPARE(e.Detalle->itemText(0), OpcionesIniciales(ListaEntradasDeCaja).value(0));
-        QVERIFY(QFile::remove(p.Practica.CarpetaDelPrograma() +
+        QVERIFY(QFile::remove(p.practica.CarpetaDelPrograma() +
                               ListasDeOpciones[ListaSalidasDeCaja].archivo));
         e.Salida->click();
-        QCOMPARE(p.Operador.errores.size(), 1);
-        QVERIFY(p.Operador.errores[0].contains(QLatin1String("SalidasDeCaja.Txt")));
+        QCOMPARE(p.operador.errores.size(), 1);
+        QVERIFY(p.operador.errores[0].contains(QLatin1String("SalidasDeCaja.Txt")));
         QVERIFY(e.Salida->isChecked());
         e.Detalle->setEditText(QStringLiteral("Luz"));
         QCOMPARE(e.Detalle->currentText(), QStringLiteral("Luz"));
@@ -427,7 +430,7 @@ private slots:
     void textosLargos()
     {
         TPuestoDeCaja p;
-        TCargarCaja& e = *p.Editor;
+        TCargarCaja& e = *p.editor;
         const QString largo(60, u'x');
         TAlAbrirse alAbrirse([&](QDialog*) {
             e.Paciente->setText(largo);
@@ -435,8 +438,8 @@ private slots:
             teclear(e.Importe, QStringLiteral("1"));
             QTest::mouseClick(e.Aceptar, Qt::LeftButton);
         });
-        p.Panel->Agregar();
-        const TTabla& t = *p.Modulo->tCaja;
+        p.panel->Agregar();
+        const TTabla& t = *p.modulo->tCaja;
         QCOMPARE(t.Campo(Campos::MovimientosDeCaja::Paciente).ComoTexto(), largo.left(50));
         QCOMPARE(t.Campo(Campos::MovimientosDeCaja::Detalle).ComoTexto(), largo.left(50));
     }
@@ -445,13 +448,13 @@ private slots:
     {
         TPuestoDeCaja p;
         p.Movimiento(Hoy, 10);
-        TProcesoAuxiliar otra(QStringLiteral("aux_caja"), p.Practica.ArgumentosDeCopia());
+        TProcesoAuxiliar otra(QStringLiteral("aux_caja"), p.practica.ArgumentosDeCopia());
         QCOMPARE(otra.Leer(), QStringLiteral("LISTO"));
         QCOMPARE(otra.Pedir(QStringLiteral("editar 1")), QStringLiteral("EDITANDO"));
         TAlAbrirse alAbrirse;
-        p.Panel->Modificar();
+        p.panel->Modificar();
         QCOMPARE(alAbrirse.Abiertos, QStringList{});
-        QCOMPARE(p.Operador.mostrados,
+        QCOMPARE(p.operador.mostrados,
                  QStringList{"El movimiento de caja esta siendo usado por otro usuario"});
     }
 
@@ -464,8 +467,8 @@ private slots:
         p.Movimiento(Hoy.addDays(-2), 99999999.99);
         p.Movimiento(Hoy.addDays(-1), -1000000000.0);
         p.Movimiento(Hoy, 12345678.9);
-        p.Panel->show();
-        QTableView* g = p.Panel->GrillaCaja;
+        p.panel->show();
+        QTableView* g = p.panel->GrillaCaja;
         const QAbstractItemModel* m = g->model();
         QCOMPARE(m->data(m->index(0, 3)).toString(), QString("99.999.999,99"));
         QCOMPARE(m->data(m->index(1, 4)).toString(), QString("1.000.000.000,00"));
@@ -486,10 +489,10 @@ private slots:
         p.Movimiento(Hoy.addDays(-2), 1);
         p.Movimiento(Hoy, 2);
         p.Movimiento(Hoy.addDays(-1), 3);
-        p.Modulo->tCaja->Primero();
-        p.Panel->AbrirCabecera();
+        p.modulo->tCaja->Primero();
+        p.panel->AbrirCabecera();
         QCOMPARE(importeActual(p), 2.0);
-        QTableView* g = p.Panel->GrillaCaja;
+        QTableView* g = p.panel->GrillaCaja;
         // The amount columns only widen, for the largest amount at this font.
         for (int i = 0; i < 5; ++i)
             QVERIFY(i < 3 ? g->columnWidth(i) == TModeloDeCaja::Anchos[i]
@@ -500,7 +503,7 @@ private slots:
         QCOMPARE(
             g->model()->data(g->model()->index(1, 0), Qt::BackgroundRole).value<QBrush>().color(),
             QColor(225, 230, 225));
-        QSignalSpy pedidos(p.Panel.get(), &TPanelDeTrabajo::ComandoPedido);
+        QSignalSpy pedidos(p.panel.get(), &TPanelDeTrabajo::ComandoPedido);
         emit g->doubleClicked(g->model()->index(0, 0));
         QCOMPARE(pedidos.size(), 1);
         QCOMPARE(pedidos[0][0].value<TComando>(), TComando::Modificar);

@@ -44,11 +44,11 @@ struct TImpresionDeCaja
 {
     TPuestoDeCaja puesto;
     std::unique_ptr<TVistaPrevia> vista = std::make_unique<TVistaPrevia>();
-    std::unique_ptr<TReporteCaja> reporte = std::make_unique<TReporteCaja>(*puesto.Modulo, *vista);
+    std::unique_ptr<TReporteCaja> reporte = std::make_unique<TReporteCaja>(*puesto.modulo, *vista);
     std::unique_ptr<TReporteCajaMes> reporteMes =
-        std::make_unique<TReporteCajaMes>(*puesto.Modulo, *vista);
+        std::make_unique<TReporteCajaMes>(*puesto.modulo, *vista);
     std::unique_ptr<TImprimirCaja> dialogo =
-        std::make_unique<TImprimirCaja>(*puesto.Modulo, *reporte, *reporteMes);
+        std::make_unique<TImprimirCaja>(*puesto.modulo, *reporte, *reporteMes);
     QTemporaryDir carpeta;
 
     ~TImpresionDeCaja()
@@ -130,7 +130,7 @@ private slots:
         i.dialogo->ImprimirClick();
         QVERIFY(!i.vista->isVisible());
         QVERIFY(!i.reporte->QuickRep.Produccion());
-        QVERIFY(i.puesto.Operador.errores.isEmpty());
+        QVERIFY(i.puesto.operador.errores.isEmpty());
     }
 
     // Each option enables its own panel and disables the other two; every
@@ -285,7 +285,7 @@ private slots:
             QRegularExpression("Salidas:\\s+" + QRegularExpression::escape(pesos(figuras[2])) +
                                "\\s+" + QRegularExpression::escape(pesos(figuras[3])))));
         QVERIFY(texto.contains("Consultorio Odontológico"));
-        QVERIFY(i.puesto.Operador.errores.isEmpty());
+        QVERIFY(i.puesto.operador.errores.isEmpty());
     }
 
     // A day closed with movements, printed from the dialog to a PDF file:
@@ -296,11 +296,11 @@ private slots:
         TImpresionDeCaja i;
         i.Dias({{QDate(2004, 1, 2), {500}}});
         i.puesto.Movimiento(QDate(2004, 1, 5), 1000);
-        CajaDiaria::AgregarMovimiento(*i.puesto.Modulo->tCaja, *i.puesto.Modulo->tControl,
+        CajaDiaria::AgregarMovimiento(*i.puesto.modulo->tCaja, *i.puesto.modulo->tControl,
                                       {QDate(2004, 1, 5), "Depósito Núñez", "Materiales", -300});
-        CajaDiaria::AgregarMovimiento(*i.puesto.Modulo->tCaja, *i.puesto.Modulo->tControl,
+        CajaDiaria::AgregarMovimiento(*i.puesto.modulo->tCaja, *i.puesto.modulo->tControl,
                                       {QDate(2004, 1, 5), "Gómez, Luis", "Control", 0});
-        CajaDiaria::AgregarMovimiento(*i.puesto.Modulo->tCaja, *i.puesto.Modulo->tControl,
+        CajaDiaria::AgregarMovimiento(*i.puesto.modulo->tCaja, *i.puesto.modulo->tControl,
                                       {QDate(2004, 1, 5), "Ávila, Rosa", "Consulta", 250});
         i.puesto.Cerrar(QDate(2004, 1, 5));
         i.Dias({{QDate(2004, 1, 6), {}}});
@@ -308,7 +308,7 @@ private slots:
         i.MostrarDialogo();
         TImprimirCaja& d = *i.dialogo;
         // The grid's row is the closing printed: the middle one.
-        i.puesto.Modulo->tCierreDeCaja->Anterior();
+        i.puesto.modulo->tCierreDeCaja->Anterior();
         QCOMPARE(d.FechaSeleccionada->text(), Formatos::TextoDeFecha(QDate(2004, 1, 5)));
         const QModelIndex fila = d.Modelo()->index(d.Modelo()->FilaActual(), 0);
         // A double click as the window system delivers it: a click, then
@@ -350,7 +350,7 @@ private slots:
         const double linea2 = 52.0 + 4.5; // the detail lines start below the title band
         QVERIFY(!HayTinta(hoja, Pixeles({134, linea2 + 0.6, 30.5, 3.2})));
         QVERIFY(HayTinta(hoja, Pixeles({165.8, linea2 + 0.6, 30.5, 3.2})));
-        QVERIFY(i.puesto.Operador.errores.isEmpty());
+        QVERIFY(i.puesto.operador.errores.isEmpty());
     }
 
     // A negative opening balance prints under "Salidas" as its absolute
@@ -460,7 +460,7 @@ private slots:
         TImpresionDeCaja i;
         for (int n = 1; n <= 60; ++n)
             CajaDiaria::AgregarMovimiento(
-                *i.puesto.Modulo->tCaja, *i.puesto.Modulo->tControl,
+                *i.puesto.modulo->tCaja, *i.puesto.modulo->tControl,
                 {QDate(2004, 1, 5), QString("Paciente %1").arg(n), "Consulta", double(n)});
         i.puesto.Cerrar(QDate(2004, 1, 5));
         QVERIFY(i.reporte->Previsualizar(QDate(2004, 1, 5)));

@@ -6,7 +6,7 @@
 // dropped, as the user answers) before the backup, which then holds what
 // the practice holds.
 #include "CajaDeCarpeta.h"
-#include "CerradorDeDialogos.h"
+#include "AlAbrirse.h"
 #include "Configuracion.h"
 #include "PanelDatosPacientes.h"
 #include "ProgramaDePrueba.h"
@@ -55,22 +55,6 @@ QString Calle(const QString& carpetaDelPrograma)
     return t.Campo(QStringLiteral("Calle")).ComoTexto();
 }
 
-// Answers the folder dialog a button opens from inside another dialog (a
-// timer does not fire again inside its own handler, so it has one of its own).
-void ElegirAlAbrirse(const QString& carpeta)
-{
-    auto* reloj = new QTimer;
-    QObject::connect(reloj, &QTimer::timeout, [reloj, carpeta] {
-        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!d) return;
-        reloj->stop();
-        reloj->deleteLater();
-        d->setDirectory(carpeta);
-        static_cast<QDialog*>(d)->accept();
-    });
-    reloj->start(20);
-}
-
 void Pagina(TSeteos* s, const char* nombre)
 {
     for (int i = 0; i < s->Paginas->count(); ++i)
@@ -98,7 +82,7 @@ private slots:
 
         QString fallas;
         {
-            TCerradorDeDialogos cerrador([&](QDialog* d) {
+            TAlAbrirse cerrador([&](QDialog* d) {
                 auto* s = qobject_cast<TSeteos*>(d);
                 if (!s) {
                     fallas += QStringLiteral("se abrió ") + d->objectName();
@@ -115,7 +99,10 @@ private slots:
                 QTest::keyClicks(s->ElementosDeLaLista, "Consultorio");
                 QTest::mouseClick(s->ActualizarLista, Qt::LeftButton);
                 Pagina(s, "tsCopiaDeSeguridad");
-                ElegirAlAbrirse(copias);
+                AlAbrirse<QFileDialog>([copias](QFileDialog* carpetas) {
+                    carpetas->setDirectory(copias);
+                    static_cast<QDialog*>(carpetas)->accept();
+                });
                 QTest::mouseClick(s->DirectorioDeCopia->Boton, Qt::LeftButton);
                 QTest::mouseClick(s->bCerrar, Qt::LeftButton);
             });

@@ -3,8 +3,8 @@
 // "Aceptar" and "Cancelar", every box of every window and dialog made at
 // start named by its label, every button by its caption.
 #include "AcercaDe.h"
+#include "AlAbrirse.h"
 #include "CajaDeMensajes.h"
-#include "CerradorDeDialogos.h"
 #include "PrimerInicio.h"
 #include "ProgramaDePrueba.h"
 #include "Traducciones.h"
@@ -154,7 +154,7 @@ private slots:
         p.Mostrar();
         for (const char* respuesta : {"Cancelar", "Aceptar"}) {
             QString fallas;
-            TCerradorDeDialogos cerrador([&](QDialog* d) {
+            TAlAbrirse cerrador([&](QDialog* d) {
                 auto* caja = qobject_cast<QMessageBox*>(d);
                 if (!caja) return;
                 if (caja->windowTitle() != "Mensaje al operador") fallas += "titulo ";

@@ -2,9 +2,9 @@
 // the book shows, captioned and titled with its day header, printable to a
 // PDF file; closing it leaves the main window as it was. The closing
 // dialog's "Imprimir caja": the closed day's report over the dialog.
+#include "AlAbrirse.h"
 #include "BarraDeNavegacion.h"
 #include "CajaDiaria.h"
-#include "CerradorDeDialogos.h"
 #include "CerrarCaja.h"
 #include "Formatos.h"
 #include "PaginasImpresas.h"
@@ -79,7 +79,7 @@ private slots:
         CajaDiaria::GrabarCierre(m.Base(), CajaDiaria::CalcularCierre(m.Base(), hoy));
         TVistaPrevia& vista = *p.Programa->Dialogos.VistaPrevia;
         QStringList visto;
-        TCerradorDeDialogos cerrador([&](QDialog* d) {
+        TAlAbrirse cerrador([&](QDialog* d) {
             auto* cierre = qobject_cast<TCerrarCaja*>(d);
             if (!cierre) return;
             QTest::mouseClick(cierre->ImprimirCaja, Qt::LeftButton);

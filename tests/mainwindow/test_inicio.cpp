@@ -2,8 +2,8 @@
 // question, the about box, and the real program started on a program folder
 // of its own.
 #include "AcercaDe.h"
+#include "AlAbrirse.h"
 #include "BaseSqlite.h"
-#include "CerradorDeDialogos.h"
 #include "Practica.h"
 #include "PrimerInicio.h"
 #include "ProgramaDePrueba.h"
@@ -90,7 +90,7 @@ private slots:
         TProgramaDePrueba p;
         p.Mostrar();
         QString fallas;
-        TCerradorDeDialogos cerrador([&fallas](QDialog* d) {
+        TAlAbrirse cerrador([&fallas](QDialog* d) {
             auto* caja = qobject_cast<TAboutBox*>(d);
             if (!caja) return;
             auto revisar = [&fallas](bool bien, const char* que) {

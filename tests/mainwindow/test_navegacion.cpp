@@ -1,9 +1,9 @@
 // The main window on a real practice: what it shows when it first appears,
 // how the navigation bar switches views, and where each toolbar command goes.
+#include "AlAbrirse.h"
 #include "BarraDeNavegacion.h"
 #include "CajaDeMensajes.h"
 #include "CargarTurno.h"
-#include "CerradorDeDialogos.h"
 
 #include "Formatos.h"
 #include "ImagenesDePacientes.h"
@@ -328,7 +328,7 @@ private slots:
         Pulsar(f.findChild<QPushButton*>(cabecera == "Header1" ? "Header2" : "Header1"));
         Pulsar(f.findChild<QToolButton*>(cabecera == "Header1" ? "Button2" : "Button1"));
 
-        TCerradorDeDialogos cerrador;
+        TAlAbrirse cerrador;
         Pulsar(f.findChild<QPushButton*>(cabecera));
         Pulsar(f.findChild<QToolButton*>(boton));
         // "Cierre" opens the daily closing, and only it.
@@ -471,7 +471,7 @@ private slots:
         TFormaPrincipal& f = p.Forma();
         p.Mostrar();
         // The view "Cierre" opens the daily closing on its way.
-        std::optional<TCerradorDeDialogos> alNavegar(std::in_place);
+        std::optional<TAlAbrirse> alNavegar(std::in_place);
         QPushButton* suCabecera = vista == "Button1" ? f.Header1
                                   : vista == "Button2" || vista == "Button3" || vista == "Button6"
                                       ? f.Header2
@@ -485,7 +485,7 @@ private slots:
         const QStringList paneles = PanelesVisibles(f);
 
         QSignalSpy ramas(&f, &TFormaPrincipal::RamaEjecutada);
-        TCerradorDeDialogos cerrador;
+        TAlAbrirse cerrador;
         Pulsar(f.findChild<QToolButton*>(comando));
 
         QCOMPARE(Tomadas(ramas), rama.isEmpty() ? QStringList{} : QStringList{rama});
@@ -554,13 +554,13 @@ private slots:
             grilla->visualRect(grilla->model()->index(grilla->rowAt(0), 1)).center();
         QSignalSpy ramas(&f, &TFormaPrincipal::RamaEjecutada);
         {
-            TCerradorDeDialogos cerrador;
+            TAlAbrirse cerrador;
             DobleClic(grilla, celda);
             QCOMPARE(cerrador.Abiertos, QStringList{"TCargarTurno"});
         }
         QCOMPARE(Tomadas(ramas), QStringList{"AgregarTurno"});
         Pulsar(f.Header3);
-        TCerradorDeDialogos cerrador;
+        TAlAbrirse cerrador;
         DobleClic(grilla, celda);
         QCOMPARE(Tomadas(ramas), (QStringList{"AgregarTurno", "AgregarMovimientoDeCaja"}));
         QCOMPARE(cerrador.Abiertos, QStringList{"TCargarCaja"});
@@ -582,7 +582,7 @@ private slots:
         QTableView* grilla = f.pImagenesPacientes->GrillaImagenes;
         QCOMPARE(grilla->model()->rowCount(), 1);
         QSignalSpy ramas(&f, &TFormaPrincipal::RamaEjecutada);
-        TCerradorDeDialogos cerrador;
+        TAlAbrirse cerrador;
         DobleClic(grilla, grilla->visualRect(grilla->model()->index(0, 1)).center());
         QCOMPARE(Tomadas(ramas), QStringList{"ModificarImagen"});
         QCOMPARE(cerrador.Abiertos, QStringList{"TCargarImagenes"});
@@ -608,10 +608,10 @@ private slots:
         };
         for (const QPoint& lugar : {QPoint(0, 0), QPoint(400, 300), QPoint(-200, 150)}) {
             f.move(lugar);
-            TCerradorDeDialogos cerrador([&](QDialog* d) {
+            TAlAbrirse cerrador([&](QDialog* d) {
                 revisar(d);
                 if (auto* editor = qobject_cast<TCargarTurno*>(d)) {
-                    TCerradorDeDialogos delSelector(revisar);
+                    TAlAbrirse delSelector(revisar);
                     QTest::mouseClick(editor->PacienteBoton, Qt::LeftButton);
                 }
             });
@@ -658,13 +658,13 @@ private slots:
         };
         revisar("al comenzar");
         {
-            TCerradorDeDialogos cerrador;
+            TAlAbrirse cerrador;
             Pulsar(f.sbModificar);
             QCOMPARE(cerrador.Abiertos, QStringList{"TCargarTurno"});
         }
         revisar("tras el editor");
         {
-            TCerradorDeDialogos cerrador; // a free slot: "El Turno y el Sobreturno ..."
+            TAlAbrirse cerrador; // a free slot: "El Turno y el Sobreturno ..."
             Pulsar(f.sbEliminar);
             QCOMPARE(cerrador.Abiertos, QStringList{"QMessageBox"});
         }

@@ -2,9 +2,9 @@
 // "Pacientes" - "Datos" with a phone, a clinical-history entry written under
 // "Historia", then booked in the day book, whose editor shows that phone;
 // and a health insurer added in its directory, then chosen on a card.
+#include "AlAbrirse.h"
 #include "CargarComunicacion.h"
 #include "CargarTurno.h"
-#include "CerradorDeDialogos.h"
 #include "NuevaHC.h"
 #include "PaginaDomicilios.h"
 #include "PanelDatosPacientes.h"
@@ -13,27 +13,15 @@
 #include "ProgramaDePrueba.h"
 #include "SeleccionarPaciente.h"
 #include "Tabla.h"
+#include "Teclado.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
-
-namespace {
-void teclear(QWidget* control, const QString& texto)
-{
-    for (const QChar c : texto) {
-        QKeyEvent pulsada(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QKeyEvent soltada(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(control, &pulsada);
-        QApplication::sendEvent(control, &soltada);
-    }
-}
-} // namespace
 
 class PruebaPacientes : public QObject
 {
@@ -52,11 +40,11 @@ private slots:
         QVERIFY(f.pDatosPacientes->isVisible());
 
         QTest::mouseClick(f.sbAgregar, Qt::LeftButton);
-        teclear(f.pDatosPacientes->dbApellido, "Muñoz");
-        teclear(f.pDatosPacientes->dbNombre, "Inés");
+        Teclear(f.pDatosPacientes->dbApellido, "Muñoz");
+        Teclear(f.pDatosPacientes->dbNombre, "Inés");
         QCOMPARE(f.SeleccionActiva->text(), QString(" Muñoz, Inés"));
         {
-            TCerradorDeDialogos cerrador([](QDialog* d) {
+            TAlAbrirse cerrador([](QDialog* d) {
                 auto* c = qobject_cast<TCargarComunicacion*>(d);
                 if (!c) return;
                 c->eTipo->setEditText("Teléfono");
@@ -72,7 +60,7 @@ private slots:
         QTest::mouseClick(f.Button3, Qt::LeftButton);
         QVERIFY(f.pHistoriaPacientes->isVisible());
         {
-            TCerradorDeDialogos cerrador([](QDialog* d) {
+            TAlAbrirse cerrador([](QDialog* d) {
                 if (auto* n = qobject_cast<TNuevaHC*>(d))
                     QTest::mouseClick(n->Aceptar, Qt::LeftButton);
             });
@@ -85,7 +73,7 @@ private slots:
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QTRY_VERIFY(f.pHistoriaPacientes->dbHCtexto->hasFocus());
-        teclear(f.pHistoriaPacientes->dbHCtexto, "Primera consulta");
+        Teclear(f.pHistoriaPacientes->dbHCtexto, "Primera consulta");
         f.pHistoriaPacientes->GrillaHC->setFocus(Qt::MouseFocusReason);
         QCOMPARE(p.Modulo().tHC->CantidadDeRegistros(), 1);
         QCOMPARE(p.Modulo().tHC->Estado(), EstadoDataSet::Consulta);
@@ -95,12 +83,11 @@ private slots:
         QTest::mouseClick(f.Header1, Qt::LeftButton);
         QTest::mouseClick(f.Button1, Qt::LeftButton);
         QString telefono;
-        TSeleccionarPaciente* selector = f.findChild<TSeleccionarPaciente*>();
-        TCerradorDeDialogos cerrador([&](QDialog* d) {
+        TAlAbrirse cerrador([&](QDialog* d) {
             auto* editor = qobject_cast<TCargarTurno*>(d);
             if (!editor) return;
-            QTimer::singleShot(100, [&] {
-                teclear(selector->PacienteBuscado, "muñoz");
+            AlAbrirse<TSeleccionarPaciente>([](TSeleccionarPaciente* selector) {
+                Teclear(selector->PacienteBuscado, "muñoz");
                 QTest::mouseClick(selector->Aceptar, Qt::LeftButton);
             });
             QTest::mouseClick(editor->PacienteBoton, Qt::LeftButton);
@@ -127,13 +114,13 @@ private slots:
         QTest::mouseClick(f.BotonesDeDirectorios[1], Qt::LeftButton);
         QVERIFY(f.pDatosObrasSociales->isVisible());
         QTest::mouseClick(f.sbAgregar, Qt::LeftButton);
-        teclear(f.pDatosObrasSociales->Cajas.first(), "Salud Plena");
+        Teclear(f.pDatosObrasSociales->Cajas.first(), "Salud Plena");
         QCOMPARE(f.SeleccionActiva->text(), QString(" Salud Plena"));
 
         QTest::mouseClick(f.Header2, Qt::LeftButton);
         QTest::mouseClick(f.Button2, Qt::LeftButton);
         QTest::mouseClick(f.sbAgregar, Qt::LeftButton);
-        teclear(f.pDatosPacientes->dbApellido, "Muñoz");
+        Teclear(f.pDatosPacientes->dbApellido, "Muñoz");
         QComboBox* obra = f.pDatosPacientes->dbObraSocial;
         const int indice = obra->findText("Salud Plena");
         QVERIFY(indice > 0);

@@ -71,30 +71,15 @@ private slots:
     // patient table until the dialog first shows.
     void ocultoNoLeeNada() { QVERIFY(!practica_->selector.GrillaDeBusqueda->model()); }
 
+    // The cases of the search itself are the store's (test_busqueda_de_pacientes).
     void busqueda_data()
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("paciente");
-        QTest::newRow("apellido") << "Perez"
-                                  << "Perez, Ana";
         QTest::newRow("apellido y parte del nombre") << "Perez, Ju"
                                                      << "Perez, Juan";
-        QTest::newRow("nombre que sigue") << "Perez, Jul"
-                                          << "Perez, Julia";
-        QTest::newRow("blancos alrededor de la coma") << "  Perez ,  Juan "
-                                                      << "Perez, Juan";
-        QTest::newRow("sin blancos") << "Perez,Juan"
-                                     << "Perez, Juan";
-        QTest::newRow("segunda coma es del nombre") << "Perez, Juan, x"
-                                                    << "Perez, Julia";
-        QTest::newRow("nombre despues de todos") << "Perez, Zz"
-                                                 << "Zapata, Rosa";
-        QTest::newRow("parte del apellido") << "Go"
-                                            << "Gomez, Luis";
         QTest::newRow("despues de todos") << "zzz"
                                           << "Zapata, Rosa";
-        QTest::newRow("coma sola") << ","
-                                   << "Alvarez, Ana";
     }
     // Each text moves the table to the nearest patient as it is typed, and
     // emptying the box goes back to the first; accepted, the picker gives

@@ -191,7 +191,7 @@ private slots:
         TVistaPrevia vista;
         TReporteDeFilas r(*practica.modulo, vista, 1);
         r.reporte.Previsualizar();
-        QCOMPARE(texto(r.reporte, "QRMatricula"), QString("Matricula nro.: MP 1"));
+        QCOMPARE(texto(r.reporte, "QRMatricula"), QString("Matricula nro.: MP 1234"));
         QCOMPARE(texto(r.reporte, "dbProfesional"), QString("Dra. Prueba"));
         practica.GuardarProfesional(
             {{"Profesional", "Dra. Otra"}, {"Matricula", "MP 2"}, {"Calle", "Belgrano"}});

@@ -3,6 +3,7 @@
 // buttons at both ends, the switch to page width when the pages are all
 // there, and printing the produced pages through the print dialog into PDF
 // files (read back with poppler's tools), with the failures a user can meet.
+#include "AlAbrirse.h"
 #include "PaginasImpresas.h"
 #include "PracticaDeImpresion.h"
 #include "Traducciones.h"
@@ -19,10 +20,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-#include <functional>
 #include <unistd.h>
 
 using namespace PaginasImpresas;
@@ -61,23 +60,6 @@ void pulsar(QToolButton* boton)
 {
     QVERIFY2(boton->isVisible() && boton->isEnabled(), qPrintable(boton->objectName()));
     QTest::mouseClick(boton, Qt::LeftButton);
-}
-
-// Runs `accion` on the print dialog as soon as it is open; a dialog it
-// leaves open is cancelled, so a failing test never hangs.
-void alAbrirseElDialogo(std::function<void(QPrintDialog*)> accion, bool* abierto)
-{
-    auto* reloj = new QTimer;
-    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, accion, abierto] {
-        auto* dialogo = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        if (!dialogo) return;
-        reloj->stop();
-        reloj->deleteLater();
-        *abierto = true;
-        accion(dialogo);
-        if (dialogo->isVisible()) dialogo->reject();
-    });
-    reloj->start(20);
 }
 
 // What the print dialog's own controls are named.
@@ -323,25 +305,24 @@ private slots:
         pulsar(p.vista.btnNextPage);
         const int zoom = p.vista.QRPreview1->Zoom();
         bool abierto = false;
-        alAbrirseElDialogo(
-            [&](QPrintDialog* d) {
-                QCOMPARE(d->objectName(), QString("SetearImprimir"));
-                QCOMPARE(d->windowTitle(), QString("Imprimir"));
-                QVERIFY(d->testOption(QAbstractPrintDialog::PrintPageRange));
-                QVERIFY(d->testOption(QAbstractPrintDialog::PrintToFile));
-                QVERIFY(!d->testOption(QAbstractPrintDialog::PrintSelection));
-                QVERIFY(!d->testOption(QAbstractPrintDialog::PrintCurrentPage));
-                QCOMPARE(d->minPage(), 1);
-                QCOMPARE(d->maxPage(), 5);
-                QCOMPARE(d->printer()->fromPage(), 1);
-                QCOMPARE(d->printer()->toPage(), 5);
-                QCOMPARE(control<QSpinBox>(d, "copies")->value(), 1);
-                QCOMPARE(control<QSpinBox>(d, "to")->maximum(), 5);
-                QCOMPARE(control<QRadioButton>(d, "printAll")->text(), QString("Imprimir todo"));
-                QVERIFY(control<QRadioButton>(d, "printAll")->isChecked());
-                d->reject();
-            },
-            &abierto);
+        AlAbrirse<QPrintDialog>([&](QPrintDialog* d) {
+            abierto = true;
+            QCOMPARE(d->objectName(), QString("SetearImprimir"));
+            QCOMPARE(d->windowTitle(), QString("Imprimir"));
+            QVERIFY(d->testOption(QAbstractPrintDialog::PrintPageRange));
+            QVERIFY(d->testOption(QAbstractPrintDialog::PrintToFile));
+            QVERIFY(!d->testOption(QAbstractPrintDialog::PrintSelection));
+            QVERIFY(!d->testOption(QAbstractPrintDialog::PrintCurrentPage));
+            QCOMPARE(d->minPage(), 1);
+            QCOMPARE(d->maxPage(), 5);
+            QCOMPARE(d->printer()->fromPage(), 1);
+            QCOMPARE(d->printer()->toPage(), 5);
+            QCOMPARE(control<QSpinBox>(d, "copies")->value(), 1);
+            QCOMPARE(control<QSpinBox>(d, "to")->maximum(), 5);
+            QCOMPARE(control<QRadioButton>(d, "printAll")->text(), QString("Imprimir todo"));
+            QVERIFY(control<QRadioButton>(d, "printAll")->isChecked());
+            d->reject();
+        });
         pulsar(p.vista.btnImprimir);
         QVERIFY(abierto);
         QVERIFY(p.vista.isVisible());
@@ -358,19 +339,18 @@ private slots:
         p.reporte.reporte.Previsualizar();
         const QString archivo = p.practica.Archivo("rango.pdf");
         bool abierto = false;
-        alAbrirseElDialogo(
-            [&](QPrintDialog* d) {
-                auto* impresoras = control<QComboBox>(d, "printers");
-                for (int i = 0; i < impresoras->count(); ++i)
-                    if (impresoras->itemText(i).contains("PDF")) impresoras->setCurrentIndex(i);
-                control<QLineEdit>(d, "filename")->setText(archivo);
-                control<QRadioButton>(d, "printRange")->setChecked(true);
-                control<QSpinBox>(d, "from")->setValue(2);
-                control<QSpinBox>(d, "to")->setValue(3);
-                control<QSpinBox>(d, "copies")->setValue(2);
-                d->accept();
-            },
-            &abierto);
+        AlAbrirse<QPrintDialog>([&](QPrintDialog* d) {
+            abierto = true;
+            auto* impresoras = control<QComboBox>(d, "printers");
+            for (int i = 0; i < impresoras->count(); ++i)
+                if (impresoras->itemText(i).contains("PDF")) impresoras->setCurrentIndex(i);
+            control<QLineEdit>(d, "filename")->setText(archivo);
+            control<QRadioButton>(d, "printRange")->setChecked(true);
+            control<QSpinBox>(d, "from")->setValue(2);
+            control<QSpinBox>(d, "to")->setValue(3);
+            control<QSpinBox>(d, "copies")->setValue(2);
+            d->accept();
+        });
         pulsar(p.vista.btnImprimir); // the pages still missing are produced first
         QVERIFY(abierto);
         QCOMPARE(PaginasDelPdf(archivo), 4);

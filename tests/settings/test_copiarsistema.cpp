@@ -3,6 +3,7 @@
 // first, what is never copied, a database posted a moment ago, and bad
 // destinations (missing parent, read-only, blanks and accents), each failure
 // said and none taken for success.
+#include "AlAbrirse.h"
 #include "AnimacionDeCopia.h"
 #include "CajaDeCarpeta.h"
 #include "Configuracion.h"
@@ -21,27 +22,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-#include <functional>
 #include <sys/stat.h>
 
 namespace {
-
-// Acts on the backup dialog once it shows modally.
-void AlMostrarse(std::function<void(TCopiarSistema*)> accion)
-{
-    auto* reloj = new QTimer;
-    QObject::connect(reloj, &QTimer::timeout, [reloj, accion = std::move(accion)] {
-        auto* d = qobject_cast<TCopiarSistema*>(QApplication::activeModalWidget());
-        if (!d || !d->isVisible()) return;
-        reloj->stop();
-        reloj->deleteLater();
-        accion(d);
-    });
-    reloj->start(20);
-}
 
 QStringList Nombres(const QString& carpeta, QDir::Filters filtro = QDir::AllEntries)
 {
@@ -146,7 +131,7 @@ private slots:
         if (opcion >= 0) configurar(opcion, conCarpeta ? destino() : QString());
         bool mostrado = false;
         if (preguntada)
-            AlMostrarse([&](TCopiarSistema* d) {
+            AlAbrirse<TCopiarSistema>([&](TCopiarSistema* d) {
                 mostrado = true;
                 QCOMPARE(d->CopiarEn->text(), destino());
                 QVERIFY(d->HacerCopia->isEnabled() && d->Cancelar->isEnabled());
@@ -294,7 +279,7 @@ private slots:
         operador_.Reiniciar();
         configurar(0, sinPadre);
         bool seguiaAbierto = false;
-        AlMostrarse([&](TCopiarSistema* d) {
+        AlAbrirse<TCopiarSistema>([&](TCopiarSistema* d) {
             QTest::mouseClick(d->HacerCopia, Qt::LeftButton);
             seguiaAbierto = d->isVisible() && d->HacerCopia->isEnabled();
             QTest::mouseClick(d->Cancelar, Qt::LeftButton);
@@ -398,18 +383,12 @@ private slots:
         const QString otra = destino("Copias del Consultorio/Año 2024 – Diciembre");
         QDir().mkpath(QFileInfo(otra).absolutePath());
         configurar(0, destino());
-        AlMostrarse([&](TCopiarSistema* d) {
-            auto* reloj = new QTimer;
-            connect(reloj, &QTimer::timeout, [reloj, otra] {
-                auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                if (!fd) return;
-                reloj->stop();
-                reloj->deleteLater();
+        AlAbrirse<TCopiarSistema>([&](TCopiarSistema* d) {
+            AlAbrirse<QFileDialog>([otra](QFileDialog* fd) {
                 QDir().mkpath(otra);
                 fd->setDirectory(otra);
                 static_cast<QDialog*>(fd)->accept();
             });
-            reloj->start(20);
             QTest::mouseClick(d->CajaCopiarEn->Boton, Qt::LeftButton);
             QCOMPARE(d->CopiarEn->text(), otra);
             QTest::mouseClick(d->HacerCopia, Qt::LeftButton);

@@ -4,6 +4,7 @@
 // only by their button, folders are chosen in the folder dialog, the
 // professional's row is stored by "Cerrar" and never by the title bar; a
 // file that cannot be written is reported and changes nothing.
+#include "AlAbrirse.h"
 #include "ArchivoIni.h"
 #include "CajaDeCarpeta.h"
 #include "Configuracion.h"
@@ -15,6 +16,7 @@
 #include "Seteos.h"
 #include "SinPrivilegios.h"
 #include "Tabla.h"
+#include "Teclado.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -24,37 +26,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-#include <functional>
 #include <sys/stat.h>
 
 namespace {
-
-// Answers the next modal dialog that opens (the folder dialog) with `accion`.
-void AlAbrirse(std::function<void(QDialog*)> accion)
-{
-    auto* reloj = new QTimer;
-    QObject::connect(reloj, &QTimer::timeout, [reloj, accion = std::move(accion)] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || qobject_cast<TSeteos*>(d)) return;
-        reloj->stop();
-        reloj->deleteLater();
-        accion(d);
-    });
-    reloj->start(20);
-}
-
-// Types a text into the editor as a user would, Enter for each line break.
-void Teclear(QWidget* editor, const QString& texto)
-{
-    const QStringList lineas = texto.split(u'\n');
-    for (int i = 0; i < lineas.size(); ++i) {
-        if (i > 0) QTest::keyClick(editor, Qt::Key_Return);
-        if (!lineas[i].isEmpty()) QTest::keyClicks(editor, lineas[i]);
-    }
-}
 
 // A radio button takes clicks on its circle and its text only.
 void Marcar(QAbstractButton* boton)

@@ -5,13 +5,16 @@
 // the last block; and, anywhere, a second process whose files cannot grow
 // past a size (the system answers its writes as a full disk would, with an
 // error and no room for one more byte).
-#include "ErrorDePrelvo.h"
+#include "BaseDeDatos.h"
+#include "ErrorDeBaseDeDatos.h"
+#include "Tabla.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include <csignal>
 #include <functional>
@@ -61,6 +64,33 @@ private:
 };
 
 namespace DiscoLleno {
+
+// A text too long for a file that has no room left.
+inline const QString TextoLargo = QString(60000, u'x');
+
+// The rows of a table.
+inline int Contar(TBaseDeDatos& base, const QString& tabla)
+{
+    int n = 0;
+    base.Leer(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabla), {},
+              [&](const TLectorDeFilas& f) { n = f.Valor(0).toInt(); });
+    return n;
+}
+
+// Posts and expects the disk-full error, with the dataset left as it was.
+inline void GrabarSinLugar(TTabla& t, EstadoDataSet estado)
+{
+    try {
+        t.Grabar();
+        QFAIL("se grabó sin lugar en el disco");
+    } catch (const ErrorDeBaseDeDatos& e) {
+        QCOMPARE(e.tipo(), ErrorDeBaseDeDatos::Tipo::DiscoLleno);
+        QVERIFY2(e.mensaje().contains(QStringLiteral("espacio libre en el disco")),
+                 qPrintable(e.mensaje()));
+    }
+    QCOMPARE(t.Estado(), estado);
+    QVERIFY(t.Modificado());
+}
 
 // Runs `escribir` in a child process whose files cannot grow past `limite`
 // bytes. Gives the message of the error it threw, "" when it threw none, or

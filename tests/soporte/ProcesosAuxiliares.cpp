@@ -1,5 +1,5 @@
 #include "ProcesosAuxiliares.h"
-#include "Practica.h"
+#include "PracticaTemporal.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -75,9 +75,7 @@ QString TProcesoAuxiliar::Errores()
 
 TPracticaDePrueba::TPracticaDePrueba()
 {
-    if (!carpeta_.isValid()) return;
-    auto base = Abrir();
-    Practica::CrearPracticaVacia(*base, QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
+    if (carpeta_.isValid()) PracticaTemporal::CopiarPractica(Archivo());
 }
 
 std::unique_ptr<TBaseSqlite> TPracticaDePrueba::Abrir() const

@@ -2,6 +2,7 @@
 
 #include "ErrorDeBaseDeDatos.h"
 #include "Practica.h"
+#include "PracticaTemporal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,24 +67,24 @@ QString Programas()
 TBaseDePruebaPostgres::TBaseDePruebaPostgres(const QString& servidor, bool conTablas)
     : servidor_(servidor)
 {
+    // On the test server, a copy of the empty practice its tests share.
+    if (conTablas && servidor_ == PracticaTemporal::ServidorDePruebas()) {
+        nombre_ = PracticaTemporal::CrearBaseDePractica(QStringLiteral("prelvo"));
+        return;
+    }
     // The name is made here, never taken from outside.
     nombre_ = QStringLiteral("prelvo_%1_%2")
                   .arg(QCoreApplication::applicationPid())
                   .arg(QRandomGenerator::global()->generate());
     TBasePostgres(servidor_).EjecutarDirecto(QStringLiteral("CREATE DATABASE %1").arg(nombre_));
     if (conTablas)
-        Practica::CrearPracticaVacia(*Abrir(), QStringLiteral("Dra. Prueba"),
-                                     QStringLiteral("MP 1"));
+        Practica::CrearPracticaVacia(*Abrir(), PracticaTemporal::Profesional,
+                                     PracticaTemporal::Matricula);
 }
 
 TBaseDePruebaPostgres::~TBaseDePruebaPostgres()
 {
-    try {
-        TBasePostgres(servidor_).EjecutarDirecto(
-            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre_));
-    } catch (const ErrorDeBaseDeDatos& e) {
-        qWarning("No se pudo borrar la base de prueba %s: %s", qPrintable(nombre_), e.what());
-    }
+    PracticaTemporal::BorrarBase(nombre_, servidor_);
 }
 
 QString TBaseDePruebaPostgres::Conexion(const QString& extra) const

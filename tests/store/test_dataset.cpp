@@ -199,8 +199,7 @@ private slots:
     // blanks come first, and equal surnames follow the given names.
     void ordenEspanol()
     {
-        TPracticaTemporal practica;
-        sembrarPacientes(practica.Base());
+        TPracticaTemporal practica(sembrarPacientes);
         TTabla t(practica.Base(), "Pacientes.DB");
         t.Abrir();
         QCOMPARE(actual(t, ApellidoYNombre), OrdenEspanol.first());
@@ -238,8 +237,7 @@ private slots:
         QFETCH(QVariantList, valores);
         QFETCH(bool, encontrado);
         QFETCH(QString, fila);
-        TPracticaTemporal practica;
-        sembrarPacientes(practica.Base());
+        TPracticaTemporal practica(sembrarPacientes);
         TTabla t(practica.Base(), "Pacientes.DB");
         t.Abrir();
         QVERIFY(t.BuscarClave({"Ortiz", "Luis"}));
@@ -270,8 +268,7 @@ private slots:
     {
         QFETCH(QVariantList, valores);
         QFETCH(QString, fila);
-        TPracticaTemporal practica;
-        sembrarPacientes(practica.Base());
+        TPracticaTemporal practica(sembrarPacientes);
         TTabla t(practica.Base(), "Pacientes.DB");
         t.Abrir();
         t.Siguiente();
@@ -308,8 +305,7 @@ private slots:
         QFETCH(QVariantList, desde);
         QFETCH(QVariantList, hasta);
         QFETCH(QStringList, filas);
-        TPracticaTemporal practica;
-        sembrarPacientes(practica.Base());
+        TPracticaTemporal practica(sembrarPacientes);
         TTabla t(practica.Base(), "Pacientes.DB");
         t.Abrir();
         t.EstablecerRango(desde, hasta);
@@ -348,8 +344,7 @@ private slots:
         QFETCH(QVariantList, desde);
         QFETCH(QVariantList, hasta);
         QFETCH(bool, filtrado);
-        TPracticaTemporal practica;
-        sembrarTurnos(practica.Base());
+        TPracticaTemporal practica(sembrarTurnos);
         QList<Turno> esperados;
         for (const Turno& x : turnosSembrados()) {
             if (filtrado && !x.paciente1.trimmed().isEmpty()) continue;
@@ -502,8 +497,7 @@ private slots:
     // or insert state drops the changes.
     void estadoYModificado()
     {
-        TPracticaTemporal practica;
-        sembrarLaboratorios(practica.Base());
+        TPracticaTemporal practica(sembrarLaboratorios);
         TTabla t(practica.Base(), "Laboratorios.db");
         QCOMPARE(t.Estado(), EstadoDataSet::Cerrado);
         QVERIFY(!t.Activo());
@@ -585,8 +579,7 @@ private slots:
         QFETCH(int, modo);
         const bool alta = modo >= 2;
         const bool modificado = modo % 2 == 0;
-        TPracticaTemporal practica;
-        sembrarLaboratorios(practica.Base());
+        TPracticaTemporal practica(sembrarLaboratorios);
         TTabla t(practica.Base(), "Laboratorios.db");
         t.DefinirFiltroCampoEnBlanco("Telefono");
         t.Abrir();
@@ -665,8 +658,7 @@ private slots:
     // insert the row that was current before it.
     void grabarCancelarEliminar()
     {
-        TPracticaTemporal practica;
-        sembrarLaboratorios(practica.Base());
+        TPracticaTemporal practica(sembrarLaboratorios);
         TTabla t(practica.Base(), "Laboratorios.db");
         t.Abrir();
         QVERIFY(t.BuscarClave({"Lab C"}));
@@ -750,8 +742,7 @@ private slots:
     // when that row is gone its neighbour takes its place.
     void refrescar()
     {
-        TPracticaTemporal practica;
-        sembrarLaboratorios(practica.Base());
+        TPracticaTemporal practica(sembrarLaboratorios);
         TTabla t(practica.Base(), "Laboratorios.db");
         t.Abrir();
         QVERIFY(t.BuscarClave({"Lab C"}));
@@ -796,8 +787,7 @@ private slots:
     // row moved in the order; a released mark goes nowhere.
     void marcas()
     {
-        TPracticaTemporal practica;
-        sembrarPacientes(practica.Base());
+        TPracticaTemporal practica(sembrarPacientes);
         TTabla t(practica.Base(), "Pacientes.DB");
         t.Abrir();
         QVERIFY(t.BuscarClave({"Ñandú"}));
@@ -836,8 +826,7 @@ private slots:
     void marcaFueraDeLoMostrado()
     {
         QFETCH(bool, porFiltro);
-        TPracticaTemporal practica;
-        sembrarTurnos(practica.Base());
+        TPracticaTemporal practica(sembrarTurnos);
         const QDate dia = PrimerDia.addDays(1);
         TTabla t(practica.Base(), "Turnos.db");
         t.DefinirFiltroCampoEnBlanco("Paciente1");
@@ -923,8 +912,7 @@ private slots:
     // tells them once, and only the outermost enable counts.
     void deshabilitarControles()
     {
-        TPracticaTemporal practica;
-        sembrarLaboratorios(practica.Base());
+        TPracticaTemporal practica(sembrarLaboratorios);
         TTabla t(practica.Base(), "Laboratorios.db");
         TDataSource fuente(&t, "dLaboratorios");
         t.Abrir();
@@ -1130,8 +1118,7 @@ private slots:
     // and is refused while another dataset has the table open.
     void aperturaExclusiva()
     {
-        TPracticaTemporal practica;
-        sembrarLaboratorios(practica.Base());
+        TPracticaTemporal practica(sembrarLaboratorios);
         auto otra = practica.AbrirBase();
         TTabla exclusiva(practica.Base(), "Laboratorios.db");
         TTabla misma(practica.Base(), "Laboratorios.db");

@@ -102,16 +102,33 @@ TTabla* tablaDelModulo(TModulo& m, const QString& nombre)
 }
 
 // Gives the C library's numbers a decimal comma, as on a Spanish desktop:
-// an installed locale, or one built from the system's sources into `carpeta`.
+// an installed locale, or one made in `carpeta` (once: it stays for the next
+// test) with the numeric rules of es_AR alone, all the test needs; the whole
+// locale would take the compiler a minute.
 bool ponerComaDecimal(const QTemporaryDir& carpeta)
 {
     for (const char* nombre : {"es_AR.UTF-8", "es_AR.utf8", "es_ES.UTF-8", "de_DE.UTF-8"})
         if (setlocale(LC_NUMERIC, nombre)) return true;
     const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
     if (localedef.isEmpty() || !carpeta.isValid()) return false;
-    QProcess::execute(localedef,
-                      {QStringLiteral("-i"), QStringLiteral("es_AR"), QStringLiteral("-f"),
-                       QStringLiteral("UTF-8"), carpeta.filePath(QStringLiteral("es_AR.UTF-8"))});
+    const QString regional = carpeta.filePath(QStringLiteral("es_AR.UTF-8"));
+    if (!QFileInfo::exists(regional + QStringLiteral("/LC_NUMERIC"))) {
+        QFile fuente(carpeta.filePath(QStringLiteral("numeros")));
+        if (!fuente.open(QIODevice::WriteOnly)) return false;
+        fuente.write("LC_NUMERIC\n"
+                     "decimal_point \"<U002C>\"\n"
+                     "thousands_sep \"<U002E>\"\n"
+                     "grouping 3;3\n"
+                     "END LC_NUMERIC\n");
+        fuente.close();
+        // -c: the other categories are missing on purpose, and said so.
+        QProcess compilador;
+        compilador.setStandardOutputFile(QProcess::nullDevice());
+        compilador.setStandardErrorFile(QProcess::nullDevice());
+        compilador.start(localedef, {QStringLiteral("-c"), QStringLiteral("-i"), fuente.fileName(),
+                                     QStringLiteral("-f"), QStringLiteral("UTF-8"), regional});
+        compilador.waitForFinished(120000);
+    }
     qputenv("LOCPATH", QFile::encodeName(carpeta.path()));
     return setlocale(LC_NUMERIC, "es_AR.UTF-8") != nullptr;
 }
@@ -491,7 +508,7 @@ private slots:
                 qunsetenv("LOCPATH");
             }
         } restaurar;
-        QTemporaryDir regional;
+        static const QTemporaryDir regional;
         if (!ponerComaDecimal(regional))
             QSKIP("No hay ninguna configuración regional con coma decimal ni forma de generarla");
         TPracticaTemporal practica;

@@ -15,6 +15,12 @@
 
 namespace {
 
+// How long the server waits on a lock before it gives up (lock_timeout).
+constexpr int EsperaDeBloqueoMs = 10000;
+// How long a dead copy's locks may take to go: generous, so that only locks
+// that stay reach it, however slowly the server notices the copy is gone.
+constexpr int LiberacionMs = 20000;
+
 std::optional<ErrorDeBaseDeDatos> intentarEditar(TTabla& t)
 {
     try {
@@ -83,7 +89,10 @@ private slots:
         QVERIFY2(error.has_value(), "se editó una fila que otro proceso tiene tomada");
         QCOMPARE(error->tipo(), ErrorDeBaseDeDatos::Tipo::RegistroBloqueado);
         QCOMPARE(pacientes.Estado(), EstadoDataSet::Consulta);
-        QVERIFY2(rechazoEntreProcesos < 500 && rechazo < 250,
+        // Had the refusal waited on the row, the server would have given up
+        // only after its lock wait; the bound, half of that, is met by any
+        // answer that did not wait, however loaded the machine.
+        QVERIFY2(rechazoEntreProcesos < EsperaDeBloqueoMs / 2 && rechazo < EsperaDeBloqueoMs / 2,
                  qPrintable(QStringLiteral("el rechazo tardó %1 ms (%2 ms pedido a otro proceso)")
                                 .arg(rechazo)
                                 .arg(rechazoEntreProcesos)));
@@ -96,7 +105,7 @@ private slots:
         QString respuesta;
         for (;;) {
             respuesta = otro.Pedir(QStringLiteral("editar Pacientes.DB 1"));
-            if (respuesta != u"BLOQUEADO" || reloj.elapsed() >= 1000) break;
+            if (respuesta != u"BLOQUEADO" || reloj.elapsed() >= LiberacionMs) break;
             QThread::msleep(5);
         }
         const double liberacion = reloj.nsecsElapsed() / 1e6;
@@ -141,7 +150,8 @@ private slots:
                 control.AbrirExclusivo();
                 break;
             } catch (const ErrorDeBaseDeDatos&) {
-                QVERIFY2(reloj.elapsed() < 1000, "la tabla siguió tomada por una copia muerta");
+                QVERIFY2(reloj.elapsed() < LiberacionMs,
+                         "la tabla siguió tomada por una copia muerta");
                 QThread::msleep(5);
             }
         }

@@ -7,8 +7,8 @@
 #include "SiguienteControl.h"
 #include "Tabla.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
@@ -52,6 +52,26 @@ QStringList diasIncompletos(TBaseDeDatos& base)
         r << q.value(0).toString() + QStringLiteral(": ") + q.value(1).toString();
     q.finish();
     return r;
+}
+
+// Whether a connection of its own that never waits takes the file's write
+// lock: nobody holds it.
+bool bloqueoDeEscrituraLibre(const QString& archivo)
+{
+    const QString nombre = QStringLiteral("sin_espera");
+    bool libre = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(archivo);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            libre = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            if (libre) q.exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+    QSqlDatabase::removeDatabase(nombre);
+    return libre;
 }
 
 } // namespace
@@ -157,9 +177,9 @@ private slots:
         QCOMPARE(ProcesosValor(*base, QStringLiteral("SELECT COUNT(*) FROM \"Turnos\"")).toInt(),
                  0);
 
-        // The dead copy's write transaction is gone with it: writing goes on at once.
-        QElapsedTimer reloj;
-        reloj.start();
+        // The dead copy's write transaction is gone with it: the write lock is
+        // there for the taking, with no wait at all, and writing goes on.
+        QVERIFY2(bloqueoDeEscrituraLibre(practica.Archivo()), "la copia muerta retiene el archivo");
         TTabla tTurnos(*base, QStringLiteral("Turnos.db"));
         tTurnos.Abrir();
         {
@@ -169,7 +189,6 @@ private slots:
                     {QDate(2030, 1, 1).addDays(7 * 400), QTime(0, 0).addSecs(600 * turno)});
             t.Confirmar();
         }
-        QVERIFY2(reloj.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(reloj.elapsed())));
         QCOMPARE(tTurnos.CantidadDeRegistros(), 144);
         QCOMPARE(diasIncompletos(*base), QStringList());
     }

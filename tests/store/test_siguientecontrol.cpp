@@ -10,7 +10,6 @@
 #include "SiguienteControl.h"
 #include "Tabla.h"
 
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
@@ -233,13 +232,13 @@ private slots:
     void tablaDeContadoresAusente()
     {
         QVERIFY(cruda_->Ejecutar(QStringLiteral("DROP TABLE \"Control\"")));
-        QElapsedTimer reloj;
-        reloj.start();
         try {
             SiguienteControl(*tControl_, 1);
             QFAIL("se obtuvo un número sin tabla de contadores");
         } catch (const ErrorDeBaseDeDatos& e) {
-            QVERIFY2(reloj.elapsed() < 2000, qPrintable(QString::number(reloj.elapsed())));
+            // Only a busy table is tried again (for seconds): a missing one
+            // fails at the first try.
+            QVERIFY(e.tipo() != ErrorDeBaseDeDatos::Tipo::TablaOcupada);
             QVERIFY2(e.mensaje().contains(QStringLiteral("Control")), qPrintable(e.mensaje()));
             QVERIFY2(e.mensaje().startsWith(QStringLiteral("Falta la tabla Control")),
                      qPrintable(e.mensaje()));
@@ -308,10 +307,14 @@ private slots:
     void tablaDeContadoresVacia()
     {
         QVERIFY(cruda_->Ejecutar(QStringLiteral("DELETE FROM \"Control\"")));
-        QElapsedTimer reloj;
-        reloj.start();
-        QVERIFY_THROWS_EXCEPTION(ErrorDeBaseDeDatos, SiguienteControl(*tControl_, 2));
-        QVERIFY(reloj.elapsed() < 2000);
+        try {
+            SiguienteControl(*tControl_, 2);
+            QFAIL("se obtuvo un número sin fila de contadores");
+        } catch (const ErrorDeBaseDeDatos& e) {
+            // Said at once, not tried again as a busy table is.
+            QVERIFY(e.tipo() != ErrorDeBaseDeDatos::Tipo::TablaOcupada);
+            QVERIFY2(e.mensaje().contains(QStringLiteral("vacía")), qPrintable(e.mensaje()));
+        }
         QVERIFY(!tControl_->Activo());
         QVERIFY(!base_->EnTransaccion());
     }

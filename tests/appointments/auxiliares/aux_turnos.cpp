@@ -9,97 +9,59 @@
 //   soltar                              drops every edit and its lock -> SUELTO
 //   salir
 // Anything else that fails answers ERROR <message>.
-#include "BasePostgres.h"
-#include "BaseSqlite.h"
+#include "CopiaAuxiliar.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Tabla.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QTime>
-#include <iostream>
-#include <memory>
-#include <string>
 
 namespace {
 
-void responder(const QString& texto)
+// Moves the table to the row of `clave`, read again first: the other copy
+// may have changed it.
+void irA(TTabla& t, const QVariantList& clave, const char* que)
 {
-    std::cout << texto.toStdString() << std::endl;
+    t.Refrescar();
+    if (!t.BuscarClave(clave))
+        throw ErrorDeBaseDeDatos(QStringLiteral("no existe ") + QLatin1String(que));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc < 3) {
-        std::cerr << "uso: aux_turnos <archivo> <carpeta de control> | --postgres <conexión>"
-                  << std::endl;
-        return 2;
-    }
-    try {
-        const QString primero = QString::fromLocal8Bit(argv[1]);
-        const QString segundo = QString::fromLocal8Bit(argv[2]);
-        std::unique_ptr<TBaseDeDatos> base;
-        if (primero == QLatin1String("--postgres"))
-            base = std::make_unique<TBasePostgres>(segundo);
-        else
-            base = std::make_unique<TBaseSqlite>(primero, segundo);
+    return EjecutarCopia(argc, argv, "aux_turnos", [](std::unique_ptr<TBaseDeDatos> base) {
         TTabla turnos(*base, QStringLiteral("Turnos.db"));
         TTabla notas(*base, QStringLiteral("Notas.db"));
         turnos.Abrir();
         notas.Abrir();
-        responder(QStringLiteral("LISTO"));
-
-        std::string entrada;
-        while (std::getline(std::cin, entrada)) {
-            const QStringList p = QString::fromStdString(entrada).split(u' ', Qt::SkipEmptyParts);
-            if (p.isEmpty()) continue;
-            const QString orden = p[0];
-            const QDate fecha = p.size() > 1 ? QDate::fromString(p[1], Qt::ISODate) : QDate();
-            const QTime hora =
-                p.size() > 2 ? QTime::fromString(p[2], QStringLiteral("HH:mm")) : QTime();
-            try {
-                if (orden == u"salir") {
-                    break;
-                } else if (orden == u"turno" && p.size() == 3) {
-                    turnos.Refrescar();
-                    if (!turnos.BuscarClave({fecha, hora}))
-                        throw ErrorDeBaseDeDatos(QStringLiteral("no existe el turno"));
-                    turnos.Editar();
-                    responder(QStringLiteral("EDITANDO"));
-                } else if (orden == u"nota" && p.size() == 2) {
-                    notas.Refrescar();
-                    if (!notas.BuscarClave({fecha}))
-                        throw ErrorDeBaseDeDatos(QStringLiteral("no existe la nota"));
-                    notas.Editar();
-                    responder(QStringLiteral("EDITANDO"));
-                } else if (orden == u"nombre" && p.size() >= 4) {
-                    turnos.Refrescar();
-                    if (!turnos.BuscarClave({fecha, hora}))
-                        throw ErrorDeBaseDeDatos(QStringLiteral("no existe el turno"));
-                    turnos.Editar();
-                    turnos.Campo(QStringLiteral("Paciente1")).AsignarTexto(p.mid(3).join(u' '));
-                    turnos.Grabar();
-                    responder(QStringLiteral("GRABADO"));
-                } else if (orden == u"soltar") {
-                    turnos.Cancelar();
-                    notas.Cancelar();
-                    responder(QStringLiteral("SUELTO"));
-                } else {
-                    responder(QStringLiteral("ERROR orden desconocida"));
-                }
-            } catch (const ErrorDeBaseDeDatos& e) {
-                if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroBloqueado)
-                    responder(QStringLiteral("BLOQUEADO"));
-                else
-                    responder(QStringLiteral("ERROR ") + e.mensaje());
+        AtenderALaPrueba([&](const QString& orden, const QStringList& p) {
+            const QDate fecha = QDate::fromString(p.value(1), Qt::ISODate);
+            const QTime hora = QTime::fromString(p.value(2), QStringLiteral("HH:mm"));
+            if (orden == u"turno" && p.size() == 3) {
+                irA(turnos, {fecha, hora}, "el turno");
+                turnos.Editar();
+                return QStringLiteral("EDITANDO");
             }
-        }
-    } catch (const std::exception& e) {
-        std::cout << "ERROR " << e.what() << std::endl;
-        return 1;
-    }
-    return 0;
+            if (orden == u"nota" && p.size() == 2) {
+                irA(notas, {fecha}, "la nota");
+                notas.Editar();
+                return QStringLiteral("EDITANDO");
+            }
+            if (orden == u"nombre" && p.size() >= 4) {
+                irA(turnos, {fecha, hora}, "el turno");
+                turnos.Editar();
+                turnos.Campo(QStringLiteral("Paciente1")).AsignarTexto(p.mid(3).join(u' '));
+                turnos.Grabar();
+                return QStringLiteral("GRABADO");
+            }
+            if (orden == u"soltar") {
+                turnos.Cancelar();
+                notas.Cancelar();
+                return QStringLiteral("SUELTO");
+            }
+            return QStringLiteral("ERROR orden desconocida");
+        });
+    });
 }

@@ -9,19 +9,13 @@
 #include "Tabla.h"
 
 #include <QCalendarWidget>
-#include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QTableView>
-#include <QTimer>
 #include <QtTest>
 
 TLibroDePrueba::TLibroDePrueba(const QString& motor)
-    : ahora(QDate(2030, 1, 15), QTime(10, 17)), practica_(motor)
+    : TPantallaDePrueba(motor), ahora(QDate(2030, 1, 15), QTime(10, 17))
 {
-    TOperador::Instalar(&operador);
-    modulo = practica_.CrearModulo();
     GuardarEstados(
         {QStringLiteral("Confirmado"), QStringLiteral("Asistio"), QStringLiteral("Ausente")});
     selector = std::make_unique<TSeleccionarPaciente>(*modulo);
@@ -35,8 +29,6 @@ TLibroDePrueba::~TLibroDePrueba()
     panel.reset();
     editor.reset();
     selector.reset();
-    modulo.reset();
-    TOperador::Instalar(nullptr);
 }
 
 void TLibroDePrueba::EscribirDuracion(int codigo)
@@ -153,33 +145,4 @@ void TLibroDePrueba::ElegirTurno(const QTime& hora)
 QString TLibroDePrueba::HoraActual() const
 {
     return modulo->tTurnos->Campo(QStringLiteral("fHora")).ComoTexto();
-}
-
-void AlMostrarse(QWidget* ventana, std::function<void()> accion, int esperaMs)
-{
-    auto* reloj = new QTimer;
-    auto* espera = new QElapsedTimer;
-    espera->start();
-    QObject::connect(reloj, &QTimer::timeout, [=] {
-        if (!ventana->isVisible() && espera->elapsed() < esperaMs) return;
-        reloj->stop();
-        reloj->deleteLater();
-        delete espera;
-        if (!ventana->isVisible()) return;
-        accion();
-        if (auto* dialogo = qobject_cast<QDialog*>(ventana); dialogo && dialogo->isVisible())
-            dialogo->reject();
-    });
-    reloj->start(10);
-}
-
-void Teclear(QWidget* control, const QString& texto)
-{
-    // QTest::keyClicks takes Latin-1 only; a key event carries any text.
-    for (const QChar c : texto) {
-        QKeyEvent pulsada(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QKeyEvent soltada(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(control, &pulsada);
-        QApplication::sendEvent(control, &soltada);
-    }
 }

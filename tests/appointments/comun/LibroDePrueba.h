@@ -1,39 +1,27 @@
 #pragma once
 
-// A day book of its own for one test: an empty practice on the engine
-// given (the global data row of a test run on every engine), laid out as an
-// installation (Sistema.Ini and Datos beside the program), the data module,
-// the picker, the editor and the panel, with a clock the test sets and an
-// operator that answers by itself.
+// A day book of its own for one test, on a practice of its own: the picker,
+// the editor and the panel, with a clock the test sets; the settings as the
+// settings dialog writes them.
+#include "AlAbrirse.h"
 #include "CargarTurno.h"
-#include "Modulo.h"
-#include "Operador.h"
 #include "PanelTurnos.h"
-#include "PracticaTemporal.h"
+#include "PantallaDePrueba.h"
 #include "SeleccionarPaciente.h"
+#include "Teclado.h"
 
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
-class TLibroDePrueba
+class TLibroDePrueba : public TPantallaDePrueba
 {
 public:
     explicit TLibroDePrueba(const QString& motor = QStringLiteral("sqlite"));
     ~TLibroDePrueba();
 
-    TLibroDePrueba(const TLibroDePrueba&) = delete;
-    TLibroDePrueba& operator=(const TLibroDePrueba&) = delete;
-
-    // The program folder, with its trailing separator.
-    QString Carpeta() const { return practica_.CarpetaDelPrograma(); }
-    // What another copy of the program is started with to open this practice.
-    QStringList ArgumentosDeCopia() const { return practica_.ArgumentosDeCopia(); }
-
-    TOperadorAutomatico operador;
     QDateTime ahora;
-    std::unique_ptr<TModulo> modulo;
     std::unique_ptr<TSeleccionarPaciente> selector;
     std::unique_ptr<TCargarTurno> editor;
     std::unique_ptr<TPanelTurnos> panel;
@@ -66,16 +54,4 @@ public:
     // Moves the day book's grid to the slot, as a click on its row does.
     void ElegirTurno(const QTime& hora);
     QString HoraActual() const;
-
-private:
-    TPracticaTemporal practica_;
 };
-
-// Runs `accion` as soon as `ventana` is showing, from the event loop of
-// whatever modal dialog is running then. A dialog that `accion` leaves open
-// (a failed check returns early) is rejected, so a test never hangs on it.
-// Gives up after `esperaMs`.
-void AlMostrarse(QWidget* ventana, std::function<void()> accion, int esperaMs = 10000);
-
-// Types text into the focused control key by key, accents included.
-void Teclear(QWidget* control, const QString& texto);

@@ -1,60 +1,49 @@
 #pragma once
 
-// One workstation's cash screens over a practice of its own (each engine a
-// global data row): the data module, the patient picker, the movement
-// editor, the closing dialog and the cash panel, with the pick lists written
-// and the automatic operator answering. Today is fixed.
+// One workstation's cash screens over a practice of its own: the patient
+// picker, the movement editor, the closing dialog and the cash panel, on a
+// fixed today.
+#include "AlAbrirse.h"
 #include "CajaDiaria.h"
 #include "CargarCaja.h"
 #include "CerrarCaja.h"
-#include "ListaDeOpciones.h"
-#include "Modulo.h"
-#include "Operador.h"
 #include "PanelCaja.h"
-#include "PracticaTemporal.h"
+#include "PantallaDePrueba.h"
 #include "SeleccionarPaciente.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QLocale>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 inline const QDate Hoy(2026, 5, 20);
 
-class TPuestoDeCaja
+class TPuestoDeCaja : public TPantallaDePrueba
 {
 public:
     TPuestoDeCaja()
     {
-        TOperador::Instalar(&Operador);
-        CrearListasFaltantes(Practica.CarpetaDelPrograma());
-        Modulo = Practica.CrearModulo();
-        Selector = std::make_unique<TSeleccionarPaciente>(*Modulo);
-        Editor = std::make_unique<TCargarCaja>(*Modulo, *Selector, Practica.CarpetaDelPrograma());
-        Cierre = std::make_unique<TCerrarCaja>(*Modulo);
-        Cierre->EstablecerReloj([] { return Hoy; });
-        Panel = std::make_unique<TPanelCaja>(*Modulo, *Editor, *Cierre);
-        Panel->EstablecerReloj([] { return Hoy; });
-        Panel->AbrirCabecera();
+        selector = std::make_unique<TSeleccionarPaciente>(*modulo);
+        editor = std::make_unique<TCargarCaja>(*modulo, *selector, Carpeta());
+        cierre = std::make_unique<TCerrarCaja>(*modulo);
+        cierre->EstablecerReloj([] { return Hoy; });
+        panel = std::make_unique<TPanelCaja>(*modulo, *editor, *cierre);
+        panel->EstablecerReloj([] { return Hoy; });
+        panel->AbrirCabecera();
     }
     ~TPuestoDeCaja()
     {
-        Panel.reset();
-        Cierre.reset();
-        Editor.reset();
-        Selector.reset();
-        Modulo.reset();
-        TOperador::Instalar(nullptr);
+        panel.reset();
+        cierre.reset();
+        editor.reset();
+        selector.reset();
     }
 
-    TBaseDeDatos& Base() { return Modulo->Base(); }
+    // The module's store.
+    TBaseDeDatos& Base() { return modulo->Base(); }
     // A movement stored as the rules store it, and the grid on it.
     void Movimiento(const QDate& fecha, double importe)
     {
         CajaDiaria::AgregarMovimiento(
-            *Modulo->tCaja, *Modulo->tControl,
+            *modulo->tCaja, *modulo->tControl,
             {fecha, QStringLiteral("Pérez, Ana"), QStringLiteral("Consulta"), importe});
     }
     void Cerrar(const QDate& fecha)
@@ -62,13 +51,10 @@ public:
         CajaDiaria::GrabarCierre(Base(), CajaDiaria::CalcularCierre(Base(), fecha));
     }
 
-    TOperadorAutomatico Operador;
-    TPracticaTemporal Practica;
-    std::unique_ptr<TModulo> Modulo;
-    std::unique_ptr<TSeleccionarPaciente> Selector;
-    std::unique_ptr<TCargarCaja> Editor;
-    std::unique_ptr<TCerrarCaja> Cierre;
-    std::unique_ptr<TPanelCaja> Panel;
+    std::unique_ptr<TSeleccionarPaciente> selector;
+    std::unique_ptr<TCargarCaja> editor;
+    std::unique_ptr<TCerrarCaja> cierre;
+    std::unique_ptr<TPanelCaja> panel;
 };
 
 // While it lives, dates and numbers are written as in Spanish (Argentina),
@@ -83,32 +69,4 @@ public:
 
 private:
     QLocale anterior_;
-};
-
-// While it lives, every modal dialog that opens is noted by its class name
-// and handed to `accion`, which fills it and presses its buttons; one left
-// open is rejected, so that a test never waits.
-class TAlAbrirse
-{
-public:
-    explicit TAlAbrirse(std::function<void(QDialog*)> accion = {}) : accion_(std::move(accion))
-    {
-        QObject::connect(&reloj_, &QTimer::timeout, [this] {
-            auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialogo || dialogo == ultimo_) return;
-            ultimo_ = dialogo;
-            Abiertos << QString::fromLatin1(dialogo->metaObject()->className());
-            if (accion_) accion_(dialogo);
-            if (dialogo->isVisible()) dialogo->reject();
-            ultimo_ = nullptr;
-        });
-        reloj_.start(10);
-    }
-
-    QStringList Abiertos;
-
-private:
-    std::function<void(QDialog*)> accion_;
-    QDialog* ultimo_ = nullptr;
-    QTimer reloj_;
 };

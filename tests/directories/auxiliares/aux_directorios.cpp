@@ -18,9 +18,7 @@
 #include "ErrorDeBaseDeDatos.h"
 #include "Modulo.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -37,10 +35,7 @@ void irAEntrada(TTabla& t, int control)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    try {
-        std::unique_ptr<TBaseDeDatos> base = AbrirBaseDeCopia(argc, argv, "aux_directorios");
-        if (!base) return 2;
+    return EjecutarCopia(argc, argv, "aux_directorios", [](std::unique_ptr<TBaseDeDatos> base) {
         QTemporaryDir windows;
         TModulo modulo(std::move(base), windows.path() + u'/', windows.path());
         TTabla direcciones(modulo.Base(), QStringLiteral("Direcciones.db"));
@@ -81,9 +76,5 @@ int main(int argc, char** argv)
             }
             return QStringLiteral("ERROR orden desconocida");
         });
-    } catch (const std::exception& e) {
-        std::cout << "ERROR " << e.what() << std::endl;
-        return 1;
-    }
-    return 0;
+    });
 }

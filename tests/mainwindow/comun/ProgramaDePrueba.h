@@ -2,15 +2,16 @@
 
 // The whole program, as the entry creates it, on a practice of its own in a
 // temporary folder (program folder with Sistema.Ini, the data and the pick
-// lists, a Windows folder beside it), with the automatic operator answering
-// the questions.
+// lists, a Windows folder beside it) whose professional is the one named,
+// with the automatic operator answering the questions.
 #include "BaseSqlite.h"
 #include "FormaPrincipal.h"
 #include "ListaDeOpciones.h"
 #include "Modulo.h"
 #include "Operador.h"
-#include "Practica.h"
+#include "PracticaTemporal.h"
 #include "Programa.h"
+#include "Tabla.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -20,14 +21,22 @@
 class TProgramaDePrueba
 {
 public:
-    explicit TProgramaDePrueba(const QString& profesional = QStringLiteral("Dra. Prueba"))
+    explicit TProgramaDePrueba(const QString& profesional = PracticaTemporal::Profesional)
     {
         if (!carpeta_.isValid()) qFatal("No se pudo crear la carpeta temporal");
         QDir(carpeta_.path()).mkpath(QStringLiteral("Programa"));
         TOperador::Instalar(&Operador);
-        auto base = std::make_unique<TBaseSqlite>(
-            CarpetaDelPrograma() + QStringLiteral("Datos/Prelvo.db"), CarpetaDelPrograma());
-        Practica::CrearPracticaVacia(*base, profesional, QStringLiteral("MP 1"));
+        const QString archivo = CarpetaDelPrograma() + QStringLiteral("Datos/Prelvo.db");
+        PracticaTemporal::CopiarPractica(archivo);
+        auto base = std::make_unique<TBaseSqlite>(archivo, CarpetaDelPrograma());
+        if (profesional != PracticaTemporal::Profesional) {
+            TTabla t(*base, QStringLiteral("Profesional.db"));
+            t.Abrir();
+            t.Primero();
+            t.Editar();
+            t.Campo(QStringLiteral("Profesional")).AsignarTexto(profesional);
+            t.Grabar();
+        }
         CrearListasFaltantes(CarpetaDelPrograma());
         Programa =
             std::make_unique<TPrograma>(std::move(base), CarpetaDelPrograma(), CarpetaWindows());

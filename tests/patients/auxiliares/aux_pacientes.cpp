@@ -14,23 +14,14 @@
 //   soltar               drops every edit and its lock         -> SUELTO
 //   salir
 // Anything else that fails answers ERROR <message>.
-#include "BasePostgres.h"
-#include "BaseSqlite.h"
 #include "Campos.h"
+#include "CopiaAuxiliar.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Tabla.h"
 
-#include <QCoreApplication>
-#include <iostream>
 #include <memory>
-#include <string>
 
 namespace {
-
-void responder(const QString& texto)
-{
-    std::cout << texto.toStdString() << std::endl;
-}
 
 void buscarPaciente(TTabla& t, int control)
 {
@@ -56,76 +47,46 @@ void buscarDetalle(TTabla& t, int control)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc < 3) {
-        std::cerr << "uso: aux_pacientes <archivo> <carpeta de control> | --postgres <conexión>"
-                  << std::endl;
-        return 2;
-    }
-    try {
-        const QString primero = QString::fromLocal8Bit(argv[1]);
-        const QString segundo = QString::fromLocal8Bit(argv[2]);
-        std::unique_ptr<TBaseDeDatos> base;
-        if (primero == QLatin1String("--postgres"))
-            base = std::make_unique<TBasePostgres>(segundo);
-        else
-            base = std::make_unique<TBaseSqlite>(primero, segundo);
+    return EjecutarCopia(argc, argv, "aux_pacientes", [](std::unique_ptr<TBaseDeDatos> base) {
         TTabla pacientes(*base, QStringLiteral("Pacientes.DB"));
         TTabla hc(*base, QStringLiteral("HistoriasClinicas.DB"));
         pacientes.Abrir();
         hc.Abrir();
-        responder(QStringLiteral("LISTO"));
-
         std::unique_ptr<TTabla> detalle;
-
-        std::string entrada;
-        while (std::getline(std::cin, entrada)) {
-            const QStringList p = QString::fromStdString(entrada).split(u' ', Qt::SkipEmptyParts);
-            if (p.isEmpty()) continue;
-            const QString orden = p[0];
-            const int control = p.size() > 1 ? p[1].toInt() : 0;
-            try {
-                if (orden == u"salir") {
-                    break;
-                } else if (orden == u"paciente") {
-                    buscarPaciente(pacientes, control);
-                    pacientes.Editar();
-                    responder(QStringLiteral("EDITANDO"));
-                } else if (orden == u"hc") {
-                    hc.Refrescar();
-                    if (!hc.BuscarClave({control}))
-                        throw ErrorDeBaseDeDatos(QStringLiteral("no hay historia"));
-                    hc.Editar();
-                    responder(QStringLiteral("EDITANDO"));
-                } else if (orden == u"detalle" && p.size() > 2) {
-                    detalle = std::make_unique<TTabla>(*base, p[1]);
-                    detalle->Abrir();
-                    buscarDetalle(*detalle, p[2].toInt());
-                    detalle->Editar();
-                    responder(QStringLiteral("EDITANDO"));
-                } else if (orden == u"borrar") {
-                    buscarPaciente(pacientes, control);
-                    pacientes.Eliminar();
-                    responder(QStringLiteral("BORRADO"));
-                } else if (orden == u"soltar") {
-                    pacientes.Cancelar();
-                    hc.Cancelar();
-                    if (detalle) detalle->Cancelar();
-                    detalle.reset();
-                    responder(QStringLiteral("SUELTO"));
-                } else {
-                    responder(QStringLiteral("ERROR orden desconocida"));
-                }
-            } catch (const ErrorDeBaseDeDatos& e) {
-                if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroBloqueado)
-                    responder(QStringLiteral("BLOQUEADO"));
-                else
-                    responder(QStringLiteral("ERROR ") + e.mensaje());
+        AtenderALaPrueba([&](const QString& orden, const QStringList& p) {
+            const int control = p.value(1).toInt();
+            if (orden == u"paciente") {
+                buscarPaciente(pacientes, control);
+                pacientes.Editar();
+                return QStringLiteral("EDITANDO");
             }
-        }
-    } catch (const std::exception& e) {
-        std::cout << "ERROR " << e.what() << std::endl;
-        return 1;
-    }
-    return 0;
+            if (orden == u"hc") {
+                hc.Refrescar();
+                if (!hc.BuscarClave({control}))
+                    throw ErrorDeBaseDeDatos(QStringLiteral("no hay historia"));
+                hc.Editar();
+                return QStringLiteral("EDITANDO");
+            }
+            if (orden == u"detalle" && p.size() > 2) {
+                detalle = std::make_unique<TTabla>(*base, p[1]);
+                detalle->Abrir();
+                buscarDetalle(*detalle, p[2].toInt());
+                detalle->Editar();
+                return QStringLiteral("EDITANDO");
+            }
+            if (orden == u"borrar") {
+                buscarPaciente(pacientes, control);
+                pacientes.Eliminar();
+                return QStringLiteral("BORRADO");
+            }
+            if (orden == u"soltar") {
+                pacientes.Cancelar();
+                hc.Cancelar();
+                if (detalle) detalle->Cancelar();
+                detalle.reset();
+                return QStringLiteral("SUELTO");
+            }
+            return QStringLiteral("ERROR orden desconocida");
+        });
+    });
 }

@@ -2,20 +2,13 @@
 
 #include "BaseDeDatos.h"
 #include "Campos.h"
-#include "ListaDeOpciones.h"
 #include "Tabla.h"
 
-#include <QDialog>
-#include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QTimer>
 #include <QtTest>
 
 TFichaDePrueba::TFichaDePrueba(const QString& motor)
-    : ahora(QDate::currentDate(), QTime(9, 5)), practica_(motor)
+    : TPantallaDePrueba(motor), ahora(QDate::currentDate(), QTime(9, 5))
 {
-    CrearListasFaltantes(Carpeta());
-    modulo = practica_.CrearModulo();
     {
         TTabla& p = *modulo->tProfesional;
         p.Primero();
@@ -46,7 +39,6 @@ TFichaDePrueba::~TFichaDePrueba()
     nueva.reset();
     comunicacion.reset();
     direccion.reset();
-    modulo.reset();
 }
 
 int TFichaDePrueba::AgregarPaciente(const QString& apellido, const QString& nombre,
@@ -86,33 +78,4 @@ int TFichaDePrueba::CantidadGuardada(const QString& tabla, const QString& campo,
     Base().Leer(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?").arg(tabla, campo),
                 {valor}, [&](const TLectorDeFilas& f) { n = f.Valor(0).toInt(); });
     return n;
-}
-
-void Teclear(QWidget* control, const QString& texto)
-{
-    // QTest::keyClicks takes Latin-1 only; a key event carries any text.
-    for (const QChar c : texto) {
-        QKeyEvent pulsada(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QKeyEvent soltada(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(control, &pulsada);
-        QApplication::sendEvent(control, &soltada);
-    }
-}
-
-void AlMostrarse(QWidget* ventana, std::function<void()> accion, int esperaMs)
-{
-    auto* reloj = new QTimer;
-    auto* espera = new QElapsedTimer;
-    espera->start();
-    QObject::connect(reloj, &QTimer::timeout, [=] {
-        if (!ventana->isVisible() && espera->elapsed() < esperaMs) return;
-        reloj->stop();
-        reloj->deleteLater();
-        delete espera;
-        if (!ventana->isVisible()) return;
-        accion();
-        if (auto* dialogo = qobject_cast<QDialog*>(ventana); dialogo && dialogo->isVisible())
-            dialogo->reject();
-    });
-    reloj->start(10);
 }

@@ -1,41 +1,33 @@
 #pragma once
 
-// The patient screens of their own for one test: an empty practice on the
-// engine given (the global data row of a test run on every engine), laid
-// out as an installation (the pick lists beside the program), the data
-// module, the address, communication and new-entry dialogs, both panels on
-// screen, a clock the test sets, and an operator that answers by itself.
+// The patient screens of their own for one test, on a practice of its own
+// whose professional has an address: the address, communication, deletion
+// and new-entry dialogs, both panels, and a clock the test sets.
+#include "AlAbrirse.h"
 #include "BorrarPaciente.h"
 #include "CargarComunicacion.h"
 #include "CargarDireccion.h"
-#include "Modulo.h"
 #include "NuevaHC.h"
-#include "OperadorDePrueba.h"
 #include "PanelDatosPacientes.h"
 #include "PanelHistoriaPacientes.h"
-#include "PracticaTemporal.h"
+#include "PantallaDePrueba.h"
+#include "Teclado.h"
 
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
-class TFichaDePrueba
+class TFichaDePrueba : public TPantallaDePrueba
 {
 public:
     explicit TFichaDePrueba(const QString& motor = PracticaTemporal::MotorActual());
     ~TFichaDePrueba();
 
-    TFichaDePrueba(const TFichaDePrueba&) = delete;
-    TFichaDePrueba& operator=(const TFichaDePrueba&) = delete;
+    // The practice's own store: a connection apart from the module's.
+    TBaseDeDatos& Base() { return practica.Base(); }
 
-    QString Carpeta() const { return practica_.CarpetaDelPrograma(); }
-    QStringList ArgumentosDeCopia() const { return practica_.ArgumentosDeCopia(); }
-    TBaseDeDatos& Base() { return practica_.Base(); }
-
-    TOperadorDePrueba operador;
     QDateTime ahora;
-    std::unique_ptr<TModulo> modulo;
     std::unique_ptr<TCargarDireccion> direccion;
     std::unique_ptr<TCargarComunicacion> comunicacion;
     std::unique_ptr<TBorrarPaciente> borrar;
@@ -52,14 +44,4 @@ public:
     QVariant Guardado(const QString& tabla, const QString& campoClave, const QVariant& clave,
                       const QString& campo);
     int CantidadGuardada(const QString& tabla, const QString& campo, const QVariant& valor);
-
-private:
-    TPracticaTemporal practica_;
 };
-
-// Types text into a control, accents and all.
-void Teclear(QWidget* control, const QString& texto);
-
-// Runs `accion` once the window shows (a modal dialog about to be run);
-// a dialog still open afterwards is closed with Cancel.
-void AlMostrarse(QWidget* ventana, std::function<void()> accion, int esperaMs = 10000);

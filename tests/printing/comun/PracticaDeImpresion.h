@@ -1,47 +1,24 @@
 #pragma once
 
-// A practice of its own for one test (an SQLite file in a temporary folder,
-// the data module, an operator that answers by itself), the preview window,
-// and a report of numbered lines under the letterhead, as the program's
-// reports are made.
-#include "BaseSqlite.h"
+// A practice of its own for one test on the embedded engine, with its data
+// module and an operator that answers by itself (the preview window is the
+// test's), and a report of numbered lines under the letterhead, as the
+// program's reports are made.
 #include "LetrasDeReporte.h"
 #include "Membrete.h"
-#include "Modulo.h"
-#include "Operador.h"
-#include "Practica.h"
+#include "PantallaDePrueba.h"
 #include "Produccion.h"
 #include "Reporte.h"
 #include "Tabla.h"
 #include "VistaPrevia.h"
 
-#include <QDir>
 #include <QHash>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
-class TPracticaDeImpresion
+class TPracticaDeImpresion : public TPantallaDePrueba
 {
 public:
-    TPracticaDeImpresion()
-    {
-        if (!carpeta_.isValid()) qFatal("No se pudo crear la carpeta temporal");
-        QDir(carpeta_.path()).mkpath(QStringLiteral("Datos"));
-        TOperador::Instalar(&operador);
-        auto base = std::make_unique<TBaseSqlite>(
-            carpeta_.filePath(QStringLiteral("Datos/Prelvo.db")), carpeta_.path());
-        Practica::CrearPracticaVacia(*base, QStringLiteral("Dra. Prueba"), QStringLiteral("MP 1"));
-        modulo = std::make_unique<TModulo>(std::move(base), carpeta_.path() + u'/',
-                                           carpeta_.filePath(QStringLiteral("Windows")));
-    }
-    ~TPracticaDeImpresion()
-    {
-        modulo.reset();
-        TOperador::Instalar(nullptr);
-    }
-    TPracticaDeImpresion(const TPracticaDeImpresion&) = delete;
-    TPracticaDeImpresion& operator=(const TPracticaDeImpresion&) = delete;
+    TPracticaDeImpresion() : TPantallaDePrueba(QStringLiteral("sqlite")) {}
 
     // Writes the professional's row as the settings dialog stores it.
     void GuardarProfesional(const QHash<QString, QString>& campos)
@@ -53,13 +30,8 @@ public:
         t.Grabar();
     }
 
-    QString Archivo(const QString& nombre) const { return carpeta_.filePath(nombre); }
-
-    TOperadorAutomatico operador;
-    std::unique_ptr<TModulo> modulo;
-
-private:
-    QTemporaryDir carpeta_;
+    // A path in the practice's temporary folder.
+    QString Archivo(const QString& nombre) const { return practica.Ruta(nombre); }
 };
 
 // "Fila 1", "Fila 2", ... one per detail band of 10 mm: 24 lines a page

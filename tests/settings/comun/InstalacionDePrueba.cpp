@@ -7,7 +7,6 @@
 #include "Tabla.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 
 TInstalacionDePrueba::TInstalacionDePrueba(const QString& motor, const QString& carpetaBase)
@@ -21,20 +20,16 @@ TInstalacionDePrueba::TInstalacionDePrueba(const QString& motor, const QString& 
     raiz.mkpath(QStringLiteral("Programa/Datos"));
     raiz.mkpath(QStringLiteral("Windows"));
     if (motor_ == QLatin1String("postgresql")) {
-        baseDeDatos_ = QStringLiteral("prelvo_copia_%1_%2")
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(QRandomGenerator::global()->generate());
-        TBasePostgres(PracticaTemporal::ServidorDePruebas())
-            .EjecutarDirecto(QStringLiteral("CREATE DATABASE %1").arg(baseDeDatos_));
+        baseDeDatos_ = PracticaTemporal::CrearBaseDePractica(QStringLiteral("prelvo_copia"));
         TArchivoIni ini(CarpetaDelSistema() + QString::fromLatin1(Practica::ArchivoDeMapeo));
         ini.EscribirTexto(QStringLiteral("Prelvo"), QStringLiteral("Motor"),
                           QStringLiteral("PostgreSQL"));
         ini.EscribirTexto(QStringLiteral("Prelvo"), QStringLiteral("Conexion"),
                           PracticaTemporal::ServidorDePruebas() + QStringLiteral(" dbname=") +
                               baseDeDatos_);
+    } else {
+        PracticaTemporal::CopiarPractica(CarpetaDelSistema() + QStringLiteral("Datos/Prelvo.db"));
     }
-    Practica::CrearPracticaVacia(*AbrirBase(), QStringLiteral("Dra. Prueba"),
-                                 QStringLiteral("MP 1234"));
     CrearListasFaltantes(CarpetaDelSistema());
     Escribir(QStringLiteral("Prelvo"), QByteArray("\x7f"
                                                   "ELF programa de prueba"));
@@ -46,14 +41,7 @@ TInstalacionDePrueba::TInstalacionDePrueba(const QString& motor, const QString& 
 
 TInstalacionDePrueba::~TInstalacionDePrueba()
 {
-    if (baseDeDatos_.isEmpty()) return;
-    try {
-        TBasePostgres(PracticaTemporal::ServidorDePruebas())
-            .EjecutarDirecto(
-                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(baseDeDatos_));
-    } catch (const ErrorDeBaseDeDatos& e) {
-        qWarning("No se pudo borrar la base de prueba %s: %s", qPrintable(baseDeDatos_), e.what());
-    }
+    if (!baseDeDatos_.isEmpty()) PracticaTemporal::BorrarBase(baseDeDatos_);
 }
 
 QString TInstalacionDePrueba::CarpetaDelSistema() const

@@ -12,23 +12,13 @@
 //   editar <n>                holds the n-th movement in edit state -> EDITANDO | BLOQUEADO
 //   salir
 // Dates are yyyy-MM-dd. Anything else that fails answers ERROR <message>.
-#include "BasePostgres.h"
-#include "BaseSqlite.h"
 #include "CajaDiaria.h"
-#include "ErrorDeBaseDeDatos.h"
+#include "CopiaAuxiliar.h"
 #include "Tabla.h"
 
-#include <QCoreApplication>
-#include <iostream>
 #include <memory>
-#include <string>
 
 namespace {
-
-void responder(const QString& texto)
-{
-    std::cout << texto.toStdString() << std::endl;
-}
 
 QString textoDeCierre(const CajaDiaria::TCierre& c)
 {
@@ -39,66 +29,49 @@ QString textoDeCierre(const CajaDiaria::TCierre& c)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc < 3) {
-        std::cerr << "uso: aux_caja <archivo> <carpeta de control> | --postgres <conexión>"
-                  << std::endl;
-        return 2;
-    }
-    std::unique_ptr<TBaseDeDatos> base;
-    if (std::string(argv[1]) == "--postgres")
-        base = std::make_unique<TBasePostgres>(QString::fromLocal8Bit(argv[2]));
-    else
-        base = std::make_unique<TBaseSqlite>(QString::fromLocal8Bit(argv[1]),
-                                             QString::fromLocal8Bit(argv[2]));
-    TTabla caja(*base, QStringLiteral("MovimientosDeCaja.db"));
-    TTabla control(*base, QStringLiteral("Control.DB"));
-    caja.Abrir();
-    CajaDiaria::TCierre ultimo;
-    responder(QStringLiteral("LISTO"));
+    return EjecutarCopia(argc, argv, "aux_caja", [](std::unique_ptr<TBaseDeDatos> base) {
+        TTabla caja(*base, QStringLiteral("MovimientosDeCaja.db"));
+        TTabla control(*base, QStringLiteral("Control.DB"));
+        caja.Abrir();
+        CajaDiaria::TCierre ultimo;
 
-    auto grabar = [&] {
-        try {
-            CajaDiaria::GrabarCierre(*base, ultimo);
-            responder(QStringLiteral("GRABADO"));
-        } catch (const CajaDiaria::ErrorDeCaja& e) {
-            responder(e.tipo() == CajaDiaria::ErrorDeCaja::Tipo::CierreExistente
-                          ? QStringLiteral("EXISTENTE")
-                          : QStringLiteral("CAMBIADO"));
-        }
-    };
-    auto agregar = [&](const QDate& fecha, qint64 centavos) {
-        return CajaDiaria::AgregarMovimiento(caja, control,
-                                             {fecha, QStringLiteral("Otro puesto"),
-                                              QStringLiteral("Consulta"),
-                                              CajaDiaria::DeCentavos(centavos)});
-    };
+        auto grabar = [&] {
+            try {
+                CajaDiaria::GrabarCierre(*base, ultimo);
+                return QStringLiteral("GRABADO");
+            } catch (const CajaDiaria::ErrorDeCaja& e) {
+                return e.tipo() == CajaDiaria::ErrorDeCaja::Tipo::CierreExistente
+                           ? QStringLiteral("EXISTENTE")
+                           : QStringLiteral("CAMBIADO");
+            }
+        };
+        auto agregar = [&](const QDate& fecha, qint64 centavos) {
+            return CajaDiaria::AgregarMovimiento(caja, control,
+                                                 {fecha, QStringLiteral("Otro puesto"),
+                                                  QStringLiteral("Consulta"),
+                                                  CajaDiaria::DeCentavos(centavos)});
+        };
 
-    std::string linea;
-    while (std::getline(std::cin, linea)) {
-        const QStringList partes = QString::fromStdString(linea).split(u' ', Qt::SkipEmptyParts);
-        if (partes.isEmpty()) continue;
-        const QString orden = partes[0];
-        const QDate fecha = partes.size() > 1 ? QDate::fromString(partes[1], Qt::ISODate) : QDate();
-        try {
-            if (orden == QLatin1String("salir")) {
-                break;
-            } else if (orden == QLatin1String("calcular")) {
+        AtenderALaPrueba([&](const QString& orden, const QStringList& partes) {
+            const QDate fecha = QDate::fromString(partes.value(1), Qt::ISODate);
+            if (orden == u"calcular") {
                 ultimo = CajaDiaria::CalcularCierre(*base, fecha);
-                responder(textoDeCierre(ultimo));
-            } else if (orden == QLatin1String("grabar")) {
-                grabar();
-            } else if (orden == QLatin1String("cerrar")) {
+                return textoDeCierre(ultimo);
+            }
+            if (orden == u"grabar") return grabar();
+            if (orden == u"cerrar") {
                 ultimo = CajaDiaria::CalcularCierre(*base, fecha);
-                grabar();
-            } else if (orden == QLatin1String("agregar")) {
+                return grabar();
+            }
+            if (orden == u"agregar") {
                 try {
-                    responder(QStringLiteral("AGREGADO %1")
-                                  .arg(agregar(fecha, partes.value(2).toLongLong())));
+                    return QStringLiteral("AGREGADO %1")
+                        .arg(agregar(fecha, partes.value(2).toLongLong()));
                 } catch (const CajaDiaria::ErrorDeCaja&) {
-                    responder(QStringLiteral("RECHAZADO"));
+                    return QStringLiteral("RECHAZADO");
                 }
-            } else if (orden == QLatin1String("agregar_varios")) {
+            }
+            if (orden == u"agregar_varios") {
                 const int cantidad = partes.value(2).toInt();
                 int agregados = 0;
                 try {
@@ -106,24 +79,16 @@ int main(int argc, char** argv)
                         agregar(fecha, 1);
                 } catch (const CajaDiaria::ErrorDeCaja&) {
                 }
-                responder(QStringLiteral("AGREGADOS %1").arg(agregados));
-            } else if (orden == QLatin1String("editar")) {
+                return QStringLiteral("AGREGADOS %1").arg(agregados);
+            }
+            if (orden == u"editar") {
                 caja.Primero();
                 for (int i = 1; i < partes.value(1).toInt(); ++i)
                     caja.Siguiente();
-                try {
-                    caja.Editar();
-                    responder(QStringLiteral("EDITANDO"));
-                } catch (const ErrorDeBaseDeDatos& e) {
-                    if (e.tipo() != ErrorDeBaseDeDatos::Tipo::RegistroBloqueado) throw;
-                    responder(QStringLiteral("BLOQUEADO"));
-                }
-            } else {
-                responder(QStringLiteral("ERROR orden desconocida"));
+                caja.Editar();
+                return QStringLiteral("EDITANDO");
             }
-        } catch (const ErrorDePrelvo& e) {
-            responder(QStringLiteral("ERROR ") + e.mensaje());
-        }
-    }
-    return 0;
+            return QStringLiteral("ERROR orden desconocida");
+        });
+    });
 }

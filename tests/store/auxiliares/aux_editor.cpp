@@ -16,8 +16,8 @@
 //   hijo fork | hijo qprocess starts `sleep 30`               -> HIJO <pid>
 //   salir
 // Anything that fails answers ERROR <kind> <message>.
-#include "BasePostgres.h"
 #include "BaseSqlite.h"
+#include "CopiaAuxiliar.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "SiguienteControl.h"
 #include "Tabla.h"
@@ -55,9 +55,16 @@ const char* nombreDelTipo(ErrorDeBaseDeDatos::Tipo tipo)
     return "?";
 }
 
-void responder(const QString& texto)
+// A held row is BLOQUEADO and a held table OCUPADA; any other failure is
+// ERROR with its kind and message.
+QString respuestaDeError(const ErrorDePrelvo& error)
 {
-    std::cout << texto.toStdString() << std::endl;
+    const auto* e = dynamic_cast<const ErrorDeBaseDeDatos*>(&error);
+    if (!e) return QStringLiteral("ERROR General ") + error.mensaje();
+    if (e->tipo() == ErrorDeBaseDeDatos::Tipo::RegistroBloqueado)
+        return QStringLiteral("BLOQUEADO");
+    if (e->tipo() == ErrorDeBaseDeDatos::Tipo::TablaOcupada) return QStringLiteral("OCUPADA");
+    return QStringLiteral("ERROR %1 %2").arg(QLatin1String(nombreDelTipo(e->tipo())), e->mensaje());
 }
 
 pid_t hijoConFork()
@@ -75,20 +82,12 @@ pid_t hijoConFork()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 3) {
-        std::cerr << "uso: aux_editor <archivo> <carpeta de control> | --postgres <conexión>"
-                  << std::endl;
-        return 2;
-    }
-    const bool servidor = std::string(argv[1]) == "--postgres";
-    const QString archivo = QString::fromLocal8Bit(argv[1]);
-    const QString control = QString::fromLocal8Bit(argv[2]);
+    const bool servidor = argc > 1 && std::string(argv[1]) == "--postgres";
     try {
-        std::unique_ptr<TBaseDeDatos> propia;
-        if (servidor)
-            propia = std::make_unique<TBasePostgres>(control);
-        else
-            propia = std::make_unique<TBaseSqlite>(archivo, control);
+        std::unique_ptr<TBaseDeDatos> propia = AbrirBaseDeCopia(argc, argv, "aux_editor");
+        if (!propia) return 2;
+        const QString archivo = QString::fromLocal8Bit(argv[1]);
+        const QString control = QString::fromLocal8Bit(argv[2]);
         TBaseDeDatos& base = *propia;
         std::map<QString, std::unique_ptr<TTabla>> tablas;
         auto tabla = [&](const QString& nombre) -> TTabla& {
@@ -96,96 +95,89 @@ int main(int argc, char** argv)
             if (!t) t = std::make_unique<TTabla>(base, nombre);
             return *t;
         };
-        responder(QStringLiteral("LISTO"));
-
-        std::string entrada;
-        while (std::getline(std::cin, entrada)) {
-            const QStringList p = QString::fromStdString(entrada).split(u' ', Qt::SkipEmptyParts);
-            if (p.isEmpty()) continue;
-            const QString orden = p[0];
-            try {
-                if (orden == u"salir") {
-                    break;
-                } else if (orden == u"editar" && p.size() >= 3) {
+        AtenderALaPrueba(
+            [&](const QString& orden, const QStringList& p) {
+                if (orden == u"editar" && p.size() >= 3) {
                     TTabla& t = tabla(p[1]);
                     if (!t.Activo()) t.Abrir();
                     t.Primero();
                     for (int i = 1; i < p[2].toInt(); ++i)
                         t.Siguiente();
                     t.Editar();
-                    responder(QStringLiteral("EDITANDO"));
-                } else if (orden == u"asignar" && p.size() >= 4) {
+                    return QStringLiteral("EDITANDO");
+                }
+                if (orden == u"asignar" && p.size() >= 4) {
                     tabla(p[1]).Campo(p[2]).AsignarTexto(p.mid(3).join(u' '));
-                    responder(QStringLiteral("ASIGNADO"));
-                } else if (orden == u"grabar" && p.size() >= 2) {
+                    return QStringLiteral("ASIGNADO");
+                }
+                if (orden == u"grabar" && p.size() >= 2) {
                     tabla(p[1]).Grabar();
-                    responder(QStringLiteral("GRABADO"));
-                } else if (orden == u"cancelar" && p.size() >= 2) {
+                    return QStringLiteral("GRABADO");
+                }
+                if (orden == u"cancelar" && p.size() >= 2) {
                     tabla(p[1]).Cancelar();
-                    responder(QStringLiteral("CANCELADO"));
-                } else if (orden == u"abrir" && p.size() >= 2) {
+                    return QStringLiteral("CANCELADO");
+                }
+                if (orden == u"abrir" && p.size() >= 2) {
                     tabla(p[1]).Abrir();
-                    responder(QStringLiteral("ABIERTA"));
-                } else if (orden == u"exclusivo" && p.size() >= 2) {
+                    return QStringLiteral("ABIERTA");
+                }
+                if (orden == u"exclusivo" && p.size() >= 2) {
                     tabla(p[1]).AbrirExclusivo();
-                    responder(QStringLiteral("EXCLUSIVA"));
-                } else if (orden == u"cerrar" && p.size() >= 2) {
+                    return QStringLiteral("EXCLUSIVA");
+                }
+                if (orden == u"cerrar" && p.size() >= 2) {
                     tabla(p[1]).Cerrar();
-                    responder(QStringLiteral("CERRADA"));
-                } else if (orden == u"empezar") {
+                    return QStringLiteral("CERRADA");
+                }
+                if (orden == u"empezar") {
                     base.IniciarTransaccion();
-                    responder(QStringLiteral("EMPEZADA"));
-                } else if (orden == u"confirmar") {
+                    return QStringLiteral("EMPEZADA");
+                }
+                if (orden == u"confirmar") {
                     base.Confirmar();
-                    responder(QStringLiteral("CONFIRMADA"));
-                } else if (orden == u"deshacer") {
+                    return QStringLiteral("CONFIRMADA");
+                }
+                if (orden == u"deshacer") {
                     base.Deshacer();
-                    responder(QStringLiteral("DESHECHA"));
-                } else if (orden == u"numero" && p.size() >= 2) {
+                    return QStringLiteral("DESHECHA");
+                }
+                if (orden == u"numero" && p.size() >= 2) {
                     const int n =
                         SiguienteControl(tabla(QStringLiteral("Control.DB")), p[1].toInt());
-                    responder(QStringLiteral("NUMERO %1").arg(n));
-                } else if (servidor && (orden == u"descriptor" || orden == u"otrabase")) {
-                    responder(QStringLiteral("ERROR General solo para el motor incorporado"));
-                } else if (orden == u"descriptor") {
+                    return QStringLiteral("NUMERO %1").arg(n);
+                }
+                if (servidor && (orden == u"descriptor" || orden == u"otrabase"))
+                    return QStringLiteral("ERROR General solo para el motor incorporado");
+                if (orden == u"descriptor") {
                     const QByteArray ruta =
                         QFile::encodeName(TBaseSqlite::ArchivoDeBloqueos(archivo));
                     const int fd = ::open(ruta.constData(), O_RDWR);
-                    if (fd < 0) {
-                        responder(QStringLiteral("ERROR General no se pudo abrir el archivo"));
-                        continue;
-                    }
+                    if (fd < 0) return QStringLiteral("ERROR General no se pudo abrir el archivo");
                     ::close(fd);
-                    responder(QStringLiteral("HECHO"));
-                } else if (orden == u"otrabase") {
+                    return QStringLiteral("HECHO");
+                }
+                if (orden == u"otrabase") {
                     {
                         TBaseSqlite otra(archivo, control);
                         TTabla t(otra, QStringLiteral("Pacientes.DB"));
                         t.Abrir();
                         t.Cerrar();
                     }
-                    responder(QStringLiteral("HECHO"));
-                } else if (orden == u"hijo" && p.size() >= 2) {
+                    return QStringLiteral("HECHO");
+                }
+                if (orden == u"hijo" && p.size() >= 2) {
                     qint64 pid = -1;
                     if (p[1] == u"fork")
                         pid = hijoConFork();
                     else
                         QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("30")}, {},
                                                 &pid);
-                    responder(QStringLiteral("HIJO %1").arg(pid));
-                } else {
-                    responder(QStringLiteral("ERROR General orden desconocida"));
+                    return QStringLiteral("HIJO %1").arg(pid);
                 }
-            } catch (const ErrorDeBaseDeDatos& e) {
-                if (e.tipo() == ErrorDeBaseDeDatos::Tipo::RegistroBloqueado)
-                    responder(QStringLiteral("BLOQUEADO"));
-                else if (e.tipo() == ErrorDeBaseDeDatos::Tipo::TablaOcupada)
-                    responder(QStringLiteral("OCUPADA"));
-                else
-                    responder(QStringLiteral("ERROR %1 %2")
-                                  .arg(QLatin1String(nombreDelTipo(e.tipo())), e.mensaje()));
-            }
-        }
+                return QStringLiteral("ERROR General orden desconocida");
+            },
+            respuestaDeError);
     } catch (const std::exception& e) {
         std::cout << "ERROR General " << e.what() << std::endl;
         return 1;

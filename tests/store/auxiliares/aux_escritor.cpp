@@ -9,8 +9,7 @@
 //   mitad:     one day's transaction stopped after 72 slots -> MITAD, then waits
 // It first prints LISTO. <ronda> keeps the rows of each run apart.
 //   aux_escritor <archivo> <carpeta de control> <modo> <ronda> [hasta]
-#include "BaseDeDatos.h"
-#include "BaseSqlite.h"
+#include "CopiaAuxiliar.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "SiguienteControl.h"
 #include "Tabla.h"
@@ -19,6 +18,7 @@
 #include <QDate>
 #include <QTime>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -54,15 +54,14 @@ void construirDia(TBaseDeDatos& base, TTabla& tTurnos, const QDate& fecha, bool 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 5) {
-        std::cerr << "uso: aux_escritor <archivo> <carpeta de control> <modo> <ronda>" << std::endl;
-        return 2;
-    }
-    const QString modo = QString::fromLocal8Bit(argv[3]);
-    const int ronda = std::atoi(argv[4]);
-    const int hasta = argc > 5 ? std::atoi(argv[5]) : 0;
     try {
-        TBaseSqlite base(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+        const std::unique_ptr<TBaseDeDatos> propia =
+            AbrirBaseDeCopia(argc, argv, "aux_escritor", {"<modo>", "<ronda>"});
+        if (!propia) return 2;
+        TBaseDeDatos& base = *propia;
+        const QString modo = QString::fromLocal8Bit(argv[3]);
+        const int ronda = std::atoi(argv[4]);
+        const int hasta = argc > 5 ? std::atoi(argv[5]) : 0;
         TTabla tControl(base, QStringLiteral("Control.DB"));
         TTabla tPacientes(base, QStringLiteral("Pacientes.DB"));
         TTabla tTurnos(base, QStringLiteral("Turnos.db"));

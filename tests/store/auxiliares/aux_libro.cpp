@@ -7,9 +7,7 @@
 // dates from <desde> (aaaa-mm-dd) on, one after the other, with the length
 // code <código>, printing FECHA <date> <slots it built> for each and then
 // FIN. A failure prints ERROR <message> and ends with code 3.
-#include "BasePostgres.h"
-#include "BaseSqlite.h"
-#include "ErrorDeBaseDeDatos.h"
+#include "CopiaAuxiliar.h"
 #include "LibroDeTurnos.h"
 
 #include <QCoreApplication>
@@ -21,18 +19,10 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 6) {
-        std::cerr << "uso: aux_libro <archivo> <carpeta de control> <desde> <fechas> <código>"
-                  << std::endl;
-        return 2;
-    }
     try {
-        std::unique_ptr<TBaseDeDatos> base;
-        if (std::string(argv[1]) == "--postgres")
-            base = std::make_unique<TBasePostgres>(QString::fromLocal8Bit(argv[2]));
-        else
-            base = std::make_unique<TBaseSqlite>(QString::fromLocal8Bit(argv[1]),
-                                                 QString::fromLocal8Bit(argv[2]));
+        std::unique_ptr<TBaseDeDatos> base =
+            AbrirBaseDeCopia(argc, argv, "aux_libro", {"<desde>", "<fechas>", "<código>"});
+        if (!base) return 2;
         const QDate desde = QDate::fromString(QString::fromLocal8Bit(argv[3]), Qt::ISODate);
         const int fechas = std::atoi(argv[4]);
         const int codigo = std::atoi(argv[5]);

@@ -14,8 +14,7 @@
 //   persistente  a lost server connection or a busy store is not the end:
 //                the copy says PERDIDA and draws again, until it has its
 //                numbers (a number is printed only once drawing it returned)
-#include "BasePostgres.h"
-#include "BaseSqlite.h"
+#include "CopiaAuxiliar.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Practica.h"
 #include "SiguienteControl.h"
@@ -31,11 +30,6 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 5) {
-        std::cerr << "uso: aux_numerador <archivo> <carpeta de control> <cantidad> <tipo>"
-                  << std::endl;
-        return 2;
-    }
     // With "estrenar" the copies open a practice that does not exist yet,
     // all at once, and each makes whatever is still missing.
     const std::string modo = argc > 5 ? argv[5] : "";
@@ -48,12 +42,9 @@ int main(int argc, char** argv)
             std::cout << "LISTO" << std::endl;
             std::getline(std::cin, linea);
         }
-        std::unique_ptr<TBaseDeDatos> propia;
-        if (std::string(argv[1]) == "--postgres")
-            propia = std::make_unique<TBasePostgres>(QString::fromLocal8Bit(argv[2]));
-        else
-            propia = std::make_unique<TBaseSqlite>(QString::fromLocal8Bit(argv[1]),
-                                                   QString::fromLocal8Bit(argv[2]));
+        std::unique_ptr<TBaseDeDatos> propia =
+            AbrirBaseDeCopia(argc, argv, "aux_numerador", {"<cantidad>", "<tipo>"});
+        if (!propia) return 2;
         TBaseDeDatos& base = *propia;
         if (estrenar)
             Practica::CrearPracticaVacia(base, QStringLiteral("Dra. Prueba"),
