@@ -5,8 +5,8 @@
 // patient card still being typed when the program is left is stored (or
 // dropped, as the user answers) before the backup, which then holds what
 // the practice holds.
-#include "CajaDeCarpeta.h"
 #include "AlAbrirse.h"
+#include "CajaDeCarpeta.h"
 #include "Configuracion.h"
 #include "PanelDatosPacientes.h"
 #include "ProgramaDePrueba.h"
