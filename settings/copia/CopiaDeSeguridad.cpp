@@ -1,5 +1,6 @@
 #include "CopiaDeSeguridad.h"
 
+#include "Carpetas.h"
 #include "CopiaDeArchivo.h"
 #include "CopiaDeBase.h"
 #include "ErrorDePrelvo.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-const QStringList Carpetas = {QStringLiteral("Datos"), QStringLiteral("Imagenes"),
-                              QStringLiteral("Videos")};
+const QStringList CarpetasDeLaCopia = {QStringLiteral("Datos"), QStringLiteral("Imagenes"),
+                                       QStringLiteral("Videos")};
 
 constexpr qint64 BytesPorTanda = qint64(256) << 20;
 constexpr int ArchivosPorTanda = 500;
@@ -52,9 +53,15 @@ QString crearCarpeta(const QString& carpeta)
     if (!QFileInfo(padre).isDir())
         return QStringLiteral("No se puede crear la carpeta %1: no existe la carpeta %2")
             .arg(nativo(carpeta), nativo(padre));
-    if (::mkdir(QFile::encodeName(carpeta).constData(), 0755) != 0 && errno != EEXIST)
+    // Private to the user, or its group's where the parent is shared, whatever the umask.
+    const mode_t permisos = Carpetas::DeCarpeta(padre);
+    const QByteArray nombre = QFile::encodeName(carpeta);
+    if (::mkdir(nombre.constData(), permisos) != 0) {
+        if (errno == EEXIST) return {};
         return QStringLiteral("No se puede crear la carpeta %1: %2")
             .arg(nativo(carpeta), MotivoDelSistema(errno));
+    }
+    ::chmod(nombre.constData(), permisos);
     return {};
 }
 
@@ -123,7 +130,7 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
     agregar(ejecutable, ejecutable.fileName());
     if (const QFileInfo ini(programa.filePath(QStringLiteral("Sistema.Ini"))); ini.exists())
         agregar(ini, ini.fileName());
-    for (const QString& carpeta : Carpetas) {
+    for (const QString& carpeta : CarpetasDeLaCopia) {
         if (QString error = crearCarpeta(destino.filePath(carpeta)); !error.isEmpty()) {
             resultado.error = error;
             return resultado;

@@ -1,6 +1,7 @@
 #include "Restauracion.h"
 
 #include "ArchivosCompletos.h"
+#include "Carpetas.h"
 #include "CopiaDeBase.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-const QStringList Carpetas = {QStringLiteral("Datos"), QStringLiteral("Imagenes"),
-                              QStringLiteral("Videos")};
+const QStringList CarpetasDeLaCopia = {QStringLiteral("Datos"), QStringLiteral("Imagenes"),
+                                       QStringLiteral("Videos")};
 
 QString nativo(const QString& ruta)
 {
@@ -33,7 +34,7 @@ QStringList archivosDeLaCopia(const QDir& copia, const MapeoDeBase& mapeo)
     QStringList archivos;
     if (QFileInfo(copia.filePath(QStringLiteral("Sistema.Ini"))).isFile())
         archivos << QStringLiteral("Sistema.Ini");
-    for (const QString& carpeta : Carpetas)
+    for (const QString& carpeta : CarpetasDeLaCopia)
         for (const QFileInfo& f :
              QDir(copia.filePath(carpeta))
                  .entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -117,8 +118,8 @@ QStringList RestaurarPractica(const QString& carpetaDeCopia, const QString& carp
     const auto ocupada = Temporales::Ocupar(programa.path());
     const QString preparada = Temporales::Nombre(programa.filePath(QStringLiteral("Restauracion")));
     auto quitarPreparada = qScopeGuard([&] { QDir(preparada).removeRecursively(); });
-    for (const QString& carpeta : Carpetas)
-        if (!QDir().mkpath(QDir(preparada).filePath(carpeta)))
+    for (const QString& carpeta : CarpetasDeLaCopia)
+        if (!Carpetas::Crear(QDir(preparada).filePath(carpeta)))
             throw ErrorDeArchivo(
                 QStringLiteral("No se puede escribir en la carpeta del programa %1: no se cambió "
                                "nada.")
@@ -138,7 +139,7 @@ QStringList RestaurarPractica(const QString& carpetaDeCopia, const QString& carp
                                    ahora.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")) +
                                    QStringLiteral(" (%1)").arg(n));
     const QDir carpetaAparte(aparte);
-    if (!QDir().mkpath(carpetaAparte.filePath(QStringLiteral("Datos"))))
+    if (!Carpetas::Crear(carpetaAparte.filePath(QStringLiteral("Datos"))))
         throw ErrorDeArchivo(QStringLiteral("No se puede crear la carpeta %1: no se cambió nada.")
                                  .arg(nativo(aparte)));
 
@@ -184,7 +185,7 @@ QStringList RestaurarPractica(const QString& carpetaDeCopia, const QString& carp
 
     if (archivos.contains(QStringLiteral("Sistema.Ini")))
         informe << QStringLiteral("Sistema.Ini: restaurado");
-    for (const QString& carpeta : Carpetas)
+    for (const QString& carpeta : CarpetasDeLaCopia)
         informe << QStringLiteral("%1: %2 archivos restaurados")
                        .arg(carpeta)
                        .arg(archivos.filter(QRegularExpression(u'^' + carpeta + u'/')).size());

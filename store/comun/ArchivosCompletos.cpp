@@ -64,6 +64,11 @@ bool copiarArbol(const QString& origen, const QString& destino)
 
 namespace ArchivosCompletos {
 
+TArchivoNuevo::TArchivoNuevo(const QString& destino)
+    : TArchivoNuevo(destino, Carpetas::DeArchivo(QFileInfo(destino).absolutePath()))
+{
+}
+
 TArchivoNuevo::TArchivoNuevo(const QString& destino, mode_t permisos)
     : destino_(destino), carpeta_(Temporales::Ocupar(QFileInfo(destino).absolutePath()))
 {
@@ -143,6 +148,8 @@ bool TArchivoNuevo::Copiar(const QString& origen, const std::function<bool(qint6
     if (::fstatvfs(fd_, &disco) == 0 &&
         quint64(info.st_size) > quint64(disco.f_bavail) * quint64(disco.f_frsize))
         return cerrarYFallar(ENOSPC);
+    if (::fchmod(fd_, Carpetas::DeArchivo(QFileInfo(destino_).absolutePath(), info.st_mode)) != 0)
+        return cerrarYFallar(errno);
     if (info.st_size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
         return cerrarYFallar(errno);
@@ -240,7 +247,7 @@ void Grabar(const QString& ruta, const QByteArray& bytes)
     const bool existe = ::stat(nombre(ruta).constData(), &actual) == 0;
     if (existe && (S_ISDIR(actual.st_mode) || ::access(nombre(ruta).constData(), W_OK) != 0))
         throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, MotivoDelSistema(EACCES)));
-    TArchivoNuevo nuevo(ruta, existe ? (actual.st_mode & 07777) : Carpetas::DeArchivo);
+    TArchivoNuevo nuevo(ruta, existe ? (actual.st_mode & 07777) : Carpetas::DeArchivo(carpeta));
     // Root changing a user's file leaves it that user's.
     if (existe && ::geteuid() == 0) nuevo.TomarDueno(actual.st_uid, actual.st_gid);
     if (!nuevo.Escribir(bytes) || !nuevo.Asentar())
@@ -251,10 +258,19 @@ bool GrabarNuevo(const QString& ruta, const QByteArray& bytes)
 {
     if (QFileInfo::exists(ruta)) return false;
     Temporales::QuitarRestos(QFileInfo(ruta).absolutePath());
-    TArchivoNuevo nuevo(ruta, Carpetas::DeArchivo);
+    TArchivoNuevo nuevo(ruta);
     if (nuevo.Escribir(bytes) && nuevo.AsentarSiNoExiste()) return true;
     if (nuevo.Motivo().isEmpty()) return false;
     throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, nuevo.Motivo()));
+}
+
+void CrearVacio(const QString& ruta)
+{
+    const QByteArray archivo = nombre(ruta);
+    const int fd = ::open(archivo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return; // there already, or the engine will say why it cannot make it
+    ::fchmod(fd, Carpetas::DeArchivo(QFileInfo(ruta).absolutePath()));
+    ::close(fd);
 }
 
 QString Copiar(const QString& origen, const QString& destino,

@@ -4,6 +4,7 @@
 #include "BasePostgres.h"
 #include "BaseSqlite.h"
 #include "BloqueosDeArchivo.h"
+#include "Carpetas.h"
 #include "CopiaPostgres.h"
 #include "CopiaSqlite.h"
 #include "ErrorDeBaseDeDatos.h"
@@ -99,7 +100,7 @@ TPracticaTomada::TPracticaTomada(const MapeoDeBase& mapeo)
     } else {
         // The row locks live in their own file, which stays where it is
         // while the data file beside it is replaced.
-        if (!QDir().mkpath(QFileInfo(mapeo.archivo).absolutePath()))
+        if (!Carpetas::Crear(QFileInfo(mapeo.archivo).absolutePath()))
             throw ErrorDeBaseDeDatos(
                 QStringLiteral("No se puede crear la carpeta de %1").arg(nativo(mapeo.archivo)));
         bloqueos_ =
@@ -119,7 +120,7 @@ void Restaurar(const MapeoDeBase& mapeo, const TPracticaTomada& tomada, const QS
     Q_UNUSED(tomada);
     if (const QString motivo = Verificar(mapeo, copia); !motivo.isEmpty())
         throw ErrorDeBaseDeDatos(QStringLiteral("La copia no sirve: %1").arg(motivo));
-    if (!QDir().mkpath(aparte))
+    if (!Carpetas::Crear(aparte))
         throw ErrorDeBaseDeDatos(
             QStringLiteral("No se puede crear la carpeta %1").arg(nativo(aparte)));
 

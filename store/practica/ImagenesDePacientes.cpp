@@ -2,6 +2,7 @@
 
 #include "ArchivosCompletos.h"
 #include "Campos.h"
+#include "Carpetas.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Modulo.h"
@@ -59,6 +60,11 @@ QString CarpetaDeMedios(const QString& carpetaDelPrograma, TTipoDeImagen tipo)
 {
     return carpetaDelPrograma +
            (tipo == TTipoDeImagen::Video ? QStringLiteral("Videos/") : QStringLiteral("Imagenes/"));
+}
+
+bool CrearCarpetaDeMedios(const QString& carpetaDelPrograma, TTipoDeImagen tipo)
+{
+    return Carpetas::Crear(CarpetaDeMedios(carpetaDelPrograma, tipo));
 }
 
 QString ArchivoAGuardar(const QString& carpetaDelPrograma, const QString& archivo,
@@ -121,7 +127,7 @@ QString LlevarALaCarpeta(const QString& archivo, const QString& carpeta)
     if (origen.canonicalPath() == QFileInfo(destino).canonicalFilePath() &&
         origen.absoluteFilePath().size() <= LargoDeArchivo)
         return origen.absoluteFilePath();
-    if (!QDir().mkpath(destino))
+    if (!Carpetas::Crear(destino))
         throw ErrorDeArchivo(QStringLiteral("No se puede crear la carpeta %1").arg(destino));
 
     QString base = origen.completeBaseName();

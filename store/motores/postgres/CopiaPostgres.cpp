@@ -72,7 +72,8 @@ namespace CopiaPostgres {
 void Volcar(const QString& conexion, const QString& destino, const Avance& avance)
 {
     const QString programa = QStringLiteral("pg_dump");
-    QFile::remove(destino);
+    // The tool empties the file and writes it, which keeps the permissions
+    // its maker gave it.
     QProcess proceso;
     bool interrumpido = false;
     const int codigo = ejecutar(proceso, programa,

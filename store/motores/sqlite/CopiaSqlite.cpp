@@ -102,7 +102,8 @@ void Copiar(const QString& origen, const QString& destino, const Avance& avance)
     if (!fuente.Abierta())
         throw ErrorDeBaseDeDatos(QStringLiteral("No se puede leer la base de datos %1: %2")
                                      .arg(QDir::toNativeSeparators(origen), fuente.Motivo()));
-    QFile::remove(destino);
+    // Emptied, not made again: the file keeps the permissions its maker gave it.
+    QFile::resize(destino, 0);
     TConexion copia(destino, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     if (!copia.Abierta()) fallar(destino, copia.Motivo());
 
