@@ -1,5 +1,6 @@
 #include "CopiaDeSeguridad.h"
 
+#include "ArchivosCompletos.h"
 #include "Carpetas.h"
 #include "CopiaDeArchivo.h"
 #include "CopiaDeBase.h"
@@ -123,12 +124,20 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
     // bar knows the whole.
     const MapeoDeBase mapeo = Practica::LeerMapeo(carpetaDelSistema_);
     QList<TPaso> pasos;
+    // Files of their own only: a link is never followed (whoever may write
+    // in a media folder could point one at a file only the practice's user
+    // may read), a named pipe or device never read; each is listed with why.
     auto agregar = [&](const QFileInfo& f, const QString& relativo) {
-        pasos.append({f.absoluteFilePath(), relativo, f.size()});
+        if (const QString motivo = ArchivosCompletos::NoEsArchivoComun(f.absoluteFilePath());
+            !motivo.isEmpty())
+            resultado.noCopiados.append({relativo, motivo});
+        else
+            pasos.append({f.absoluteFilePath(), relativo, f.size()});
     };
     const QFileInfo ejecutable(ejecutable_);
     agregar(ejecutable, ejecutable.fileName());
-    if (const QFileInfo ini(programa.filePath(QStringLiteral("Sistema.Ini"))); ini.exists())
+    if (const QFileInfo ini(programa.filePath(QStringLiteral("Sistema.Ini")));
+        ini.exists() || ini.isSymLink())
         agregar(ini, ini.fileName());
     for (const QString& carpeta : CarpetasDeLaCopia) {
         if (QString error = crearCarpeta(destino.filePath(carpeta)); !error.isEmpty()) {
@@ -150,10 +159,12 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
                 QStringLiteral("No se puede leer la carpeta %1").arg(nativo(fuente.filePath()));
             return resultado;
         }
-        // Plain files only: no folders, no hidden files.
+        // No folders, no hidden files; links and special files are listed.
         for (const QFileInfo& f :
              QDir(fuente.filePath())
-                 .entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+                 .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name)) {
+            if (f.isDir() && !f.isSymLink()) continue;
             if (datos &&
                 (CopiaDeBase::EsDeLaBase(mapeo, f.filePath()) || f.fileName() == nombreDeLaBase))
                 continue;

@@ -45,9 +45,11 @@ struct TResultadoDeCopia
 // D is created when missing (its parent must exist), and so are its three
 // folders; subfolders of the program's folders are not copied, files that
 // are in D and no longer in the program folder stay, Kovrel.Ini is not
-// copied. Every file is written whole or not at all, so a backup that fails
-// halfway leaves each file of the previous one whole. Without widgets: it
-// runs on whatever thread calls it.
+// copied. Only files of their own are copied: symbolic links and special
+// files (named pipes, devices) are listed as not copied, never followed nor
+// read. Each copy keeps its file's owner bits, within D's (Carpetas). Every file is written whole
+// or not at all, so a backup that fails halfway leaves each file of the previous one whole. Without
+// widgets: it runs on whatever thread calls it.
 class TCopiaDeSeguridad
 {
 public:

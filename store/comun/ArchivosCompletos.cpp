@@ -48,6 +48,14 @@ ssize_t copiarTramo(int de, int a, bool& enElNucleo)
     return leidos;
 }
 
+QString motivoDeClase(mode_t modo)
+{
+    if (S_ISREG(modo)) return {};
+    if (S_ISLNK(modo)) return QStringLiteral("es un enlace simbólico");
+    if (S_ISDIR(modo)) return MotivoDelSistema(EISDIR);
+    return QStringLiteral("no es un archivo común");
+}
+
 bool copiarArbol(const QString& origen, const QString& destino)
 {
     const QFileInfo info(origen);
@@ -131,15 +139,19 @@ bool TArchivoNuevo::Escribir(const QByteArray& bytes)
 bool TArchivoNuevo::Copiar(const QString& origen, const std::function<bool(qint64)>& avance)
 {
     if (!motivo_.isEmpty() || fd_ < 0) return false;
-    const int de = ::open(nombre(origen).constData(), O_RDONLY | O_CLOEXEC);
-    if (de < 0) return fallar(errno);
+    // A link is never followed: whoever may write where it lies could point
+    // it at a file only this user may read.
+    if (const QString motivo = NoEsArchivoComun(origen); !motivo.isEmpty()) return fallar(motivo);
+    const int de = ::open(nombre(origen).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (de < 0) return fallar(errno == ELOOP ? motivoDeClase(S_IFLNK) : MotivoDelSistema(errno));
     auto cerrarYFallar = [&](const auto& motivo) {
         ::close(de);
         return fallar(motivo);
     };
     struct stat info;
     if (::fstat(de, &info) != 0) return cerrarYFallar(errno);
-    if (S_ISDIR(info.st_mode)) return cerrarYFallar(EISDIR);
+    // What was looked at may have been replaced since.
+    if (!S_ISREG(info.st_mode)) return cerrarYFallar(motivoDeClase(info.st_mode));
     // The whole size reserved first: a file that cannot fit fails at once,
     // instead of filling the disk for a moment under the database's copy
     // (reserving takes the space block by block before it gives up, so a
@@ -271,6 +283,13 @@ void CrearVacio(const QString& ruta)
     if (fd < 0) return; // there already, or the engine will say why it cannot make it
     ::fchmod(fd, Carpetas::DeArchivo(QFileInfo(ruta).absolutePath()));
     ::close(fd);
+}
+
+QString NoEsArchivoComun(const QString& ruta)
+{
+    struct stat info;
+    if (::lstat(nombre(ruta).constData(), &info) != 0) return MotivoDelSistema(errno);
+    return motivoDeClase(info.st_mode);
 }
 
 QString Copiar(const QString& origen, const QString& destino,

@@ -43,7 +43,8 @@ public:
     bool Escribir(const QByteArray& bytes);
     // Copies `origen` into it, the kernel doing the work where it can; the
     // whole size is taken on the disk first, so a file that cannot fit
-    // fails at once. The copy keeps the permissions of `origen` as far as
+    // fails at once. Only a file of its own is read (NoEsArchivoComun): a
+    // link is not followed. The copy keeps the permissions of `origen` as far as
     // its folder allows (Carpetas::DeArchivo of the owner's bits: a program
     // stays executable, nothing is opened to others). Called with the bytes
     // copied so far; false stops.
@@ -93,6 +94,12 @@ bool GrabarNuevo(const QString& ruta, const QByteArray& bytes);
 // a program that then writes into it and would make it readable by everyone
 // (the database engine, which gives its log the data file's permissions).
 void CrearVacio(const QString& ruta);
+
+// Why `ruta` is not a file of its own, which alone the program copies:
+// "es un enlace simbólico", "es una carpeta", "no es un archivo común" (a
+// named pipe, a device, a socket), or why it cannot be looked at; empty
+// when it is one. A link is looked at itself, never followed.
+QString NoEsArchivoComun(const QString& ruta);
 
 // Copies one file whole (Cerrar, then Asentar). Empty when done, else why
 // not; the file at `destino` then stays as it was.

@@ -3,6 +3,9 @@
 // engine's check and holds every row committed before it started), two
 // copies leaving at once into the same backup folder, and a backup that
 // runs out of room halfway, which leaves the previous backup's files whole.
+// Symbolic links and special files in what is copied (a link to another
+// user's file, a named pipe, a link to one) are listed and skipped, never
+// followed nor waited on; each copy keeps its file's permissions.
 #include "CopiaDeBase.h"
 #include "CopiaDeSeguridad.h"
 #include "CopiaPostgres.h"
@@ -18,6 +21,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +82,13 @@ private:
     bool montado_ = false;
     int error_ = 0;
 };
+
+mode_t Permisos(const QString& ruta)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(ruta).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                    : mode_t(-1);
+}
 
 QStringList Ocultos(const QString& carpeta)
 {
@@ -348,6 +359,113 @@ private slots:
         QCOMPARE(CopiaSqlite::Verificar(destino + "/Datos/Prelvo.db"), QString());
         QCOMPARE(Comparar::Archivos(destino + "/Videos"), videos);
         QCOMPARE(Ocultos(destino), QStringList{});
+    }
+    // Links and special files wherever the backup looks: each is listed
+    // with its reason and skipped; what a link points at never reaches the
+    // backup (another user's file), and a named pipe never holds the backup
+    // up. The backup runs in a second process, so one that hangs is seen.
+    void enlacesYArchivosEspeciales_data()
+    {
+        QTest::addColumn<QString>("ruta"); // in the program folder
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("motivo");
+        const QString enlace = "es un enlace simbólico";
+        const QString especial = "no es un archivo común";
+        QTest::newRow("enlace a un archivo ajeno") << "Imagenes/foto.png"
+                                                   << "ajeno" << enlace;
+        QTest::newRow("enlace a una cola") << "Imagenes/placa.png"
+                                           << "a cola" << enlace;
+        QTest::newRow("cola con nombre") << "Imagenes/cola.png"
+                                         << "cola" << especial;
+        QTest::newRow("enlace roto") << "Videos/roto.avi"
+                                     << "roto" << enlace;
+        QTest::newRow("Sistema.Ini enlazado") << "Sistema.Ini"
+                                              << "ajeno" << enlace;
+        QTest::newRow("lista enlazada") << "Datos/Notas.Txt"
+                                        << "ajeno" << enlace;
+        QTest::newRow("enlace a una carpeta") << "Imagenes/fotos"
+                                              << "carpeta" << enlace;
+    }
+    void enlacesYArchivosEspeciales()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(QString, clase);
+        QFETCH(QString, motivo);
+        if (PracticaTemporal::MotorActual() != "sqlite")
+            QSKIP("los archivos son los mismos con cualquier motor");
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        QTemporaryDir ajena;
+        const QString secreto = ajena.filePath("secreto");
+        {
+            QFile f(secreto);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("contenido privado de otro usuario");
+        }
+        ::chmod(QFile::encodeName(secreto).constData(), 0600);
+        const QString cola = ajena.filePath("cola");
+        QCOMPARE(::mkfifo(QFile::encodeName(cola).constData(), 0666), 0);
+        const QString donde = inst.CarpetaDelSistema() + ruta;
+        QFile::remove(donde);
+        const QByteArray d = QFile::encodeName(donde);
+        if (clase == "cola")
+            QCOMPARE(::mkfifo(d.constData(), 0666), 0);
+        else
+            QVERIFY(QFile::link(clase == "ajeno"     ? secreto
+                                : clase == "a cola"  ? cola
+                                : clase == "carpeta" ? ajena.path()
+                                                     : ajena.filePath("no existe"),
+                                donde));
+
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia");
+        QElapsedTimer reloj;
+        reloj.start();
+        TProcesoAuxiliar copia("aux_copia",
+                               {"copiar", inst.CarpetaDelSistema(), destino, inst.Ejecutable()});
+        const QString salida = copia.Leer(20000);
+        const qint64 ms = reloj.elapsed();
+        if (copia.Vivo()) copia.Matar();
+        QVERIFY2(!salida.isNull(),
+                 qPrintable(QStringLiteral("la copia no terminó en %1 ms").arg(ms)));
+        qInfo("la copia terminó en %lld ms: %s", ms, qPrintable(salida));
+        QVERIFY2(salida.contains(QDir::toNativeSeparators(ruta) + ": " + motivo),
+                 qPrintable(salida));
+        QVERIFY2(!QFileInfo::exists(destino + u'/' + ruta) &&
+                     !QFileInfo(destino + u'/' + ruta).isSymLink(),
+                 qPrintable(ruta));
+        // The rest of the backup is there.
+        QCOMPARE(Comparar::Leer(destino + "/Imagenes/Sonrisa.jpg"),
+                 Comparar::Leer(inst.CarpetaDelSistema() + "Imagenes/Sonrisa.jpg"));
+        QVERIFY(QFileInfo::exists(destino + "/Datos/Prelvo.db"));
+        // Nothing of the other user's file anywhere in it.
+        QDirIterator todo(destino, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (todo.hasNext()) {
+            const QString archivo = todo.next();
+            QVERIFY2(!Comparar::Leer(archivo).contains("contenido privado"), qPrintable(archivo));
+        }
+    }
+
+    // Each copy keeps its file's permissions: the program file stays
+    // executable, a private picture stays private.
+    void permisosDeCadaArchivo()
+    {
+        if (PracticaTemporal::MotorActual() != "sqlite")
+            QSKIP("los archivos son los mismos con cualquier motor");
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        ::chmod(QFile::encodeName(inst.Ejecutable()).constData(), 0700);
+        ::chmod(QFile::encodeName(inst.CarpetaDelSistema() + "Imagenes/Sonrisa.jpg").constData(),
+                0600);
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia");
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            const TResultadoDeCopia r =
+                TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+            QVERIFY2(r.error.isEmpty() && r.noCopiados.isEmpty(), qPrintable(r.error));
+            QCOMPARE(Permisos(destino + "/Prelvo") & 0777, mode_t(0700));
+            QCOMPARE(Permisos(destino + "/Imagenes/Sonrisa.jpg") & 0777, mode_t(0600));
+        }
     }
 };
 
