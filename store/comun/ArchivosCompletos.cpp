@@ -142,7 +142,10 @@ bool TArchivoNuevo::Copiar(const QString& origen, const std::function<bool(qint6
     // A link is never followed: whoever may write where it lies could point
     // it at a file only this user may read.
     if (const QString motivo = NoEsArchivoComun(origen); !motivo.isEmpty()) return fallar(motivo);
-    const int de = ::open(nombre(origen).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Nor is anything waited on: a named pipe put in its place meanwhile
+    // opens at once, and is refused below.
+    const int de =
+        ::open(nombre(origen).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (de < 0) return fallar(errno == ELOOP ? motivoDeClase(S_IFLNK) : MotivoDelSistema(errno));
     auto cerrarYFallar = [&](const auto& motivo) {
         ::close(de);
@@ -152,6 +155,9 @@ bool TArchivoNuevo::Copiar(const QString& origen, const std::function<bool(qint6
     if (::fstat(de, &info) != 0) return cerrarYFallar(errno);
     // What was looked at may have been replaced since.
     if (!S_ISREG(info.st_mode)) return cerrarYFallar(motivoDeClase(info.st_mode));
+    const int banderas = ::fcntl(de, F_GETFL);
+    if (banderas < 0 || ::fcntl(de, F_SETFL, banderas & ~O_NONBLOCK) != 0)
+        return cerrarYFallar(errno);
     // The whole size reserved first: a file that cannot fit fails at once,
     // instead of filling the disk for a moment under the database's copy
     // (reserving takes the space block by block before it gives up, so a

@@ -44,10 +44,12 @@ public:
     // Copies `origen` into it, the kernel doing the work where it can; the
     // whole size is taken on the disk first, so a file that cannot fit
     // fails at once. Only a file of its own is read (NoEsArchivoComun): a
-    // link is not followed. The copy keeps the permissions of `origen` as far as
-    // its folder allows (Carpetas::DeArchivo of the owner's bits: a program
-    // stays executable, nothing is opened to others). Called with the bytes
-    // copied so far; false stops.
+    // link is not followed, and nothing is waited on (a named pipe swapped
+    // in after the look is opened without blocking, then refused). The copy
+    // keeps the permissions of `origen` as far as its folder allows
+    // (Carpetas::DeArchivo of the owner's bits: a program stays executable,
+    // nothing is opened to others). Called with the bytes copied so far;
+    // false stops.
     bool Copiar(const QString& origen, const std::function<bool(qint64 copiados)>& avance = {});
     // Gives the file the owner of an existing one (root changing a user's file).
     bool TomarDueno(uid_t usuario, gid_t grupo);
