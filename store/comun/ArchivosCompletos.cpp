@@ -332,11 +332,17 @@ QString MensajeNoSePuedeEscribir(const QString& ruta, const QString& motivoDelSi
     const QFileInfo archivo(ruta);
     const QFileInfo carpeta(archivo.absolutePath());
     QString motivo;
+    struct statvfs disco;
     if (archivo.isDir())
         motivo = QStringLiteral("es una carpeta");
     else if (!carpeta.isDir())
         motivo = QStringLiteral("la carpeta %1 no existe")
                      .arg(QDir::toNativeSeparators(carpeta.absoluteFilePath()));
+    // A disk mounted read-only refuses every file alike: it is the disk,
+    // not the file.
+    else if (::statvfs(nombre(carpeta.absoluteFilePath()).constData(), &disco) == 0 &&
+             (disco.f_flag & ST_RDONLY) != 0)
+        motivo = MotivoDelSistema(EROFS);
     else if (archivo.exists() && !archivo.isWritable())
         motivo = QStringLiteral("el archivo es de solo lectura");
     else if (!archivo.exists() && !carpeta.isWritable())

@@ -1,11 +1,13 @@
 // The backup against real second processes and a real full disk: another
 // copy of the program writing all along (the backup opens, passes the
 // engine's check and holds every row committed before it started), two
-// copies leaving at once into the same backup folder, and a backup that
-// runs out of room halfway, which leaves the previous backup's files whole.
-// Symbolic links and special files in what is copied (a link to another
-// user's file, a named pipe, a link to one) are listed and skipped, never
-// followed nor waited on; each copy keeps its file's permissions.
+// copies leaving at once into the same backup folder, a backup killed
+// halfway (the next one removes what it left), a backup that runs out of
+// room halfway, which leaves the previous backup's files whole, and one
+// onto a disk mounted read-only. Symbolic links and special files in what
+// is copied (a link to another user's file, a named pipe, a link to one)
+// are listed and skipped, never followed nor waited on; each copy keeps
+// its file's permissions.
 #include "CopiaDeBase.h"
 #include "CopiaDeSeguridad.h"
 #include "CopiaPostgres.h"
@@ -14,9 +16,13 @@
 #include "ProcesosAuxiliares.h"
 #include "ServidorPostgres.h"
 
+#include "ArchivosCompletos.h"
+#include "ErrorDeArchivo.h"
+
 #include <QElapsedTimer>
 #include <QtTest>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sched.h>
@@ -355,6 +361,10 @@ private slots:
                                     "anterior"),
                  qPrintable(r.error));
         QVERIFY2(r.error.contains("espacio libre"), qPrintable(r.error));
+        // The user is told of the file being copied, never of its hidden
+        // temporary name.
+        QVERIFY2(r.error.contains(destino + "/Datos/Prelvo.db") && !r.error.contains(".parcial"),
+                 qPrintable(r.error));
         QCOMPARE(Comparar::Leer(destino + "/Datos/Prelvo.db"), base);
         QCOMPARE(CopiaSqlite::Verificar(destino + "/Datos/Prelvo.db"), QString());
         QCOMPARE(Comparar::Archivos(destino + "/Videos"), videos);
@@ -466,6 +476,76 @@ private slots:
             QCOMPARE(Permisos(destino + "/Prelvo") & 0777, mode_t(0700));
             QCOMPARE(Permisos(destino + "/Imagenes/Sonrisa.jpg") & 0777, mode_t(0600));
         }
+    }
+
+    // A backup killed while its files are still under their hidden names:
+    // the next backup into the folder removes every one of them.
+    void copiaMatadaDejaRestos()
+    {
+        if (PracticaTemporal::MotorActual() != "sqlite")
+            QSKIP("los archivos son los mismos con cualquier motor");
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        {
+            auto base = inst.AbrirBase();
+            Engordar(*base, false, 20000);
+        }
+        for (int i = 0; i < 700; ++i)
+            inst.Escribir(QStringLiteral("Imagenes/foto %1.png").arg(i), QByteArray(64 << 10, 'f'));
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia");
+        int restos = 0;
+        for (int ronda = 0; ronda < 3; ++ronda) {
+            TProcesoAuxiliar copia(
+                "aux_copia", {"copiar", inst.CarpetaDelSistema(), destino, inst.Ejecutable()});
+            QElapsedTimer reloj;
+            reloj.start();
+            while (Ocultos(destino).size() < 50 && reloj.elapsed() < 20000 && copia.Vivo())
+                QThread::usleep(500);
+            ::kill(pid_t(copia.Pid()), SIGKILL);
+            copia.Matar();
+            restos = qMax(restos, int(Ocultos(destino).size()));
+        }
+        QVERIFY2(restos >= 50, qPrintable(QString::number(restos)));
+        const TResultadoDeCopia r =
+            TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        qInfo("%d archivos ocultos antes de la copia siguiente, %d después", restos,
+              int(Ocultos(destino).size()));
+        QVERIFY2(r.error.isEmpty() && r.noCopiados.isEmpty(), qPrintable(r.error));
+        QCOMPARE(Ocultos(destino), QStringList{});
+    }
+
+    // A disk mounted read-only: the backup and a file written there say the
+    // disk is read-only, not that a file is.
+    void discoDeSoloLectura()
+    {
+        if (!puedeMontar_) QSKIP("hace falta poder montar un disco chico");
+        if (PracticaTemporal::MotorActual() != "sqlite")
+            QSKIP("el disco de solo lectura se prueba con SQLite");
+        QTemporaryDir punto;
+        TDiscoChico disco(punto.path(), 12);
+        if (!disco.Montado()) QSKIP(qPrintable("no se pudo montar un tmpfs: " + disco.Error()));
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        const QString destino = punto.filePath("Copia");
+        TResultadoDeCopia r =
+            TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(r.error.isEmpty() && r.noCopiados.isEmpty(), qPrintable(r.error));
+        QCOMPARE(::mount(nullptr, QFile::encodeName(punto.path()).constData(), nullptr,
+                         MS_REMOUNT | MS_RDONLY, nullptr),
+                 0);
+        r = TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY(!r.noCopiados.isEmpty());
+        for (const TArchivoNoCopiado& n : std::as_const(r.noCopiados))
+            QVERIFY2(n.motivo == "el disco es de solo lectura",
+                     qPrintable(n.archivo + ": " + n.motivo));
+        QString mensaje;
+        try {
+            ArchivosCompletos::Grabar(destino + "/Sistema.Ini", "[Turnos]\r\n");
+        } catch (const ErrorDeArchivo& e) {
+            mensaje = e.mensaje();
+        }
+        QVERIFY2(mensaje.endsWith("Sistema.Ini: el disco es de solo lectura"), qPrintable(mensaje));
     }
 };
 
