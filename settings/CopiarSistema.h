@@ -45,8 +45,11 @@ public:
     bool ProponerCopiaDeSeguridad();
     // Copies into the folder of CopiarEn; true when the backup holds the
     // practice's data (files that could not be copied are listed to the user
-    // all the same).
+    // all the same). A practice with far fewer rows than the backup there
+    // replaces it only when the user says so, both counts shown; declined,
+    // nothing is copied (false, Declinada()).
     bool EjecutarCopia();
+    bool Declinada() const { return declinada_; }
     void HacerCopiaClick();
 
     bool Copiando() const { return copiando_; }
@@ -65,10 +68,13 @@ protected:
 private:
     void mostrarCopiando(bool copiando);
     void mostrarAvance(const TAvanceDeCopia& avance);
+    // Runs `trabajo` on a thread of its own while the event loop turns.
+    void enOtroHilo(const std::function<void()>& trabajo);
 
     QString carpetaDelSistema_;
     QString carpetaWindows_;
     QString ejecutable_;
     bool copiando_ = false;
+    bool declinada_ = false;
     TResultadoDeCopia resultado_;
 };

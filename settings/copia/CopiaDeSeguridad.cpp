@@ -2,6 +2,7 @@
 
 #include "ArchivosCompletos.h"
 #include "Carpetas.h"
+#include "CopiaAnterior.h"
 #include "CopiaDeArchivo.h"
 #include "CopiaDeBase.h"
 #include "ErrorDePrelvo.h"
@@ -119,10 +120,15 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
     // What a backup that was killed or failed left behind; another copy of
     // the program backing up into the same folder right now holds it.
     Temporales::QuitarRestos(destino_);
+    const MapeoDeBase mapeo = Practica::LeerMapeo(carpetaDelSistema_);
+    if (const QString motivo = CopiaAnterior::Guardar(destino_, CopiaDeBase::NombreEnLaCopia(mapeo),
+                                                      QDate::currentDate());
+        !motivo.isEmpty())
+        resultado.noCopiados.append({QString::fromLatin1(CopiaAnterior::Carpeta),
+                                     QStringLiteral("no se guardó: %1").arg(motivo)});
 
     // What goes where, worked out before anything is copied so the progress
     // bar knows the whole.
-    const MapeoDeBase mapeo = Practica::LeerMapeo(carpetaDelSistema_);
     QList<TPaso> pasos;
     // Files of their own only: a link is never followed (whoever may write
     // in a media folder could point one at a file only the practice's user
@@ -291,4 +297,16 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
         resultado.error =
             sinLaBase(mapeo, destino.filePath(pasoDeLaBase->destino), resultado.error);
     return resultado;
+}
+
+TFilasDeLaCopia TCopiaDeSeguridad::ContarFilas() const
+{
+    TFilasDeLaCopia filas;
+    const MapeoDeBase mapeo = Practica::LeerMapeo(carpetaDelSistema_);
+    const QString base =
+        QDir(destino_).filePath(QStringLiteral("Datos/") + CopiaDeBase::NombreEnLaCopia(mapeo));
+    if (destino_.isEmpty() || !QFileInfo(base).isFile()) return filas;
+    filas.copia = CopiaDeBase::FilasDeLaCopia(mapeo, base);
+    if (filas.copia > 0) filas.practica = CopiaDeBase::FilasDeLaPractica(mapeo);
+    return filas;
 }

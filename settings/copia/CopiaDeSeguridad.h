@@ -34,6 +34,21 @@ struct TResultadoDeCopia
     QString TextoDeNoCopiados(int maximo = 20) const;
 };
 
+// The rows of a practice and of the backup it would replace.
+struct TFilasDeLaCopia
+{
+    qint64 practica = -1; // -1: not counted
+    qint64 copia = -1;    // -1: no backup there, or it cannot be read
+
+    // Whether the practice has far fewer rows than the backup it would
+    // replace (less than half, and at least ten fewer): a practice lost or
+    // emptied and taken for a new one.
+    bool MuchasMenos() const
+    {
+        return practica >= 0 && copia - practica >= 10 && practica * 2 < copia;
+    }
+};
+
 // The backup of the program and its data into a backup folder D:
 //
 //   D/<program>  the running executable, under its own name
@@ -41,6 +56,8 @@ struct TResultadoDeCopia
 //   D/Datos/     the database, through its engine (a checked single file or a
 //                dump), and every plain file of the program's Datos folder
 //   D/Imagenes/, D/Videos/  every plain file of those folders
+//   D/Copia anterior/  D as it stood before the day's first backup
+//                (CopiaAnterior)
 //
 // D is created when missing (its parent must exist), and so are its three
 // folders; subfolders of the program's folders are not copied, files that
@@ -62,6 +79,11 @@ public:
     // cannot be copied is noted and the backup goes on; a folder that cannot
     // be made or read stops it.
     TResultadoDeCopia Ejecutar(const std::function<void(const TAvanceDeCopia&)>& avance = {});
+
+    // The rows of the practice and of the database already in D, counted
+    // without changing either: the caller asks before a practice with far
+    // fewer rows replaces its backup.
+    TFilasDeLaCopia ContarFilas() const;
 
 private:
     QString carpetaDelSistema_;

@@ -7,6 +7,7 @@
 #include "Carpetas.h"
 #include "CopiaPostgres.h"
 #include "CopiaSqlite.h"
+#include "Definiciones.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "TablasTomadas.h"
 
@@ -85,6 +86,26 @@ void Copiar(const MapeoDeBase& mapeo, const QString& destino, const Avance& avan
 QString Verificar(const MapeoDeBase& mapeo, const QString& archivo)
 {
     return EsPostgres(mapeo) ? CopiaPostgres::Verificar(archivo) : CopiaSqlite::Verificar(archivo);
+}
+
+qint64 FilasDeLaPractica(const MapeoDeBase& mapeo)
+{
+    if (!EsPostgres(mapeo)) return CopiaSqlite::Filas(mapeo.archivo);
+    try {
+        TBasePostgres base(mapeo.conexion);
+        qint64 filas = 0;
+        for (const DefTabla& def : Definiciones::Tablas())
+            base.Leer(QStringLiteral("SELECT COUNT(*) FROM %1").arg(TBaseDeDatos::Id(def.nombre)),
+                      {}, [&](const TLectorDeFilas& f) { filas += f.Valor(0).toLongLong(); });
+        return filas;
+    } catch (const ErrorDeBaseDeDatos&) {
+        return -1;
+    }
+}
+
+qint64 FilasDeLaCopia(const MapeoDeBase& mapeo, const QString& archivo)
+{
+    return EsPostgres(mapeo) ? CopiaPostgres::Filas(archivo) : CopiaSqlite::Filas(archivo);
 }
 
 TPracticaTomada::TPracticaTomada(const MapeoDeBase& mapeo)

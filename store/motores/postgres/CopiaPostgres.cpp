@@ -133,6 +133,42 @@ QString Verificar(const QString& archivo)
     return {};
 }
 
+qint64 Filas(const QString& archivo)
+{
+    if (!QFile::exists(archivo)) return -1;
+    // The data as the tool writes it out: each table's rows one a line
+    // between "COPY ..." and "\.", streamed, never held whole.
+    QProcess proceso;
+    proceso.setStandardInputFile(QProcess::nullDevice());
+    proceso.setStandardErrorFile(QProcess::nullDevice());
+    proceso.start(QStringLiteral("pg_restore"),
+                  {QStringLiteral("--data-only"), QStringLiteral("--file=-"), archivo});
+    if (!proceso.waitForStarted(30000)) return -1;
+    qint64 filas = 0;
+    bool enDatos = false;
+    QByteArray resto;
+    auto leer = [&] {
+        resto += proceso.readAllStandardOutput();
+        qsizetype inicio = 0;
+        for (qsizetype fin; (fin = resto.indexOf('\n', inicio)) >= 0; inicio = fin + 1) {
+            const QByteArrayView linea(resto.constData() + inicio, fin - inicio);
+            if (!enDatos)
+                enDatos = linea.startsWith("COPY ");
+            else if (linea == QByteArrayView("\\."))
+                enDatos = false;
+            else
+                ++filas;
+        }
+        resto.remove(0, inicio);
+    };
+    while (proceso.state() != QProcess::NotRunning) {
+        proceso.waitForReadyRead(100);
+        leer();
+    }
+    leer();
+    return proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0 ? filas : -1;
+}
+
 void Restaurar(const QString& conexion, const QString& archivo)
 {
     QProcess proceso;

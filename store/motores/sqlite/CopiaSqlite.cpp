@@ -188,4 +188,21 @@ QString Verificar(const QString& archivo)
     return {};
 }
 
+qint64 Filas(const QString& archivo)
+{
+    if (!QFile::exists(archivo)) return -1;
+    TConexion db(archivo, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    if (!db.Abierta()) return -1;
+    qint64 filas = 0;
+    for (const DefTabla& def : Definiciones::Tablas()) {
+        QStringList cuenta;
+        QString error;
+        // A table missing holds no rows.
+        if (db.Filas(QStringLiteral("SELECT COUNT(*) FROM %1").arg(citado(def.nombre)), cuenta,
+                     error))
+            filas += cuenta.value(0).toLongLong();
+    }
+    return filas;
+}
+
 } // namespace CopiaSqlite
