@@ -216,7 +216,13 @@ bool TCopiarSistema::EjecutarCopia()
     // replaces the backup of the real one. Counted off the window's thread:
     // a server's dump is read through to count its rows.
     TFilasDeLaCopia filas;
-    enOtroHilo([&] { filas = copia.ContarFilas(); });
+    enOtroHilo([&] {
+        // Nothing may leave the thread; rows that cannot be counted ask nothing.
+        try {
+            filas = copia.ContarFilas();
+        } catch (const std::exception&) {
+        }
+    });
     if (filas.MuchasMenos() &&
         !TOperador::Actual().Pregunta(
             QStringLiteral("La práctica tiene %1 filas, y la copia de seguridad que hay en %2 "
