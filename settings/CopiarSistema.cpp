@@ -85,7 +85,14 @@ TCopiarSistema::TCopiarSistema(const QString& carpetaDelSistema, const QString& 
     Cancelar->setAutoDefault(false);
     Cancelar->setGeometry(Ancho - 115, 158, 105, 28);
     connect(HacerCopia, &QPushButton::clicked, this, &TCopiarSistema::HacerCopiaClick);
-    connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // While copying it stops the copy: a slow disk or a large video need
+    // not be waited for.
+    connect(Cancelar, &QPushButton::clicked, this, [this] {
+        if (!copiando_)
+            reject();
+        else if (enCurso_)
+            enCurso_->Detener();
+    });
 
     // Below the resting height: seen only while copying.
     lCopiando = new QLabel(QStringLiteral("Copiando el sistema..."), this);
@@ -204,9 +211,11 @@ bool TCopiarSistema::EjecutarCopia()
     CajaCopiarEn->setEnabled(false);
     mostrarCopiando(true);
     auto terminar = [&] {
+        enCurso_ = nullptr;
         mostrarCopiando(false);
         CajaCopiarEn->setEnabled(true);
         HacerCopia->setEnabled(botonesHabilitados);
+        Cancelar->setText(QStringLiteral("&No hacer copia"));
         Cancelar->setEnabled(botonesHabilitados);
         copiando_ = false;
     };
@@ -275,6 +284,9 @@ bool TCopiarSistema::EjecutarCopia()
     reloj.setInterval(50);
     connect(&reloj, &QTimer::timeout, this, recoger);
     reloj.start();
+    enCurso_ = &copia;
+    Cancelar->setText(QStringLiteral("&Detener copia"));
+    Cancelar->setEnabled(true);
     enOtroHilo(ejecutar);
     reloj.stop();
     recoger();

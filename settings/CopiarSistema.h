@@ -15,7 +15,8 @@ class QPushButton;
 // backup option of Kovrel.Ini, into the backup folder. The copy runs on a
 // thread of its own while this dialog shows that files are being copied
 // (its taller copying look, the animation, and a bar of files and bytes),
-// so the window keeps painting however large the media folders are.
+// so the window keeps painting however large the media folders are; its
+// second button then reads "Detener copia" and stops the copy.
 class TCopiarSistema : public TDialogo
 {
     Q_OBJECT
@@ -76,5 +77,6 @@ private:
     QString ejecutable_;
     bool copiando_ = false;
     bool declinada_ = false;
+    TCopiaDeSeguridad* enCurso_ = nullptr; // the copy "Detener copia" stops
     TResultadoDeCopia resultado_;
 };

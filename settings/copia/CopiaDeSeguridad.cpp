@@ -212,7 +212,7 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
                     bytesDeLaBase = total > 0
                                         ? qint64(double(hecho) / double(total) * double(estimados))
                                         : hecho;
-                    return !abandonarLaBase;
+                    return !abandonarLaBase && !detener_;
                 });
             } catch (const ErrorDePrelvo& e) {
                 errorDeLaBase = e.mensaje();
@@ -249,13 +249,14 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
         resultado.archivosCopiados -= fallidos;
     };
     for (const TPaso& paso : std::as_const(pasos)) {
+        if (detener_) break;
         if (paso.origen.isEmpty()) continue;
         estado.archivo = paso.destino;
         informarConLaBase(0);
         const QString motivo = tanda.Copiar(paso.origen, destino.filePath(paso.destino),
                                             paso.destino, [&](qint64 copiados) {
                                                 informarConLaBase(copiados);
-                                                return true;
+                                                return !detener_;
                                             });
         if (motivo.isEmpty()) {
             ++resultado.archivosCopiados;
@@ -293,10 +294,19 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
         ++estado.archivosHechos;
         informarConLaBase(0);
     }
-    if (pasoDeLaBase && !resultado.error.isEmpty())
+    if (detener_)
+        resultado.error = QStringLiteral(
+            "La copia de seguridad se detuvo antes de terminar: lo ya copiado quedó en ella, y "
+            "de lo demás queda lo de la copia anterior.");
+    else if (pasoDeLaBase && !resultado.error.isEmpty())
         resultado.error =
             sinLaBase(mapeo, destino.filePath(pasoDeLaBase->destino), resultado.error);
     return resultado;
+}
+
+void TCopiaDeSeguridad::Detener()
+{
+    detener_ = true;
 }
 
 TFilasDeLaCopia TCopiaDeSeguridad::ContarFilas() const

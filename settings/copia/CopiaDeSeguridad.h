@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <functional>
 
 // Where a backup stands, for the progress bar.
@@ -85,8 +86,15 @@ public:
     // fewer rows replaces its backup.
     TFilasDeLaCopia ContarFilas() const;
 
+    // From another thread: the backup running stops at the file's next
+    // stretch (16 MB) or the next file, the database's copy at its next
+    // step. What was settled stays, every other file keeps the previous
+    // backup's, and Ejecutar says it stopped.
+    void Detener();
+
 private:
     QString carpetaDelSistema_;
     QString ejecutable_;
     QString destino_;
+    std::atomic<bool> detener_{false};
 };

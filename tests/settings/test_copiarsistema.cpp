@@ -262,13 +262,40 @@ private slots:
             QVERIFY(dialogo_->lCopiando->isVisible());
             QVERIFY(dialogo_->Progreso->isVisible());
             QVERIFY(dialogo_->Animar->Activa());
-            QVERIFY(!dialogo_->HacerCopia->isEnabled() && !dialogo_->Cancelar->isEnabled());
+            QVERIFY(!dialogo_->HacerCopia->isEnabled() && dialogo_->Cancelar->isEnabled());
+            QCOMPARE(dialogo_->Cancelar->text(), QString("&Detener copia"));
             QVERIFY(dialogo_->isModal() || dialogo_->windowModality() != Qt::NonModal);
         });
         QVERIFY(dialogo_->ProponerCopiaDeSeguridad());
         QVERIFY(visto);
         QCOMPARE(dialogo_->height(), 200);
         QVERIFY(dialogo_->lCopiando->isHidden());
+    }
+
+    // "Detener copia" stops a copy under way: the large video being copied
+    // is left as the previous backup had it (here, not there) and nothing
+    // half written stays; the user is told, and with the silent option the
+    // program stays open.
+    void detenerLaCopia()
+    {
+        inst_->Escribir(QStringLiteral("Videos/Grande.avi"), QByteArray(768 << 20, 'g'));
+        configurar(1, destino());
+        bool detenida = false;
+        connect(dialogo_.get(), &TCopiarSistema::Avance, this, [&](const TAvanceDeCopia& a) {
+            if (detenida || !a.archivo.endsWith("Grande.avi")) return;
+            detenida = true;
+            QTest::mouseClick(dialogo_->Cancelar, Qt::LeftButton);
+        });
+        QVERIFY(!dialogo_->ProponerCopiaDeSeguridad());
+        QVERIFY(detenida);
+        QCOMPARE(operador_.errores.size(), 1);
+        QVERIFY2(operador_.errores[0].startsWith(
+                     "La copia de seguridad se detuvo antes de terminar: lo ya copiado quedó"),
+                 qPrintable(operador_.errores[0]));
+        QCOMPARE(Nombres(destino("Copia/Videos")), QStringList{"Consulta.avi"});
+        QVERIFY(QFileInfo::exists(destino("Copia/Imagenes/Sonrisa.jpg")));
+        QCOMPARE(dialogo_->Cancelar->text(), QString("&No hacer copia"));
+        QVERIFY(dialogo_->isHidden());
     }
 
     // A folder that cannot be made stops the backup with the standard error
