@@ -8,6 +8,7 @@
 #include "Directorio.h"
 #include "Formatos.h"
 #include "Iconos.h"
+#include "ImagenesDePacientes.h"
 #include "ImprimirCaja.h"
 #include "Letras.h"
 #include "Modulo.h"
@@ -299,10 +300,10 @@ void TFormaPrincipal::FormShow()
     CarpetaDelSistema = modulo_->CarpetaDelPrograma();
     // A program folder that cannot take the media folders is reported, and
     // the day book still opens: only the images screen needs them.
-    for (const QString& media : {QStringLiteral("Imagenes"), QStringLiteral("Videos")})
-        if (!QDir().mkpath(CarpetaDelSistema + media))
-            TOperador::Actual().Error(
-                QStringLiteral("No se puede crear la carpeta %1%2").arg(CarpetaDelSistema, media));
+    for (const TTipoDeImagen tipo : {TTipoDeImagen::Foto, TTipoDeImagen::Video})
+        if (!CrearCarpetaDeMedios(CarpetaDelSistema, tipo))
+            TOperador::Actual().Error(QStringLiteral("No se puede crear la carpeta %1")
+                                          .arg(CarpetaDeMedios(CarpetaDelSistema, tipo)));
 
     TTabla* profesional = modulo_->tProfesional;
     const QString nombre = profesional->Activo() && !profesional->Vacio()

@@ -3,6 +3,7 @@
 #include "AnimacionDeCopia.h"
 #include "CajaDeCarpeta.h"
 #include "Configuracion.h"
+#include "CopiaAnterior.h"
 #include "ErrorDePrelvo.h"
 #include "Operador.h"
 
@@ -84,7 +85,14 @@ TCopiarSistema::TCopiarSistema(const QString& carpetaDelSistema, const QString& 
     Cancelar->setAutoDefault(false);
     Cancelar->setGeometry(Ancho - 115, 158, 105, 28);
     connect(HacerCopia, &QPushButton::clicked, this, &TCopiarSistema::HacerCopiaClick);
-    connect(Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // While copying it stops the copy: a slow disk or a large video need
+    // not be waited for.
+    connect(Cancelar, &QPushButton::clicked, this, [this] {
+        if (!copiando_)
+            reject();
+        else if (enCurso_)
+            enCurso_->Detener();
+    });
 
     // Below the resting height: seen only while copying.
     lCopiando = new QLabel(QStringLiteral("Copiando el sistema..."), this);
@@ -140,7 +148,9 @@ bool TCopiarSistema::ProponerCopiaDeSeguridad()
     // while it copies.
     setWindowModality(Qt::ApplicationModal);
     show();
-    const bool hecha = EjecutarCopia();
+    // Declined by the user (a practice far smaller than its backup), the
+    // backup stays as it was and the program may end.
+    const bool hecha = EjecutarCopia() || declinada_;
     hide();
     setWindowModality(Qt::NonModal);
     HacerCopia->setEnabled(true);
@@ -179,23 +189,71 @@ void TCopiarSistema::mostrarAvance(const TAvanceDeCopia& a)
     emit Avance(a);
 }
 
+void TCopiarSistema::enOtroHilo(const std::function<void()>& trabajo)
+{
+    QThread* hilo = QThread::create(trabajo);
+    QEventLoop bucle;
+    connect(hilo, &QThread::finished, &bucle, &QEventLoop::quit);
+    hilo->start();
+    bucle.exec();
+    hilo->wait();
+    delete hilo;
+}
+
 bool TCopiarSistema::EjecutarCopia()
 {
     if (copiando_) return false;
     copiando_ = true;
+    declinada_ = false;
     const bool botonesHabilitados = HacerCopia->isEnabled();
     HacerCopia->setEnabled(false);
     Cancelar->setEnabled(false);
     CajaCopiarEn->setEnabled(false);
     mostrarCopiando(true);
+    auto terminar = [&] {
+        enCurso_ = nullptr;
+        mostrarCopiando(false);
+        CajaCopiarEn->setEnabled(true);
+        HacerCopia->setEnabled(botonesHabilitados);
+        Cancelar->setText(QStringLiteral("&No hacer copia"));
+        Cancelar->setEnabled(botonesHabilitados);
+        copiando_ = false;
+    };
+
+    TCopiaDeSeguridad copia(carpetaDelSistema_, ejecutable_, CajaCopiarEn->Carpeta());
+    // A practice lost or emptied, taken for a new one, never silently
+    // replaces the backup of the real one. Counted off the window's thread:
+    // a server's dump is read through to count its rows.
+    TFilasDeLaCopia filas;
+    enOtroHilo([&] {
+        // Nothing may leave the thread; rows that cannot be counted ask nothing.
+        try {
+            filas = copia.ContarFilas();
+        } catch (const std::exception&) {
+        }
+    });
+    if (filas.MuchasMenos() &&
+        !TOperador::Actual().Pregunta(
+            QStringLiteral("La práctica tiene %1 filas, y la copia de seguridad que hay en %2 "
+                           "tiene %3 filas: la práctica parece vacía o incompleta.\n\n"
+                           "¿Reemplazar esa copia de seguridad con la práctica como está "
+                           "ahora? (La copia de seguridad de un día anterior queda en la "
+                           "carpeta \"%4\".)")
+                .arg(QLocale().toString(filas.practica),
+                     QDir::toNativeSeparators(CajaCopiarEn->Carpeta()),
+                     QLocale().toString(filas.copia), QString::fromLatin1(CopiaAnterior::Carpeta)),
+            false)) {
+        terminar();
+        declinada_ = true;
+        return false;
+    }
 
     // The copy runs on its own thread; what it has done is picked up here a
     // few times a second, so the window is never behind nor flooded.
     QMutex mutex;
     TAvanceDeCopia ultimo;
     bool hayAvance = false;
-    TCopiaDeSeguridad copia(carpetaDelSistema_, ejecutable_, CajaCopiarEn->Carpeta());
-    QThread* hilo = QThread::create([&] {
+    auto ejecutar = [&] {
         // Nothing may leave the thread: it would end the program.
         try {
             resultado_ = copia.Ejecutar([&](const TAvanceDeCopia& a) {
@@ -211,7 +269,7 @@ bool TCopiarSistema::EjecutarCopia()
             resultado_.error = QStringLiteral("La copia de seguridad se interrumpió: %1")
                                    .arg(QString::fromLocal8Bit(e.what()));
         }
-    });
+    };
     auto recoger = [&] {
         TAvanceDeCopia a;
         {
@@ -225,21 +283,14 @@ bool TCopiarSistema::EjecutarCopia()
     QTimer reloj;
     reloj.setInterval(50);
     connect(&reloj, &QTimer::timeout, this, recoger);
-    QEventLoop bucle;
-    connect(hilo, &QThread::finished, &bucle, &QEventLoop::quit);
     reloj.start();
-    hilo->start();
-    bucle.exec();
-    hilo->wait();
-    delete hilo;
+    enCurso_ = &copia;
+    Cancelar->setText(QStringLiteral("&Detener copia"));
+    Cancelar->setEnabled(true);
+    enOtroHilo(ejecutar);
     reloj.stop();
     recoger();
-
-    mostrarCopiando(false);
-    CajaCopiarEn->setEnabled(true);
-    HacerCopia->setEnabled(botonesHabilitados);
-    Cancelar->setEnabled(botonesHabilitados);
-    copiando_ = false;
+    terminar();
 
     const QString noCopiados = resultado_.TextoDeNoCopiados();
     if (!resultado_.error.isEmpty()) {

@@ -15,7 +15,8 @@ class QPushButton;
 // backup option of Kovrel.Ini, into the backup folder. The copy runs on a
 // thread of its own while this dialog shows that files are being copied
 // (its taller copying look, the animation, and a bar of files and bytes),
-// so the window keeps painting however large the media folders are.
+// so the window keeps painting however large the media folders are; its
+// second button then reads "Detener copia" and stops the copy.
 class TCopiarSistema : public TDialogo
 {
     Q_OBJECT
@@ -45,8 +46,11 @@ public:
     bool ProponerCopiaDeSeguridad();
     // Copies into the folder of CopiarEn; true when the backup holds the
     // practice's data (files that could not be copied are listed to the user
-    // all the same).
+    // all the same). A practice with far fewer rows than the backup there
+    // replaces it only when the user says so, both counts shown; declined,
+    // nothing is copied (false, Declinada()).
     bool EjecutarCopia();
+    bool Declinada() const { return declinada_; }
     void HacerCopiaClick();
 
     bool Copiando() const { return copiando_; }
@@ -65,10 +69,14 @@ protected:
 private:
     void mostrarCopiando(bool copiando);
     void mostrarAvance(const TAvanceDeCopia& avance);
+    // Runs `trabajo` on a thread of its own while the event loop turns.
+    void enOtroHilo(const std::function<void()>& trabajo);
 
     QString carpetaDelSistema_;
     QString carpetaWindows_;
     QString ejecutable_;
     bool copiando_ = false;
+    bool declinada_ = false;
+    TCopiaDeSeguridad* enCurso_ = nullptr; // the copy "Detener copia" stops
     TResultadoDeCopia resultado_;
 };

@@ -1,5 +1,8 @@
 #include "CopiaDeSeguridad.h"
 
+#include "ArchivosCompletos.h"
+#include "Carpetas.h"
+#include "CopiaAnterior.h"
 #include "CopiaDeArchivo.h"
 #include "CopiaDeBase.h"
 #include "ErrorDePrelvo.h"
@@ -21,8 +24,8 @@
 
 namespace {
 
-const QStringList Carpetas = {QStringLiteral("Datos"), QStringLiteral("Imagenes"),
-                              QStringLiteral("Videos")};
+const QStringList CarpetasDeLaCopia = {QStringLiteral("Datos"), QStringLiteral("Imagenes"),
+                                       QStringLiteral("Videos")};
 
 constexpr qint64 BytesPorTanda = qint64(256) << 20;
 constexpr int ArchivosPorTanda = 500;
@@ -52,9 +55,15 @@ QString crearCarpeta(const QString& carpeta)
     if (!QFileInfo(padre).isDir())
         return QStringLiteral("No se puede crear la carpeta %1: no existe la carpeta %2")
             .arg(nativo(carpeta), nativo(padre));
-    if (::mkdir(QFile::encodeName(carpeta).constData(), 0755) != 0 && errno != EEXIST)
+    // Private to the user, or its group's where the parent is shared, whatever the umask.
+    const mode_t permisos = Carpetas::DeCarpeta(padre);
+    const QByteArray nombre = QFile::encodeName(carpeta);
+    if (::mkdir(nombre.constData(), permisos) != 0) {
+        if (errno == EEXIST) return {};
         return QStringLiteral("No se puede crear la carpeta %1: %2")
             .arg(nativo(carpeta), MotivoDelSistema(errno));
+    }
+    ::chmod(nombre.constData(), permisos);
     return {};
 }
 
@@ -111,19 +120,32 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
     // What a backup that was killed or failed left behind; another copy of
     // the program backing up into the same folder right now holds it.
     Temporales::QuitarRestos(destino_);
+    const MapeoDeBase mapeo = Practica::LeerMapeo(carpetaDelSistema_);
+    if (const QString motivo = CopiaAnterior::Guardar(destino_, CopiaDeBase::NombreEnLaCopia(mapeo),
+                                                      QDate::currentDate());
+        !motivo.isEmpty())
+        resultado.noCopiados.append({QString::fromLatin1(CopiaAnterior::Carpeta),
+                                     QStringLiteral("no se guardó: %1").arg(motivo)});
 
     // What goes where, worked out before anything is copied so the progress
     // bar knows the whole.
-    const MapeoDeBase mapeo = Practica::LeerMapeo(carpetaDelSistema_);
     QList<TPaso> pasos;
+    // Files of their own only: a link is never followed (whoever may write
+    // in a media folder could point one at a file only the practice's user
+    // may read), a named pipe or device never read; each is listed with why.
     auto agregar = [&](const QFileInfo& f, const QString& relativo) {
-        pasos.append({f.absoluteFilePath(), relativo, f.size()});
+        if (const QString motivo = ArchivosCompletos::NoEsArchivoComun(f.absoluteFilePath());
+            !motivo.isEmpty())
+            resultado.noCopiados.append({relativo, motivo});
+        else
+            pasos.append({f.absoluteFilePath(), relativo, f.size()});
     };
     const QFileInfo ejecutable(ejecutable_);
     agregar(ejecutable, ejecutable.fileName());
-    if (const QFileInfo ini(programa.filePath(QStringLiteral("Sistema.Ini"))); ini.exists())
+    if (const QFileInfo ini(programa.filePath(QStringLiteral("Sistema.Ini")));
+        ini.exists() || ini.isSymLink())
         agregar(ini, ini.fileName());
-    for (const QString& carpeta : Carpetas) {
+    for (const QString& carpeta : CarpetasDeLaCopia) {
         if (QString error = crearCarpeta(destino.filePath(carpeta)); !error.isEmpty()) {
             resultado.error = error;
             return resultado;
@@ -143,10 +165,12 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
                 QStringLiteral("No se puede leer la carpeta %1").arg(nativo(fuente.filePath()));
             return resultado;
         }
-        // Plain files only: no folders, no hidden files.
+        // No folders, no hidden files; links and special files are listed.
         for (const QFileInfo& f :
              QDir(fuente.filePath())
-                 .entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+                 .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name)) {
+            if (f.isDir() && !f.isSymLink()) continue;
             if (datos &&
                 (CopiaDeBase::EsDeLaBase(mapeo, f.filePath()) || f.fileName() == nombreDeLaBase))
                 continue;
@@ -188,7 +212,7 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
                     bytesDeLaBase = total > 0
                                         ? qint64(double(hecho) / double(total) * double(estimados))
                                         : hecho;
-                    return !abandonarLaBase;
+                    return !abandonarLaBase && !detener_;
                 });
             } catch (const ErrorDePrelvo& e) {
                 errorDeLaBase = e.mensaje();
@@ -225,13 +249,14 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
         resultado.archivosCopiados -= fallidos;
     };
     for (const TPaso& paso : std::as_const(pasos)) {
+        if (detener_) break;
         if (paso.origen.isEmpty()) continue;
         estado.archivo = paso.destino;
         informarConLaBase(0);
         const QString motivo = tanda.Copiar(paso.origen, destino.filePath(paso.destino),
                                             paso.destino, [&](qint64 copiados) {
                                                 informarConLaBase(copiados);
-                                                return true;
+                                                return !detener_;
                                             });
         if (motivo.isEmpty()) {
             ++resultado.archivosCopiados;
@@ -269,8 +294,29 @@ TCopiaDeSeguridad::Ejecutar(const std::function<void(const TAvanceDeCopia&)>& av
         ++estado.archivosHechos;
         informarConLaBase(0);
     }
-    if (pasoDeLaBase && !resultado.error.isEmpty())
+    if (detener_)
+        resultado.error = QStringLiteral(
+            "La copia de seguridad se detuvo antes de terminar: lo ya copiado quedó en ella, y "
+            "de lo demás queda lo de la copia anterior.");
+    else if (pasoDeLaBase && !resultado.error.isEmpty())
         resultado.error =
             sinLaBase(mapeo, destino.filePath(pasoDeLaBase->destino), resultado.error);
     return resultado;
+}
+
+void TCopiaDeSeguridad::Detener()
+{
+    detener_ = true;
+}
+
+TFilasDeLaCopia TCopiaDeSeguridad::ContarFilas() const
+{
+    TFilasDeLaCopia filas;
+    const MapeoDeBase mapeo = Practica::LeerMapeo(carpetaDelSistema_);
+    const QString base =
+        QDir(destino_).filePath(QStringLiteral("Datos/") + CopiaDeBase::NombreEnLaCopia(mapeo));
+    if (destino_.isEmpty() || !QFileInfo(base).isFile()) return filas;
+    filas.copia = CopiaDeBase::FilasDeLaCopia(mapeo, base);
+    if (filas.copia > 0) filas.practica = CopiaDeBase::FilasDeLaPractica(mapeo);
+    return filas;
 }

@@ -1,6 +1,7 @@
 #include "Restauracion.h"
 
 #include "ArchivosCompletos.h"
+#include "Carpetas.h"
 #include "CopiaDeBase.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
@@ -19,32 +20,51 @@
 
 namespace {
 
-const QStringList Carpetas = {QStringLiteral("Datos"), QStringLiteral("Imagenes"),
-                              QStringLiteral("Videos")};
+const QStringList CarpetasDeLaCopia = {QStringLiteral("Datos"), QStringLiteral("Imagenes"),
+                                       QStringLiteral("Videos")};
 
 QString nativo(const QString& ruta)
 {
     return QDir::toNativeSeparators(ruta);
 }
 
-// The files of the backup other than the database, relative to its folder.
-QStringList archivosDeLaCopia(const QDir& copia, const MapeoDeBase& mapeo)
+// The files of the backup other than the database, relative to its folder,
+// and what is there but not a file of its own (a link, a named pipe), with
+// why: never followed nor read, whoever put it there.
+struct TContenido
 {
     QStringList archivos;
-    if (QFileInfo(copia.filePath(QStringLiteral("Sistema.Ini"))).isFile())
-        archivos << QStringLiteral("Sistema.Ini");
-    for (const QString& carpeta : Carpetas)
+    QStringList omitidos;
+};
+
+TContenido contenidoDeLaCopia(const QDir& copia, const MapeoDeBase& mapeo)
+{
+    TContenido contenido;
+    auto agregar = [&](const QString& relativo) {
+        if (const QString motivo = ArchivosCompletos::NoEsArchivoComun(copia.filePath(relativo));
+            motivo.isEmpty())
+            contenido.archivos << relativo;
+        else
+            contenido.omitidos
+                << QStringLiteral("%1: %2; no se restauró").arg(nativo(relativo), motivo);
+    };
+    if (const QFileInfo ini(copia.filePath(QStringLiteral("Sistema.Ini")));
+        ini.exists() || ini.isSymLink())
+        agregar(QStringLiteral("Sistema.Ini"));
+    for (const QString& carpeta : CarpetasDeLaCopia)
         for (const QFileInfo& f :
              QDir(copia.filePath(carpeta))
-                 .entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+                 .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name)) {
+            if (f.isDir() && !f.isSymLink()) continue;
             if (carpeta == QLatin1String("Datos") &&
                 (f.fileName() == QLatin1String(CopiaDeBase::ArchivoSqlite) ||
                  f.fileName() == QLatin1String(CopiaDeBase::ArchivoPostgres) ||
                  CopiaDeBase::EsDeLaBase(mapeo, f.filePath())))
                 continue;
-            archivos << carpeta + u'/' + f.fileName();
+            agregar(carpeta + u'/' + f.fileName());
         }
-    return archivos;
+    return contenido;
 }
 
 // A folder whose contents go aside or come in whole, by renaming.
@@ -96,10 +116,11 @@ QStringList RestaurarPractica(const QString& carpetaDeCopia, const QString& carp
     if (const QString motivo = CopiaDeBase::Verificar(mapeo, base); !motivo.isEmpty())
         throw ErrorDeBaseDeDatos(
             QStringLiteral("La copia no sirve: %1. No se cambió nada.").arg(motivo));
-    const QStringList archivos = archivosDeLaCopia(copia, mapeo);
+    const TContenido contenido = contenidoDeLaCopia(copia, mapeo);
+    const QStringList& archivos = contenido.archivos;
     for (const QString& a : archivos) {
-        const int fd =
-            ::open(QFile::encodeName(copia.filePath(a)).constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(QFile::encodeName(copia.filePath(a)).constData(),
+                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             throw ErrorDeArchivo(QStringLiteral("No se puede leer %1 de la copia: %2. No se cambió "
                                                 "nada.")
@@ -117,8 +138,8 @@ QStringList RestaurarPractica(const QString& carpetaDeCopia, const QString& carp
     const auto ocupada = Temporales::Ocupar(programa.path());
     const QString preparada = Temporales::Nombre(programa.filePath(QStringLiteral("Restauracion")));
     auto quitarPreparada = qScopeGuard([&] { QDir(preparada).removeRecursively(); });
-    for (const QString& carpeta : Carpetas)
-        if (!QDir().mkpath(QDir(preparada).filePath(carpeta)))
+    for (const QString& carpeta : CarpetasDeLaCopia)
+        if (!Carpetas::Crear(QDir(preparada).filePath(carpeta)))
             throw ErrorDeArchivo(
                 QStringLiteral("No se puede escribir en la carpeta del programa %1: no se cambió "
                                "nada.")
@@ -138,7 +159,7 @@ QStringList RestaurarPractica(const QString& carpetaDeCopia, const QString& carp
                                    ahora.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")) +
                                    QStringLiteral(" (%1)").arg(n));
     const QDir carpetaAparte(aparte);
-    if (!QDir().mkpath(carpetaAparte.filePath(QStringLiteral("Datos"))))
+    if (!Carpetas::Crear(carpetaAparte.filePath(QStringLiteral("Datos"))))
         throw ErrorDeArchivo(QStringLiteral("No se puede crear la carpeta %1: no se cambió nada.")
                                  .arg(nativo(aparte)));
 
@@ -184,10 +205,11 @@ QStringList RestaurarPractica(const QString& carpetaDeCopia, const QString& carp
 
     if (archivos.contains(QStringLiteral("Sistema.Ini")))
         informe << QStringLiteral("Sistema.Ini: restaurado");
-    for (const QString& carpeta : Carpetas)
+    for (const QString& carpeta : CarpetasDeLaCopia)
         informe << QStringLiteral("%1: %2 archivos restaurados")
                        .arg(carpeta)
                        .arg(archivos.filter(QRegularExpression(u'^' + carpeta + u'/')).size());
+    informe << contenido.omitidos;
     informe << QStringLiteral("Lo reemplazado quedó en %1").arg(nativo(aparte));
     return informe;
 }

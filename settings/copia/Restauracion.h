@@ -13,7 +13,9 @@
 // Nothing is replaced until the backup has passed its check (the database
 // through its engine, every other file readable) and every other copy of
 // the program has let go of the practice; what is replaced is kept in the
-// program folder under "Reemplazado <date> <time>". Throws ErrorDePrelvo
-// with the reason; returns one line per thing brought back.
+// program folder under "Reemplazado <date> <time>". Only files of their own
+// are brought back: a symbolic link or special file put into the backup is
+// never followed nor read, and gets a line of its own saying so. Throws
+// ErrorDePrelvo with the reason; returns one line per thing brought back.
 QStringList RestaurarPractica(const QString& carpetaDeCopia, const QString& carpetaDelSistema,
                               const QDateTime& ahora = QDateTime::currentDateTime());

@@ -48,6 +48,14 @@ ssize_t copiarTramo(int de, int a, bool& enElNucleo)
     return leidos;
 }
 
+QString motivoDeClase(mode_t modo)
+{
+    if (S_ISREG(modo)) return {};
+    if (S_ISLNK(modo)) return QStringLiteral("es un enlace simbólico");
+    if (S_ISDIR(modo)) return MotivoDelSistema(EISDIR);
+    return QStringLiteral("no es un archivo común");
+}
+
 bool copiarArbol(const QString& origen, const QString& destino)
 {
     const QFileInfo info(origen);
@@ -63,6 +71,11 @@ bool copiarArbol(const QString& origen, const QString& destino)
 } // namespace
 
 namespace ArchivosCompletos {
+
+TArchivoNuevo::TArchivoNuevo(const QString& destino)
+    : TArchivoNuevo(destino, Carpetas::DeArchivo(QFileInfo(destino).absolutePath()))
+{
+}
 
 TArchivoNuevo::TArchivoNuevo(const QString& destino, mode_t permisos)
     : destino_(destino), carpeta_(Temporales::Ocupar(QFileInfo(destino).absolutePath()))
@@ -126,15 +139,25 @@ bool TArchivoNuevo::Escribir(const QByteArray& bytes)
 bool TArchivoNuevo::Copiar(const QString& origen, const std::function<bool(qint64)>& avance)
 {
     if (!motivo_.isEmpty() || fd_ < 0) return false;
-    const int de = ::open(nombre(origen).constData(), O_RDONLY | O_CLOEXEC);
-    if (de < 0) return fallar(errno);
+    // A link is never followed: whoever may write where it lies could point
+    // it at a file only this user may read.
+    if (const QString motivo = NoEsArchivoComun(origen); !motivo.isEmpty()) return fallar(motivo);
+    // Nor is anything waited on: a named pipe put in its place meanwhile
+    // opens at once, and is refused below.
+    const int de =
+        ::open(nombre(origen).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (de < 0) return fallar(errno == ELOOP ? motivoDeClase(S_IFLNK) : MotivoDelSistema(errno));
     auto cerrarYFallar = [&](const auto& motivo) {
         ::close(de);
         return fallar(motivo);
     };
     struct stat info;
     if (::fstat(de, &info) != 0) return cerrarYFallar(errno);
-    if (S_ISDIR(info.st_mode)) return cerrarYFallar(EISDIR);
+    // What was looked at may have been replaced since.
+    if (!S_ISREG(info.st_mode)) return cerrarYFallar(motivoDeClase(info.st_mode));
+    const int banderas = ::fcntl(de, F_GETFL);
+    if (banderas < 0 || ::fcntl(de, F_SETFL, banderas & ~O_NONBLOCK) != 0)
+        return cerrarYFallar(errno);
     // The whole size reserved first: a file that cannot fit fails at once,
     // instead of filling the disk for a moment under the database's copy
     // (reserving takes the space block by block before it gives up, so a
@@ -143,6 +166,8 @@ bool TArchivoNuevo::Copiar(const QString& origen, const std::function<bool(qint6
     if (::fstatvfs(fd_, &disco) == 0 &&
         quint64(info.st_size) > quint64(disco.f_bavail) * quint64(disco.f_frsize))
         return cerrarYFallar(ENOSPC);
+    if (::fchmod(fd_, Carpetas::DeArchivo(QFileInfo(destino_).absolutePath(), info.st_mode)) != 0)
+        return cerrarYFallar(errno);
     if (info.st_size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, info.st_size) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
         return cerrarYFallar(errno);
@@ -240,7 +265,7 @@ void Grabar(const QString& ruta, const QByteArray& bytes)
     const bool existe = ::stat(nombre(ruta).constData(), &actual) == 0;
     if (existe && (S_ISDIR(actual.st_mode) || ::access(nombre(ruta).constData(), W_OK) != 0))
         throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, MotivoDelSistema(EACCES)));
-    TArchivoNuevo nuevo(ruta, existe ? (actual.st_mode & 07777) : Carpetas::DeArchivo);
+    TArchivoNuevo nuevo(ruta, existe ? (actual.st_mode & 07777) : Carpetas::DeArchivo(carpeta));
     // Root changing a user's file leaves it that user's.
     if (existe && ::geteuid() == 0) nuevo.TomarDueno(actual.st_uid, actual.st_gid);
     if (!nuevo.Escribir(bytes) || !nuevo.Asentar())
@@ -251,10 +276,26 @@ bool GrabarNuevo(const QString& ruta, const QByteArray& bytes)
 {
     if (QFileInfo::exists(ruta)) return false;
     Temporales::QuitarRestos(QFileInfo(ruta).absolutePath());
-    TArchivoNuevo nuevo(ruta, Carpetas::DeArchivo);
+    TArchivoNuevo nuevo(ruta);
     if (nuevo.Escribir(bytes) && nuevo.AsentarSiNoExiste()) return true;
     if (nuevo.Motivo().isEmpty()) return false;
     throw ErrorDeArchivo(MensajeNoSePuedeEscribir(ruta, nuevo.Motivo()));
+}
+
+void CrearVacio(const QString& ruta)
+{
+    const QByteArray archivo = nombre(ruta);
+    const int fd = ::open(archivo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return; // there already, or the engine will say why it cannot make it
+    ::fchmod(fd, Carpetas::DeArchivo(QFileInfo(ruta).absolutePath()));
+    ::close(fd);
+}
+
+QString NoEsArchivoComun(const QString& ruta)
+{
+    struct stat info;
+    if (::lstat(nombre(ruta).constData(), &info) != 0) return MotivoDelSistema(errno);
+    return motivoDeClase(info.st_mode);
 }
 
 QString Copiar(const QString& origen, const QString& destino,
@@ -291,11 +332,17 @@ QString MensajeNoSePuedeEscribir(const QString& ruta, const QString& motivoDelSi
     const QFileInfo archivo(ruta);
     const QFileInfo carpeta(archivo.absolutePath());
     QString motivo;
+    struct statvfs disco;
     if (archivo.isDir())
         motivo = QStringLiteral("es una carpeta");
     else if (!carpeta.isDir())
         motivo = QStringLiteral("la carpeta %1 no existe")
                      .arg(QDir::toNativeSeparators(carpeta.absoluteFilePath()));
+    // A disk mounted read-only refuses every file alike: it is the disk,
+    // not the file.
+    else if (::statvfs(nombre(carpeta.absoluteFilePath()).constData(), &disco) == 0 &&
+             (disco.f_flag & ST_RDONLY) != 0)
+        motivo = MotivoDelSistema(EROFS);
     else if (archivo.exists() && !archivo.isWritable())
         motivo = QStringLiteral("el archivo es de solo lectura");
     else if (!archivo.exists() && !carpeta.isWritable())

@@ -15,7 +15,9 @@
 // sync to the disk are checked, and only then it takes the destination's
 // name, so a write that fails halfway (a full disk, a folder that went
 // away, a killed process) leaves the previous file whole. The reasons are
-// worded by MotivoDelSistema.
+// worded by MotivoDelSistema. A new file gets the permissions of its folder
+// (Carpetas::DeArchivo: its user's alone, or its group's too), whatever the
+// umask.
 namespace ArchivosCompletos {
 
 // One file being written. Its temporary file is made at once, in a folder
@@ -25,8 +27,10 @@ namespace ArchivosCompletos {
 class TArchivoNuevo
 {
 public:
-    // `permisos` whatever the umask.
-    explicit TArchivoNuevo(const QString& destino, mode_t permisos = 0644);
+    // With the permissions of a new file in the destination's folder.
+    explicit TArchivoNuevo(const QString& destino);
+    // With `permisos`, whatever the umask.
+    TArchivoNuevo(const QString& destino, mode_t permisos);
     ~TArchivoNuevo();
     TArchivoNuevo(const TArchivoNuevo&) = delete;
     TArchivoNuevo& operator=(const TArchivoNuevo&) = delete;
@@ -39,7 +43,13 @@ public:
     bool Escribir(const QByteArray& bytes);
     // Copies `origen` into it, the kernel doing the work where it can; the
     // whole size is taken on the disk first, so a file that cannot fit
-    // fails at once. Called with the bytes copied so far; false stops.
+    // fails at once. Only a file of its own is read (NoEsArchivoComun): a
+    // link is not followed, and nothing is waited on (a named pipe swapped
+    // in after the look is opened without blocking, then refused). The copy
+    // keeps the permissions of `origen` as far as its folder allows
+    // (Carpetas::DeArchivo of the owner's bits: a program stays executable,
+    // nothing is opened to others). Called with the bytes copied so far;
+    // false stops.
     bool Copiar(const QString& origen, const std::function<bool(qint64 copiados)>& avance = {});
     // Gives the file the owner of an existing one (root changing a user's file).
     bool TomarDueno(uid_t usuario, gid_t grupo);
@@ -72,8 +82,9 @@ private:
 };
 
 // Replaces the file `ruta` with `bytes`, after removing what killed writes
-// left in its folder. A new file gets permissions 0644 whatever the umask; a
-// replaced one keeps its permissions and its owner. A read-only file is
+// left in its folder. A new file gets its folder's permissions
+// (Carpetas::DeArchivo) whatever the umask; a replaced one keeps its
+// permissions and its owner. A read-only file is
 // never replaced, and a folder that does not accept new files refuses the
 // write. Throws ErrorDeArchivo (MensajeNoSePuedeEscribir), the old file
 // then as it was.
@@ -81,6 +92,16 @@ void Grabar(const QString& ruta, const QByteArray& bytes);
 // Makes the file only if it does not exist yet, so that a file another
 // workstation has just made is not replaced. True when this call made it.
 bool GrabarNuevo(const QString& ruta, const QByteArray& bytes);
+// Makes an empty file with its folder's permissions when there is none, for
+// a program that then writes into it and would make it readable by everyone
+// (the database engine, which gives its log the data file's permissions).
+void CrearVacio(const QString& ruta);
+
+// Why `ruta` is not a file of its own, which alone the program copies:
+// "es un enlace simbólico", "es una carpeta", "no es un archivo común" (a
+// named pipe, a device, a socket), or why it cannot be looked at; empty
+// when it is one. A link is looked at itself, never followed.
+QString NoEsArchivoComun(const QString& ruta);
 
 // Copies one file whole (Cerrar, then Asentar). Empty when done, else why
 // not; the file at `destino` then stays as it was.

@@ -1,6 +1,7 @@
 #include "Configuracion.h"
 
 #include "ArchivoIni.h"
+#include "Carpetas.h"
 #include "ListaDeOpciones.h"
 
 #include <QDir>
@@ -195,6 +196,6 @@ void TConfiguracion::EscribirKovrel(const QString& seccion, const QString& clave
 {
     // Unlike a Windows folder, the per-machine folder may not exist yet on a
     // new machine. A failure here shows up as the write's own error.
-    QDir().mkpath(carpetaWindows_);
+    Carpetas::Crear(carpetaWindows_);
     TArchivoIni(RutaKovrelIni()).EscribirTexto(seccion, clave, valor);
 }

@@ -111,7 +111,7 @@ QStringList CrearListasFaltantes(const QString& carpetaDelSistema)
         if (QFileInfo::exists(ruta)) continue;
         try {
             const QString carpeta = QFileInfo(ruta).absolutePath();
-            if (!Carpetas::Crear(carpeta, Carpetas::DeDatos))
+            if (!Carpetas::Crear(carpeta))
                 throw ErrorDeArchivo(ArchivosCompletos::MensajeNoSePuedeEscribir(
                     ruta, QStringLiteral("no se puede crear la carpeta %1")
                               .arg(QDir::toNativeSeparators(carpeta))));

@@ -4,8 +4,10 @@
 #include "BasePostgres.h"
 #include "BaseSqlite.h"
 #include "BloqueosDeArchivo.h"
+#include "Carpetas.h"
 #include "CopiaPostgres.h"
 #include "CopiaSqlite.h"
+#include "Definiciones.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "TablasTomadas.h"
 
@@ -86,6 +88,26 @@ QString Verificar(const MapeoDeBase& mapeo, const QString& archivo)
     return EsPostgres(mapeo) ? CopiaPostgres::Verificar(archivo) : CopiaSqlite::Verificar(archivo);
 }
 
+qint64 FilasDeLaPractica(const MapeoDeBase& mapeo)
+{
+    if (!EsPostgres(mapeo)) return CopiaSqlite::Filas(mapeo.archivo);
+    try {
+        TBasePostgres base(mapeo.conexion);
+        qint64 filas = 0;
+        for (const DefTabla& def : Definiciones::Tablas())
+            base.Leer(QStringLiteral("SELECT COUNT(*) FROM %1").arg(TBaseDeDatos::Id(def.nombre)),
+                      {}, [&](const TLectorDeFilas& f) { filas += f.Valor(0).toLongLong(); });
+        return filas;
+    } catch (const ErrorDeBaseDeDatos&) {
+        return -1;
+    }
+}
+
+qint64 FilasDeLaCopia(const MapeoDeBase& mapeo, const QString& archivo)
+{
+    return EsPostgres(mapeo) ? CopiaPostgres::Filas(archivo) : CopiaSqlite::Filas(archivo);
+}
+
 TPracticaTomada::TPracticaTomada(const MapeoDeBase& mapeo)
 {
     const QString siOcupada = QStringLiteral(
@@ -99,7 +121,7 @@ TPracticaTomada::TPracticaTomada(const MapeoDeBase& mapeo)
     } else {
         // The row locks live in their own file, which stays where it is
         // while the data file beside it is replaced.
-        if (!QDir().mkpath(QFileInfo(mapeo.archivo).absolutePath()))
+        if (!Carpetas::Crear(QFileInfo(mapeo.archivo).absolutePath()))
             throw ErrorDeBaseDeDatos(
                 QStringLiteral("No se puede crear la carpeta de %1").arg(nativo(mapeo.archivo)));
         bloqueos_ =
@@ -119,7 +141,7 @@ void Restaurar(const MapeoDeBase& mapeo, const TPracticaTomada& tomada, const QS
     Q_UNUSED(tomada);
     if (const QString motivo = Verificar(mapeo, copia); !motivo.isEmpty())
         throw ErrorDeBaseDeDatos(QStringLiteral("La copia no sirve: %1").arg(motivo));
-    if (!QDir().mkpath(aparte))
+    if (!Carpetas::Crear(aparte))
         throw ErrorDeBaseDeDatos(
             QStringLiteral("No se puede crear la carpeta %1").arg(nativo(aparte)));
 

@@ -43,6 +43,12 @@ void Copiar(const MapeoDeBase& mapeo, const QString& destino, const Avance& avan
 // back on the engine of `mapeo`. Empty when it can, else the reason.
 QString Verificar(const MapeoDeBase& mapeo, const QString& archivo);
 
+// The rows of every table: of the practice, and of `archivo`, the database
+// of a backup on the engine of `mapeo`. Read only; -1 when they cannot be
+// counted.
+qint64 FilasDeLaPractica(const MapeoDeBase& mapeo);
+qint64 FilasDeLaCopia(const MapeoDeBase& mapeo, const QString& archivo);
+
 // The practice held against every other copy of the program, for as long as
 // the object lives: refused with ErrorDeBaseDeDatos (TablaOcupada) while any
 // copy, on this computer or another, has it open.

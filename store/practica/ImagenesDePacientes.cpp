@@ -2,6 +2,7 @@
 
 #include "ArchivosCompletos.h"
 #include "Campos.h"
+#include "Carpetas.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "Modulo.h"
@@ -61,6 +62,11 @@ QString CarpetaDeMedios(const QString& carpetaDelPrograma, TTipoDeImagen tipo)
            (tipo == TTipoDeImagen::Video ? QStringLiteral("Videos/") : QStringLiteral("Imagenes/"));
 }
 
+bool CrearCarpetaDeMedios(const QString& carpetaDelPrograma, TTipoDeImagen tipo)
+{
+    return Carpetas::Crear(CarpetaDeMedios(carpetaDelPrograma, tipo));
+}
+
 QString ArchivoAGuardar(const QString& carpetaDelPrograma, const QString& archivo,
                         TTipoDeImagen tipo)
 {
@@ -115,13 +121,23 @@ TImagen ImagenActual(const TModulo& modulo)
 QString LlevarALaCarpeta(const QString& archivo, const QString& carpeta)
 {
     const QFileInfo origen(archivo);
-    if (!origen.isFile())
+    if (!origen.exists() && !origen.isSymLink())
         throw ErrorDeArchivo(QStringLiteral("No se encuentra el archivo %1").arg(archivo));
+    // Only a file of its own is taken in. A link is refused, naming where it
+    // points, so the user may choose that file itself: anyone who may write
+    // where the link lies could point it at a file only this user may read.
+    if (origen.isSymLink())
+        throw ErrorDeArchivo(
+            QStringLiteral("No se puede agregar %1: es un enlace simbólico. Elija el archivo al "
+                           "que apunta: %2")
+                .arg(archivo, QDir::toNativeSeparators(origen.symLinkTarget())));
+    if (const QString motivo = ArchivosCompletos::NoEsArchivoComun(archivo); !motivo.isEmpty())
+        throw ErrorDeArchivo(QStringLiteral("No se puede agregar %1: %2").arg(archivo, motivo));
     const QString destino = QDir(carpeta).absolutePath() + u'/';
     if (origen.canonicalPath() == QFileInfo(destino).canonicalFilePath() &&
         origen.absoluteFilePath().size() <= LargoDeArchivo)
         return origen.absoluteFilePath();
-    if (!QDir().mkpath(destino))
+    if (!Carpetas::Crear(destino))
         throw ErrorDeArchivo(QStringLiteral("No se puede crear la carpeta %1").arg(destino));
 
     QString base = origen.completeBaseName();
@@ -141,8 +157,10 @@ QString LlevarALaCarpeta(const QString& archivo, const QString& carpeta)
     Temporales::QuitarRestos(destino);
     for (int numero = 1; numero < 1000; ++numero) {
         const QString candidato = destino + nombreConNumero(base, sufijo, numero);
-        if (QFileInfo::exists(candidato)) {
-            if (mismoContenido(archivo, candidato)) return candidato;
+        if (QFileInfo::exists(candidato) || QFileInfo(candidato).isSymLink()) {
+            if (ArchivosCompletos::NoEsArchivoComun(candidato).isEmpty() &&
+                mismoContenido(archivo, candidato))
+                return candidato;
             continue;
         }
         // Written whole under a temporary name, then given its name only if

@@ -34,6 +34,9 @@ inline constexpr int LargoDeArchivo = 250;
 
 // The program folder's folder for the kind, with its trailing separator.
 QString CarpetaDeMedios(const QString& carpetaDelPrograma, TTipoDeImagen tipo);
+// Makes that folder when missing, with the permissions of the practice's
+// folders (Carpetas); false when it cannot.
+bool CrearCarpetaDeMedios(const QString& carpetaDelPrograma, TTipoDeImagen tipo);
 
 // The file to store for `archivo`: the file itself when it already lies in
 // `carpeta` and its path fits the field; otherwise a copy of it in `carpeta`.

@@ -1,8 +1,13 @@
 // The backup against real second processes and a real full disk: another
 // copy of the program writing all along (the backup opens, passes the
 // engine's check and holds every row committed before it started), two
-// copies leaving at once into the same backup folder, and a backup that
-// runs out of room halfway, which leaves the previous backup's files whole.
+// copies leaving at once into the same backup folder, a backup killed
+// halfway (the next one removes what it left), a backup that runs out of
+// room halfway, which leaves the previous backup's files whole, and one
+// onto a disk mounted read-only. Symbolic links and special files in what
+// is copied (a link to another user's file, a named pipe, a link to one)
+// are listed and skipped, never followed nor waited on; each copy keeps
+// its file's permissions.
 #include "CopiaDeBase.h"
 #include "CopiaDeSeguridad.h"
 #include "CopiaPostgres.h"
@@ -11,13 +16,18 @@
 #include "ProcesosAuxiliares.h"
 #include "ServidorPostgres.h"
 
+#include "ArchivosCompletos.h"
+#include "ErrorDeArchivo.h"
+
 #include <QElapsedTimer>
 #include <QtTest>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -78,6 +88,13 @@ private:
     bool montado_ = false;
     int error_ = 0;
 };
+
+mode_t Permisos(const QString& ruta)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(ruta).constData(), &info) == 0 ? info.st_mode & 07777
+                                                                    : mode_t(-1);
+}
 
 QStringList Ocultos(const QString& carpeta)
 {
@@ -344,10 +361,191 @@ private slots:
                                     "anterior"),
                  qPrintable(r.error));
         QVERIFY2(r.error.contains("espacio libre"), qPrintable(r.error));
+        // The user is told of the file being copied, never of its hidden
+        // temporary name.
+        QVERIFY2(r.error.contains(destino + "/Datos/Prelvo.db") && !r.error.contains(".parcial"),
+                 qPrintable(r.error));
         QCOMPARE(Comparar::Leer(destino + "/Datos/Prelvo.db"), base);
         QCOMPARE(CopiaSqlite::Verificar(destino + "/Datos/Prelvo.db"), QString());
         QCOMPARE(Comparar::Archivos(destino + "/Videos"), videos);
         QCOMPARE(Ocultos(destino), QStringList{});
+    }
+    // Links and special files wherever the backup looks: each is listed
+    // with its reason and skipped; what a link points at never reaches the
+    // backup (another user's file), and a named pipe never holds the backup
+    // up. The backup runs in a second process, so one that hangs is seen.
+    void enlacesYArchivosEspeciales_data()
+    {
+        QTest::addColumn<QString>("ruta"); // in the program folder
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("motivo");
+        const QString enlace = "es un enlace simbólico";
+        const QString especial = "no es un archivo común";
+        QTest::newRow("enlace a un archivo ajeno") << "Imagenes/foto.png"
+                                                   << "ajeno" << enlace;
+        QTest::newRow("enlace a una cola") << "Imagenes/placa.png"
+                                           << "a cola" << enlace;
+        QTest::newRow("cola con nombre") << "Imagenes/cola.png"
+                                         << "cola" << especial;
+        QTest::newRow("enlace roto") << "Videos/roto.avi"
+                                     << "roto" << enlace;
+        QTest::newRow("Sistema.Ini enlazado") << "Sistema.Ini"
+                                              << "ajeno" << enlace;
+        QTest::newRow("lista enlazada") << "Datos/Notas.Txt"
+                                        << "ajeno" << enlace;
+        QTest::newRow("enlace a una carpeta") << "Imagenes/fotos"
+                                              << "carpeta" << enlace;
+    }
+    void enlacesYArchivosEspeciales()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(QString, clase);
+        QFETCH(QString, motivo);
+        if (PracticaTemporal::MotorActual() != "sqlite")
+            QSKIP("los archivos son los mismos con cualquier motor");
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        QTemporaryDir ajena;
+        const QString secreto = ajena.filePath("secreto");
+        {
+            QFile f(secreto);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("contenido privado de otro usuario");
+        }
+        ::chmod(QFile::encodeName(secreto).constData(), 0600);
+        const QString cola = ajena.filePath("cola");
+        QCOMPARE(::mkfifo(QFile::encodeName(cola).constData(), 0666), 0);
+        const QString donde = inst.CarpetaDelSistema() + ruta;
+        QFile::remove(donde);
+        const QByteArray d = QFile::encodeName(donde);
+        if (clase == "cola")
+            QCOMPARE(::mkfifo(d.constData(), 0666), 0);
+        else
+            QVERIFY(QFile::link(clase == "ajeno"     ? secreto
+                                : clase == "a cola"  ? cola
+                                : clase == "carpeta" ? ajena.path()
+                                                     : ajena.filePath("no existe"),
+                                donde));
+
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia");
+        QElapsedTimer reloj;
+        reloj.start();
+        TProcesoAuxiliar copia("aux_copia",
+                               {"copiar", inst.CarpetaDelSistema(), destino, inst.Ejecutable()});
+        const QString salida = copia.Leer(20000);
+        const qint64 ms = reloj.elapsed();
+        if (copia.Vivo()) copia.Matar();
+        QVERIFY2(!salida.isNull(),
+                 qPrintable(QStringLiteral("la copia no terminó en %1 ms").arg(ms)));
+        qInfo("la copia terminó en %lld ms: %s", ms, qPrintable(salida));
+        QVERIFY2(salida.contains(QDir::toNativeSeparators(ruta) + ": " + motivo),
+                 qPrintable(salida));
+        QVERIFY2(!QFileInfo::exists(destino + u'/' + ruta) &&
+                     !QFileInfo(destino + u'/' + ruta).isSymLink(),
+                 qPrintable(ruta));
+        // The rest of the backup is there.
+        QCOMPARE(Comparar::Leer(destino + "/Imagenes/Sonrisa.jpg"),
+                 Comparar::Leer(inst.CarpetaDelSistema() + "Imagenes/Sonrisa.jpg"));
+        QVERIFY(QFileInfo::exists(destino + "/Datos/Prelvo.db"));
+        // Nothing of the other user's file anywhere in it.
+        QDirIterator todo(destino, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (todo.hasNext()) {
+            const QString archivo = todo.next();
+            QVERIFY2(!Comparar::Leer(archivo).contains("contenido privado"), qPrintable(archivo));
+        }
+    }
+
+    // Each copy keeps its file's permissions: the program file stays
+    // executable, a private picture stays private.
+    void permisosDeCadaArchivo()
+    {
+        if (PracticaTemporal::MotorActual() != "sqlite")
+            QSKIP("los archivos son los mismos con cualquier motor");
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        ::chmod(QFile::encodeName(inst.Ejecutable()).constData(), 0700);
+        ::chmod(QFile::encodeName(inst.CarpetaDelSistema() + "Imagenes/Sonrisa.jpg").constData(),
+                0600);
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia");
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            const TResultadoDeCopia r =
+                TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+            QVERIFY2(r.error.isEmpty() && r.noCopiados.isEmpty(), qPrintable(r.error));
+            QCOMPARE(Permisos(destino + "/Prelvo") & 0777, mode_t(0700));
+            QCOMPARE(Permisos(destino + "/Imagenes/Sonrisa.jpg") & 0777, mode_t(0600));
+        }
+    }
+
+    // A backup killed while its files are still under their hidden names:
+    // the next backup into the folder removes every one of them.
+    void copiaMatadaDejaRestos()
+    {
+        if (PracticaTemporal::MotorActual() != "sqlite")
+            QSKIP("los archivos son los mismos con cualquier motor");
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        {
+            auto base = inst.AbrirBase();
+            Engordar(*base, false, 20000);
+        }
+        for (int i = 0; i < 700; ++i)
+            inst.Escribir(QStringLiteral("Imagenes/foto %1.png").arg(i), QByteArray(64 << 10, 'f'));
+        QTemporaryDir afuera;
+        const QString destino = afuera.filePath("Copia");
+        int restos = 0;
+        for (int ronda = 0; ronda < 3; ++ronda) {
+            TProcesoAuxiliar copia(
+                "aux_copia", {"copiar", inst.CarpetaDelSistema(), destino, inst.Ejecutable()});
+            QElapsedTimer reloj;
+            reloj.start();
+            while (Ocultos(destino).size() < 50 && reloj.elapsed() < 20000 && copia.Vivo())
+                QThread::usleep(500);
+            ::kill(pid_t(copia.Pid()), SIGKILL);
+            copia.Matar();
+            restos = qMax(restos, int(Ocultos(destino).size()));
+        }
+        QVERIFY2(restos >= 50, qPrintable(QString::number(restos)));
+        const TResultadoDeCopia r =
+            TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        qInfo("%d archivos ocultos antes de la copia siguiente, %d después", restos,
+              int(Ocultos(destino).size()));
+        QVERIFY2(r.error.isEmpty() && r.noCopiados.isEmpty(), qPrintable(r.error));
+        QCOMPARE(Ocultos(destino), QStringList{});
+    }
+
+    // A disk mounted read-only: the backup and a file written there say the
+    // disk is read-only, not that a file is.
+    void discoDeSoloLectura()
+    {
+        if (!puedeMontar_) QSKIP("hace falta poder montar un disco chico");
+        if (PracticaTemporal::MotorActual() != "sqlite")
+            QSKIP("el disco de solo lectura se prueba con SQLite");
+        QTemporaryDir punto;
+        TDiscoChico disco(punto.path(), 12);
+        if (!disco.Montado()) QSKIP(qPrintable("no se pudo montar un tmpfs: " + disco.Error()));
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        const QString destino = punto.filePath("Copia");
+        TResultadoDeCopia r =
+            TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY2(r.error.isEmpty() && r.noCopiados.isEmpty(), qPrintable(r.error));
+        QCOMPARE(::mount(nullptr, QFile::encodeName(punto.path()).constData(), nullptr,
+                         MS_REMOUNT | MS_RDONLY, nullptr),
+                 0);
+        r = TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), destino).Ejecutar();
+        QVERIFY(!r.noCopiados.isEmpty());
+        for (const TArchivoNoCopiado& n : std::as_const(r.noCopiados))
+            QVERIFY2(n.motivo == "el disco es de solo lectura",
+                     qPrintable(n.archivo + ": " + n.motivo));
+        QString mensaje;
+        try {
+            ArchivosCompletos::Grabar(destino + "/Sistema.Ini", "[Turnos]\r\n");
+        } catch (const ErrorDeArchivo& e) {
+            mensaje = e.mensaje();
+        }
+        QVERIFY2(mensaje.endsWith("Sistema.Ini: el disco es de solo lectura"), qPrintable(mensaje));
     }
 };
 

@@ -2,7 +2,9 @@
 // what each option does, the backup folder's layout, a second backup over a
 // first, what is never copied, a database posted a moment ago, and bad
 // destinations (missing parent, read-only, blanks and accents), each failure
-// said and none taken for success.
+// said and none taken for success; a practice with far fewer rows than its
+// backup replaces it only when the user says so, and the backup of an
+// earlier day is kept beside it.
 #include "AlAbrirse.h"
 #include "AnimacionDeCopia.h"
 #include "CajaDeCarpeta.h"
@@ -17,6 +19,7 @@
 #include "SinPrivilegios.h"
 #include "Tabla.h"
 
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +28,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <sys/stat.h>
+#include <utime.h>
 
 namespace {
 
@@ -49,12 +53,17 @@ class PruebaCopiarSistema : public QObject
     {
         return afuera_->filePath(nombre);
     }
-    // Another user may read the installation and its Kovrel.Ini, and write
-    // where the backups go.
+    // Another user may read the installation (the program made it private)
+    // and its Kovrel.Ini, and write where the backups go.
     void abrirAOtroUsuario()
     {
-        for (const QString& c : {inst_->Ruta(QString()), inst_->CarpetaWindows(),
-                                 inst_->CarpetaWindows() + QStringLiteral("/Kovrel.Ini")})
+        QStringList todo{inst_->Ruta(QString())};
+        for (QDirIterator i(inst_->Ruta(QString()),
+                            QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+             i.hasNext();)
+            todo << i.next();
+        for (const QString& c : std::as_const(todo))
             ::chmod(QFile::encodeName(c).constData(), QFileInfo(c).isDir() ? 0755 : 0644);
         ::chmod(QFile::encodeName(afuera_->path()).constData(), 0777);
     }
@@ -253,13 +262,40 @@ private slots:
             QVERIFY(dialogo_->lCopiando->isVisible());
             QVERIFY(dialogo_->Progreso->isVisible());
             QVERIFY(dialogo_->Animar->Activa());
-            QVERIFY(!dialogo_->HacerCopia->isEnabled() && !dialogo_->Cancelar->isEnabled());
+            QVERIFY(!dialogo_->HacerCopia->isEnabled() && dialogo_->Cancelar->isEnabled());
+            QCOMPARE(dialogo_->Cancelar->text(), QString("&Detener copia"));
             QVERIFY(dialogo_->isModal() || dialogo_->windowModality() != Qt::NonModal);
         });
         QVERIFY(dialogo_->ProponerCopiaDeSeguridad());
         QVERIFY(visto);
         QCOMPARE(dialogo_->height(), 200);
         QVERIFY(dialogo_->lCopiando->isHidden());
+    }
+
+    // "Detener copia" stops a copy under way: the large video being copied
+    // is left as the previous backup had it (here, not there) and nothing
+    // half written stays; the user is told, and with the silent option the
+    // program stays open.
+    void detenerLaCopia()
+    {
+        inst_->Escribir(QStringLiteral("Videos/Grande.avi"), QByteArray(768 << 20, 'g'));
+        configurar(1, destino());
+        bool detenida = false;
+        connect(dialogo_.get(), &TCopiarSistema::Avance, this, [&](const TAvanceDeCopia& a) {
+            if (detenida || !a.archivo.endsWith("Grande.avi")) return;
+            detenida = true;
+            QTest::mouseClick(dialogo_->Cancelar, Qt::LeftButton);
+        });
+        QVERIFY(!dialogo_->ProponerCopiaDeSeguridad());
+        QVERIFY(detenida);
+        QCOMPARE(operador_.errores.size(), 1);
+        QVERIFY2(operador_.errores[0].startsWith(
+                     "La copia de seguridad se detuvo antes de terminar: lo ya copiado quedó"),
+                 qPrintable(operador_.errores[0]));
+        QCOMPARE(Nombres(destino("Copia/Videos")), QStringList{"Consulta.avi"});
+        QVERIFY(QFileInfo::exists(destino("Copia/Imagenes/Sonrisa.jpg")));
+        QCOMPARE(dialogo_->Cancelar->text(), QString("&No hacer copia"));
+        QVERIFY(dialogo_->isHidden());
     }
 
     // A folder that cannot be made stops the backup with the standard error
@@ -362,8 +398,8 @@ private slots:
     {
         configurar(1, destino());
         const QString foto = inst_->CarpetaDelSistema() + "Imagenes/Sonrisa.jpg";
-        ::chmod(QFile::encodeName(foto).constData(), 0000);
         abrirAOtroUsuario();
+        ::chmod(QFile::encodeName(foto).constData(), 0000);
         {
             SinPrivilegios comoOtro;
             QVERIFY(dialogo_->ProponerCopiaDeSeguridad());
@@ -401,6 +437,64 @@ private slots:
             TConfiguracion(inst_->CarpetaDelSistema(), inst_->CarpetaWindows()).CarpetaDeCopia(),
             destino());
         QVERIFY(operador_.errores.isEmpty());
+    }
+    // A practice with far fewer rows than the backup holds (its Prelvo.db
+    // lost or emptied and taken for a new practice) never silently replaces
+    // the backup: the user is asked, with both counts; declined, the backup
+    // stays as it was. The backup as it stood before the first backup of the
+    // day is kept under "Copia anterior", so a replacement accepted by
+    // mistake still leaves the previous day's practice, and later backups
+    // of the same day leave it alone.
+    void practicaVaciaNoReemplazaLaCopia()
+    {
+        inst_->CargarDatos(modulo_->Base(), 50);
+        int llenas = 0;
+        for (const QStringList& filas : Comparar::Tablas(modulo_->Base()))
+            llenas += int(filas.size());
+        configurar(1, destino());
+        QVERIFY(dialogo_->ProponerCopiaDeSeguridad());
+        QCOMPARE(operador_.preguntas, QStringList{});
+        const MapeoDeBase mapeo = Practica::LeerMapeo(inst_->CarpetaDelSistema());
+        const QString nombre = CopiaDeBase::NombreEnLaCopia(mapeo);
+        const QString base = destino("Copia/Datos/") + nombre;
+        const QByteArray llena = Comparar::Leer(base);
+        // Made yesterday.
+        const QDateTime ayer = QDateTime::currentDateTime().addDays(-1);
+        const utimbuf tiempos{ayer.toSecsSinceEpoch(), ayer.toSecsSinceEpoch()};
+        QCOMPARE(::utime(QFile::encodeName(base).constData(), &tiempos), 0);
+
+        for (const char* tabla : {"Pacientes", "Turnos", "MovimientosDeCaja", "Notas"})
+            modulo_->Base().EjecutarDirecto(QStringLiteral("DELETE FROM \"%1\"").arg(tabla));
+        int vacias = 0;
+        for (const QStringList& filas : Comparar::Tablas(modulo_->Base()))
+            vacias += int(filas.size());
+        operador_.respuestas = {false};
+        QVERIFY(dialogo_->ProponerCopiaDeSeguridad());
+        QCOMPARE(operador_.preguntas.size(), 1);
+        const QString& pregunta = operador_.preguntas[0];
+        QVERIFY2(pregunta.contains(QStringLiteral("tiene %1 filas").arg(vacias)) &&
+                     pregunta.contains(QStringLiteral("%1 filas").arg(llenas)) &&
+                     pregunta.contains(destino()),
+                 qPrintable(pregunta));
+        QCOMPARE(Comparar::Leer(base), llena);
+        QVERIFY(operador_.errores.isEmpty());
+
+        operador_.Reiniciar();
+        operador_.respuestas = {true};
+        QVERIFY(dialogo_->ProponerCopiaDeSeguridad());
+        QCOMPARE(operador_.preguntas.size(), 1);
+        QVERIFY(Comparar::Leer(base) != llena);
+        const QString anterior = destino("Copia/Copia anterior/Datos/") + nombre;
+        QCOMPARE(Comparar::Leer(anterior), llena);
+        QCOMPARE(Comparar::Leer(destino("Copia/Copia anterior/Imagenes/Sonrisa.jpg")),
+                 Comparar::Leer(inst_->CarpetaDelSistema() + "Imagenes/Sonrisa.jpg"));
+
+        // A practice about the size of its backup is not asked about; the
+        // day's later backups keep the earlier day's.
+        operador_.Reiniciar();
+        QVERIFY(dialogo_->ProponerCopiaDeSeguridad());
+        QCOMPARE(operador_.preguntas, QStringList{});
+        QCOMPARE(Comparar::Leer(anterior), llena);
     }
 };
 

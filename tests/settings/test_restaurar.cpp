@@ -2,7 +2,8 @@
 // engine: a practice backed up, changed and restored holds every table as it
 // was backed up, with its pick lists, media and Sistema.Ini; what it replaced
 // is kept aside. A practice open in another copy, a damaged backup or one of
-// the other engine is refused with nothing changed.
+// the other engine is refused with nothing changed. Links and special files
+// put into a backup are skipped and listed, never followed nor waited on.
 #include "CopiaDeBase.h"
 #include "CopiaDeSeguridad.h"
 #include "ImagenesDePacientes.h"
@@ -12,8 +13,10 @@
 #include "ProcesosAuxiliares.h"
 #include "Tabla.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,11 +26,11 @@ struct TSalida
     QString texto;
 };
 
-TSalida Restaurar(const QString& copia, const QString& programa)
+TSalida Restaurar(const QString& copia, const QString& programa, int esperaMs = 120000)
 {
     QProcess p;
     p.start(QStringLiteral(PRELVO_RESTAURAR), {copia, programa});
-    if (!p.waitForFinished(120000)) return {};
+    if (!p.waitForFinished(esperaMs)) return {};
     return {p.exitCode(),
             QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()).trimmed()};
 }
@@ -233,6 +236,45 @@ private slots:
         QCOMPARE(s.codigo, 1);
         QVERIFY2(s.texto.contains("es de una práctica en"), qPrintable(s.texto));
         sinCambios();
+    }
+    // Someone who may write into the backup folder puts a link to a file
+    // only the practice's user may read, and a named pipe, into its
+    // Imagenes: the restore ends at once, lists both as skipped, and brings
+    // back neither.
+    void enlacesEnLaCopia()
+    {
+        if (PracticaTemporal::MotorActual() != "sqlite")
+            QSKIP("los archivos son los mismos con cualquier motor");
+        TInstalacionDePrueba inst;
+        QVERIFY(inst.Valida());
+        QTemporaryDir afuera;
+        const QString copia = afuera.filePath("Copia");
+        QVERIFY(TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), copia)
+                    .Ejecutar()
+                    .error.isEmpty());
+        const QString secreto = afuera.filePath("secreto");
+        {
+            QFile f(secreto);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("contenido privado");
+        }
+        QVERIFY(QFile::link(secreto, copia + "/Imagenes/ajeno.png"));
+        QCOMPARE(::mkfifo(QFile::encodeName(copia + "/Imagenes/cola.png").constData(), 0666), 0);
+
+        QElapsedTimer reloj;
+        reloj.start();
+        const TSalida s = Restaurar(copia, inst.CarpetaDelSistema(), 20000);
+        qInfo("la restauración terminó en %lld ms", reloj.elapsed());
+        QVERIFY2(s.codigo == 0, qPrintable(s.texto));
+        QVERIFY2(s.texto.contains("Imagenes/ajeno.png: es un enlace simbólico"),
+                 qPrintable(s.texto));
+        QVERIFY2(s.texto.contains("Imagenes/cola.png: no es un archivo común"),
+                 qPrintable(s.texto));
+        for (const char* n : {"Imagenes/ajeno.png", "Imagenes/cola.png"}) {
+            QVERIFY(!QFileInfo::exists(inst.CarpetaDelSistema() + n));
+            QVERIFY(!QFileInfo(inst.CarpetaDelSistema() + n).isSymLink());
+        }
+        QVERIFY(QFileInfo::exists(inst.CarpetaDelSistema() + "Imagenes/Sonrisa.jpg"));
     }
 };
 

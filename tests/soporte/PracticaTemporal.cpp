@@ -111,7 +111,7 @@ QString basePlantilla(TSemilla semilla)
 
 void PracticaTemporal::CopiarPractica(const QString& archivo, TSemilla semilla)
 {
-    if (!Carpetas::Crear(QFileInfo(archivo).absolutePath(), Carpetas::DeDatos) ||
+    if (!Carpetas::Crear(QFileInfo(archivo).absolutePath()) ||
         !QFile::copy(archivoPlantilla(semilla), archivo))
         qFatal("No se pudo copiar la práctica de prueba a %s", qPrintable(archivo));
 }

@@ -443,7 +443,7 @@ private slots:
     }
 
     // Files and folders made new get fixed permissions whatever the umask
-    // of the session: with umask 000 nothing is left writable by everyone.
+    // of the session: with umask 000 nothing is left readable by anyone else.
     void permisosConUmaskAbierta()
     {
         const mode_t anterior = ::umask(0);
@@ -458,14 +458,14 @@ private slots:
                        ? int(info.st_mode & 07777)
                        : -1;
         };
-        QCOMPARE(permisos("Sistema.Ini"), 0644);
-        QCOMPARE(permisos("Lista.Txt"), 0644);
-        QCOMPARE(permisos("Datos"), 0755);
-        QCOMPARE(permisos("Datos/EstadoDeTurnos.Txt"), 0644);
-        // A file replaced keeps the permissions it had.
-        QVERIFY(::chmod(QFile::encodeName(Ruta("Sistema.Ini")).constData(), 0600) == 0);
-        TArchivoIni(Ruta("Sistema.Ini")).EscribirEntero("Turnos", "Duracion", 2);
         QCOMPARE(permisos("Sistema.Ini"), 0600);
+        QCOMPARE(permisos("Lista.Txt"), 0600);
+        QCOMPARE(permisos("Datos"), 0700);
+        QCOMPARE(permisos("Datos/EstadoDeTurnos.Txt"), 0600);
+        // A file replaced keeps the permissions it had.
+        QVERIFY(::chmod(QFile::encodeName(Ruta("Sistema.Ini")).constData(), 0640) == 0);
+        TArchivoIni(Ruta("Sistema.Ini")).EscribirEntero("Turnos", "Duracion", 2);
+        QCOMPARE(permisos("Sistema.Ini"), 0640);
     }
 
     void escrituraDeValores()

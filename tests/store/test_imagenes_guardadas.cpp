@@ -4,8 +4,12 @@
 // path is found while that path holds the file, and by the file's name in
 // the media folders once it does not (the program folder moved, another
 // machine); a full path outside any media folder is never taken for another
-// file of the same name.
+// file of the same name. A picture chosen is taken into the media folders
+// only when it is a file of its own: a symbolic link (which anyone who may
+// write where it lies can point at a file only the practice's user may
+// read) or a named pipe is refused with the reason.
 #include "Campos.h"
+#include "ErrorDeArchivo.h"
 #include "ImagenesDePacientes.h"
 #include "Modulo.h"
 #include "PracticaTemporal.h"
@@ -15,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -132,6 +137,53 @@ private slots:
         QCOMPARE(Guardado(*modulo), guardado);
         if (seQuita) QVERIFY(QDir(vieja).removeRecursively());
         QCOMPARE(ImagenActual(*modulo).archivo, ubicado);
+    }
+    void soloArchivosComunes_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("enlace a un archivo ajeno") << "enlace"
+                                                   << "es un enlace simbólico";
+        QTest::newRow("enlace en la carpeta de imágenes") << "enlace adentro"
+                                                          << "es un enlace simbólico";
+        QTest::newRow("enlace a una cola") << "enlace a cola"
+                                           << "es un enlace simbólico";
+        QTest::newRow("cola con nombre") << "cola"
+                                         << "no es un archivo común";
+    }
+    void soloArchivosComunes()
+    {
+        QFETCH(QString, clase);
+        QFETCH(QString, motivo);
+        if (PracticaTemporal::MotorActual() != "sqlite")
+            QSKIP("los archivos son los mismos con cualquier motor");
+        TPracticaTemporal practica;
+        const QString carpeta = CarpetaDeMedios(practica.CarpetaDelPrograma(), TTipoDeImagen::Foto);
+        QVERIFY(QDir().mkpath(carpeta));
+        QTemporaryDir ajena;
+        const QString secreto = ajena.filePath("secreto.png");
+        Crear(secreto);
+        const QString cola = ajena.filePath("cola.png");
+        QCOMPARE(::mkfifo(QFile::encodeName(cola).constData(), 0666), 0);
+        QString elegido = ajena.filePath("foto.png");
+        if (clase == "enlace")
+            QVERIFY(QFile::link(secreto, elegido));
+        else if (clase == "enlace adentro")
+            QVERIFY(QFile::link(secreto, elegido = carpeta + "adentro.png"));
+        else if (clase == "enlace a cola")
+            QVERIFY(QFile::link(cola, elegido));
+        else
+            elegido = cola;
+        QString mensaje;
+        try {
+            LlevarALaCarpeta(elegido, carpeta);
+        } catch (const ErrorDeArchivo& e) {
+            mensaje = e.mensaje();
+        }
+        QVERIFY2(mensaje.contains(elegido) && mensaje.contains(motivo), qPrintable(mensaje));
+        const QStringList quedan =
+            QDir(carpeta).entryList(QDir::Files | QDir::System | QDir::Hidden);
+        QCOMPARE(quedan, clase == "enlace adentro" ? QStringList{"adentro.png"} : QStringList{});
     }
 };
 

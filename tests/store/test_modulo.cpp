@@ -187,8 +187,8 @@ private slots:
     }
 
     // Made with umask 000, the data folder and file, the row-lock file and
-    // the private folder are still this user's alone to change: no other
-    // local user can hold the practice's rows.
+    // the private folder are still this user's alone: no other local user
+    // can read the practice or hold its rows.
     void permisosConUmaskAbierta()
     {
         if (PracticaTemporal::MotorActual() != QLatin1String("sqlite"))
@@ -208,9 +208,9 @@ private slots:
                        ? int(info.st_mode & 07777)
                        : -1;
         };
-        QCOMPARE(permisos("Programa"), 0755);
-        QCOMPARE(permisos("Programa/Datos"), 0755);
-        QCOMPARE(permisos("Programa/Datos/Prelvo.db"), 0644);
+        QCOMPARE(permisos("Programa"), 0700);
+        QCOMPARE(permisos("Programa/Datos"), 0700);
+        QCOMPARE(permisos("Programa/Datos/Prelvo.db"), 0600);
         QCOMPARE(permisos("Programa/Datos/Prelvo.db-bloqueos"), 0600);
         QCOMPARE(permisos("Windows/Temp/Kovrel"), 0700);
     }

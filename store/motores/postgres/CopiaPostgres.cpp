@@ -72,7 +72,8 @@ namespace CopiaPostgres {
 void Volcar(const QString& conexion, const QString& destino, const Avance& avance)
 {
     const QString programa = QStringLiteral("pg_dump");
-    QFile::remove(destino);
+    // The tool empties the file and writes it, which keeps the permissions
+    // its maker gave it.
     QProcess proceso;
     bool interrumpido = false;
     const int codigo = ejecutar(proceso, programa,
@@ -130,6 +131,42 @@ QString Verificar(const QString& archivo)
             return QStringLiteral("%1 no es una copia de la práctica: falta la tabla %2")
                 .arg(nombre, def.nombre);
     return {};
+}
+
+qint64 Filas(const QString& archivo)
+{
+    if (!QFile::exists(archivo)) return -1;
+    // The data as the tool writes it out: each table's rows one a line
+    // between "COPY ..." and "\.", streamed, never held whole.
+    QProcess proceso;
+    proceso.setStandardInputFile(QProcess::nullDevice());
+    proceso.setStandardErrorFile(QProcess::nullDevice());
+    proceso.start(QStringLiteral("pg_restore"),
+                  {QStringLiteral("--data-only"), QStringLiteral("--file=-"), archivo});
+    if (!proceso.waitForStarted(30000)) return -1;
+    qint64 filas = 0;
+    bool enDatos = false;
+    QByteArray resto;
+    auto leer = [&] {
+        resto += proceso.readAllStandardOutput();
+        qsizetype inicio = 0;
+        for (qsizetype fin; (fin = resto.indexOf('\n', inicio)) >= 0; inicio = fin + 1) {
+            const QByteArrayView linea(resto.constData() + inicio, fin - inicio);
+            if (!enDatos)
+                enDatos = linea.startsWith("COPY ");
+            else if (linea == QByteArrayView("\\."))
+                enDatos = false;
+            else
+                ++filas;
+        }
+        resto.remove(0, inicio);
+    };
+    while (proceso.state() != QProcess::NotRunning) {
+        proceso.waitForReadyRead(100);
+        leer();
+    }
+    leer();
+    return proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0 ? filas : -1;
 }
 
 void Restaurar(const QString& conexion, const QString& archivo)

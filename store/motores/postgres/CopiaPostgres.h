@@ -29,4 +29,8 @@ QString Verificar(const QString& archivo);
 // ErrorDeBaseDeDatos.
 void Restaurar(const QString& conexion, const QString& archivo);
 
+// The rows of every table in the dump `archivo`, read back by the tools;
+// -1 when it cannot be read.
+qint64 Filas(const QString& archivo);
+
 } // namespace CopiaPostgres

@@ -1,5 +1,6 @@
 #include "BaseSqlite.h"
 
+#include "ArchivosCompletos.h"
 #include "BloqueosDeArchivo.h"
 #include "Carpetas.h"
 #include "ErrorDeBaseDeDatos.h"
@@ -78,7 +79,7 @@ TBaseSqlite::TBaseSqlite(const QString& archivo) : TBaseDeDatos(QStringLiteral("
 {
     const QFileInfo info(archivo);
     const QString carpeta = info.absolutePath();
-    if (!Carpetas::Crear(carpeta, Carpetas::DeDatos))
+    if (!Carpetas::Crear(carpeta))
         throw ErrorDeBaseDeDatos(
             QStringLiteral("No se puede crear la carpeta de datos %1").arg(carpeta));
     if (const QString motivo = MotivoDeRechazo(carpeta); !motivo.isEmpty())
@@ -89,6 +90,9 @@ TBaseSqlite::TBaseSqlite(const QString& archivo) : TBaseDeDatos(QStringLiteral("
         !aviso.isEmpty())
         AgregarAvisoDeApertura(aviso);
 
+    // A new data file gets its folder's permissions, not the engine's
+    // (readable by everyone); its log and shared memory get the data file's.
+    ArchivosCompletos::CrearVacio(info.absoluteFilePath());
     QSqlDatabase& db = Conexion();
     db.setDatabaseName(info.absoluteFilePath());
     // Another copy writing is waited for inside the engine, up to this bound.

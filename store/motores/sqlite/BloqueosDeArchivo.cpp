@@ -1,5 +1,6 @@
 #include "BloqueosDeArchivo.h"
 
+#include "Carpetas.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "MotivoDelSistema.h"
 
@@ -75,11 +76,12 @@ TBloqueosDeArchivo::TBloqueosDeArchivo(const QString& archivo)
     QMutexLocker candado(&registroMutex);
     estado_ = registro.value(ruta).lock();
     if (estado_) return;
-    // Only this user may lock rows: anyone who can write the file can hold
-    // every row of the practice. A file made here gets exactly that.
+    // Only the practice's users may lock rows: anyone who can write the file
+    // can hold every row of the practice. A file made here gets exactly the
+    // data folder's permissions (this user's, or its group's).
     const QByteArray nombre = QFile::encodeName(ruta);
     int fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0 && ::fchmod(fd, 0600) != 0) {
+    if (fd >= 0 && ::fchmod(fd, Carpetas::DeArchivo(QFileInfo(ruta).absolutePath())) != 0) {
         ::close(fd);
         fd = -1;
     }

@@ -102,7 +102,8 @@ void Copiar(const QString& origen, const QString& destino, const Avance& avance)
     if (!fuente.Abierta())
         throw ErrorDeBaseDeDatos(QStringLiteral("No se puede leer la base de datos %1: %2")
                                      .arg(QDir::toNativeSeparators(origen), fuente.Motivo()));
-    QFile::remove(destino);
+    // Emptied, not made again: the file keeps the permissions its maker gave it.
+    QFile::resize(destino, 0);
     TConexion copia(destino, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     if (!copia.Abierta()) fallar(destino, copia.Motivo());
 
@@ -185,6 +186,23 @@ QString Verificar(const QString& archivo)
     if (profesional.value(0).toInt() < 1)
         return QStringLiteral("%1 no tiene los datos del profesional").arg(nombre);
     return {};
+}
+
+qint64 Filas(const QString& archivo)
+{
+    if (!QFile::exists(archivo)) return -1;
+    TConexion db(archivo, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    if (!db.Abierta()) return -1;
+    qint64 filas = 0;
+    for (const DefTabla& def : Definiciones::Tablas()) {
+        QStringList cuenta;
+        QString error;
+        // A table missing holds no rows.
+        if (db.Filas(QStringLiteral("SELECT COUNT(*) FROM %1").arg(citado(def.nombre)), cuenta,
+                     error))
+            filas += cuenta.value(0).toLongLong();
+    }
+    return filas;
 }
 
 } // namespace CopiaSqlite

@@ -25,4 +25,9 @@ void Copiar(const QString& origen, const QString& destino, const Avance& avance 
 // the professional's row. Empty when it can, else the reason in Spanish.
 QString Verificar(const QString& archivo);
 
+// The rows of every table of the practice in `archivo` (a practice's data
+// file, its log read too, or a copy), read without writing anything; -1
+// when it cannot be read.
+qint64 Filas(const QString& archivo);
+
 } // namespace CopiaSqlite
