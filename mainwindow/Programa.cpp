@@ -21,6 +21,8 @@
 #include "Seteos.h"
 #include "VistaPrevia.h"
 
+#include <QApplication>
+
 TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelSistema,
                      const QString& carpetaWindows)
 {
@@ -56,6 +58,15 @@ TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaD
     d.CargarImagenes = new TCargarImagenes(Modulo->CarpetaDelPrograma(), forma);
     d.CopiarSistema = new TCopiarSistema(carpetaDelSistema, carpetaWindows, forma);
     forma->Enlazar(*Modulo, Dialogos);
+    // Every list follows what the other workstations commit; coming back to
+    // the program looks at once instead of at the next check.
+    Modulo->SeguirLosCambiosDeOtrosPuestos();
+    TModulo* modulo = Modulo.get();
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, modulo,
+                     [modulo](Qt::ApplicationState estado) {
+                         if (estado == Qt::ApplicationActive && modulo->Seguimiento())
+                             modulo->Seguimiento()->Revisar();
+                     });
 }
 
 TPrograma::~TPrograma()

@@ -190,6 +190,7 @@ void TBaseDeDatos::Confirmar()
                                         "ella. Vuelva a intentarlo.")));
         throw *errorDeTransaccion_;
     }
+    if (!cambiadas_.isEmpty()) AvisarCambios(cambiadas_);
     sentenciaDeTransaccion(QStringLiteral("COMMIT"));
     profundidad_ = 0;
     terminarTransaccion();
@@ -221,6 +222,7 @@ void TBaseDeDatos::terminarTransaccion()
     profundidad_ = 0;
     nivelEstropeado_ = 0;
     errorDeTransaccion_.reset();
+    cambiadas_.clear();
     if (bloqueos_) bloqueos_->TerminarTransaccion();
 }
 
@@ -408,6 +410,7 @@ qint64 TBaseDeDatos::InsertarFila(const DefTabla& tabla, const QVector<QVariant>
     Ejecutar(q);
     const qint64 id = IdInsertado(q);
     q.finish();
+    notarCambio(tabla.nombre);
     return id;
 }
 
@@ -437,6 +440,7 @@ void TBaseDeDatos::ActualizarFila(const DefTabla& tabla, qint64 id,
     Ejecutar(q);
     const int cambiadas = q.numRowsAffected();
     q.finish();
+    if (cambiadas > 0) notarCambio(tabla.nombre);
     if (cambiadas == 0)
         throw ErrorDeBaseDeDatos(ErrorDeBaseDeDatos::Tipo::RegistroInexistente,
                                  QStringLiteral("El registro fue eliminado por otro usuario"));
@@ -450,7 +454,22 @@ bool TBaseDeDatos::EliminarFila(const DefTabla& tabla, qint64 id)
     Ejecutar(q);
     const bool hubo = q.numRowsAffected() > 0;
     q.finish();
+    if (hubo) notarCambio(tabla.nombre);
     return hubo;
+}
+
+void TBaseDeDatos::notarCambio(const QString& tabla)
+{
+    if (profundidad_ > 0) {
+        cambiadas_.insert(tabla);
+        return;
+    }
+    // The row is stored already: a notice that fails must not report the
+    // write as failed; the others read again when this session reconnects.
+    try {
+        AvisarCambios({tabla});
+    } catch (const ErrorDeBaseDeDatos&) {
+    }
 }
 
 bool TBaseDeDatos::LeerFila(const DefTabla& tabla, qint64 id, QVector<QVariant>& almacenados)

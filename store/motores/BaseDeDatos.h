@@ -5,6 +5,7 @@
 #include "Definiciones.h"
 #include "ErrorDeBaseDeDatos.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -112,6 +113,21 @@ public:
 
     const QString& Descripcion() const { return descripcion_; }
 
+    // What the other copies commit, as it reaches this one: from the event
+    // loop, `alCambiar` gets the name of a table another copy changed, or an
+    // empty name when any table may have changed (an engine that cannot tell
+    // which; a connection made again, which may have missed some). What this
+    // copy writes is not told back to it, and a write rolled back tells
+    // nobody. One follower at a time; an empty function stops it.
+    using TAlCambiar = std::function<void(const QString& tabla)>;
+    virtual void SeguirCambios(TAlCambiar alCambiar) { Q_UNUSED(alCambiar); }
+    // Looks now rather than at the next check (a window of the program was
+    // activated); changes found are told as above.
+    virtual void RevisarCambios() {}
+    // Whether what the others commit reaches this copy now (a server
+    // session that listens may still be connecting, or lost).
+    virtual bool SiguiendoCambios() const { return false; }
+
     // What the operator is to be told about opening the store (a leftover
     // log set aside); given once.
     QStringList TomarAvisosDeApertura() { return std::exchange(avisosDeApertura_, {}); }
@@ -148,6 +164,10 @@ protected:
 
     // Settings of a new session, at the first connection and after a reconnection.
     virtual void AlConectar() {}
+    // Tells the other copies which tables this one changed: inside the
+    // outermost write transaction just before it commits (so that a rollback
+    // tells nobody), or at once after a write made outside one.
+    virtual void AvisarCambios(const QSet<QString>& tablas) { Q_UNUSED(tablas); }
     // An engine error made into the store's, noting a lost session.
     ErrorDeBaseDeDatos Fallo(const QSqlError& error, const QString& contexto)
     {
@@ -172,6 +192,7 @@ private:
     void crearTabla(const DefTabla& def);
     void agregarCamposFaltantes(const DefTabla& def);
     void crearIndicesDeBusqueda(const DefTabla& def);
+    void notarCambio(const QString& tabla);
 
     QSqlDatabase db_;
     QString nombreBase_; // of this store; a reconnection adds a number
@@ -186,6 +207,8 @@ private:
     int nivelEstropeado_ = 0;
     std::optional<ErrorDeBaseDeDatos> errorDeTransaccion_;
     bool conexionPerdida_ = false;
+    // The tables the open write transaction changed.
+    QSet<QString> cambiadas_;
 };
 
 // A write transaction for a scope: rolled back unless confirmed.

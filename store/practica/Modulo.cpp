@@ -187,10 +187,17 @@ void TModulo::DataModuleCreate()
     }
 }
 
+void TModulo::SeguirLosCambiosDeOtrosPuestos()
+{
+    if (seguimiento_ || destruido_) return;
+    seguimiento_ = std::make_unique<TSeguimientoDeCambios>(*base_, findChildren<TDataSet*>());
+}
+
 void TModulo::DataModuleDestroy()
 {
     if (destruido_) return;
     destruido_ = true;
+    seguimiento_.reset();
     auto grabarSiEdita = [](TDataSet* d) {
         if (d->Estado() == EstadoDataSet::Edicion) d->Grabar();
     };

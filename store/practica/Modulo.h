@@ -3,6 +3,7 @@
 #include "BaseDeDatos.h"
 #include "Consulta.h"
 #include "DataSource.h"
+#include "SeguimientoDeCambios.h"
 #include "Tabla.h"
 
 #include <QObject>
@@ -77,6 +78,11 @@ public:
     // go on.
     void GrabarEdicionesPendientes();
 
+    // From now on every table and query follows what the other copies
+    // commit (TSeguimientoDeCambios); `Seguimiento()` is null until then.
+    void SeguirLosCambiosDeOtrosPuestos();
+    TSeguimientoDeCambios* Seguimiento() { return seguimiento_.get(); }
+
     // Handlers, public so the screens and tests reach them by name.
     void DataModuleCreate();
     void DataModuleDestroy();
@@ -109,6 +115,7 @@ private:
     QString carpetaPrivada_;
     QString cabeceraActiva_;
     bool destruido_ = false;
+    std::unique_ptr<TSeguimientoDeCambios> seguimiento_; // goes before the store
 };
 
 namespace ReglasDeDatos {

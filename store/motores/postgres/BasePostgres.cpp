@@ -3,6 +3,7 @@
 #include "BloqueosPostgres.h"
 #include "ClientePostgres.h"
 #include "ErrorDeBaseDeDatos.h"
+#include "EscuchaPostgres.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -124,13 +125,50 @@ TBasePostgres::TBasePostgres(const QString& conexion)
     if (const QString motivo = MotivoDeRechazo(conexion); !motivo.isEmpty())
         throw ErrorDeBaseDeDatos(motivo);
     QSqlDatabase& db = Conexion();
+    conexion_ = Completar(conexion);
     // The driver joins its options into the libpq connection string.
-    db.setConnectOptions(Completar(conexion));
+    db.setConnectOptions(conexion_);
     if (!db.open()) throw Traducir(db.lastError(), QString());
     AlConectar();
     auto bloqueos = std::make_unique<TBloqueosPostgres>(*this);
     bloqueos_ = bloqueos.get();
     EstablecerBloqueos(std::move(bloqueos));
+}
+
+TBasePostgres::~TBasePostgres() = default;
+
+void TBasePostgres::SeguirCambios(TAlCambiar alCambiar)
+{
+    escucha_.reset();
+    if (!alCambiar) return;
+    escucha_ = std::make_unique<TEscuchaPostgres>(
+        conexion_,
+        [this] {
+            PGconn* propia = conexionNativa();
+            return propia ? ClientePostgres().PQbackendPID(propia) : 0;
+        },
+        std::move(alCambiar));
+}
+
+bool TBasePostgres::SiguiendoCambios() const
+{
+    return escucha_ && escucha_->Escuchando();
+}
+
+void TBasePostgres::RevisarCambios()
+{
+    if (escucha_) escucha_->ReintentarSiHaceFalta();
+}
+
+void TBasePostgres::AvisarCambios(const QSet<QString>& tablas)
+{
+    for (const QString& tabla : tablas) {
+        QSqlQuery& q = Preparar(QStringLiteral("SELECT pg_notify(?, ?)"));
+        q.bindValue(0, QString::fromLatin1(TEscuchaPostgres::Canal));
+        q.bindValue(1, tabla);
+        Ejecutar(q);
+        q.finish();
+    }
 }
 
 PGconn* TBasePostgres::conexionNativa() const

@@ -3,8 +3,10 @@
 #include "BaseDeDatos.h"
 
 #include <QHash>
+#include <memory>
 
 class TBloqueosPostgres;
+class TEscuchaPostgres;
 
 // The engine for practices whose workstations share their data over the
 // network: one PostgreSQL database. Row locks are the server's own session
@@ -16,6 +18,7 @@ class TBasePostgres : public TBaseDeDatos
 {
 public:
     explicit TBasePostgres(const QString& conexion);
+    ~TBasePostgres() override;
 
     QString VerificarIntegridad() override;
     bool ExisteTabla(const QString& nombre) override;
@@ -24,6 +27,11 @@ public:
               const std::function<void(const TLectorDeFilas&)>& porFila) override;
     void AjustarNumeracionDeFilas(const DefTabla& tabla) override;
     void ReservarTabla(const DefTabla& tabla) override;
+    // The tables other copies changed, told by the server as they commit
+    // (LISTEN on a session of its own).
+    void SeguirCambios(TAlCambiar alCambiar) override;
+    void RevisarCambios() override;
+    bool SiguiendoCambios() const override;
 
     // Why a connection string cannot be used (it carries a password), or empty.
     static QString MotivoDeRechazo(const QString& conexion);
@@ -43,6 +51,7 @@ protected:
     void AlConectar() override;
     void EmpezarEscritura() override;
     EstadoDeTransaccion EstadoEnMotor() const override;
+    void AvisarCambios(const QSet<QString>& tablas) override;
 
 private:
     // Whether the server session still stands (libpq knows when it broke).
@@ -53,4 +62,6 @@ private:
     QHash<QString, QByteArray> preparadas_;
 
     TBloqueosPostgres* bloqueos_ = nullptr;
+    QString conexion_; // as completed, for the listening session
+    std::unique_ptr<TEscuchaPostgres> escucha_;
 };

@@ -30,7 +30,12 @@ QString cargar(TClientePostgres& c)
         tomar(b, c.PQresultErrorField, "PQresultErrorField") &&
         tomar(b, c.PQntuples, "PQntuples") && tomar(b, c.PQgetisnull, "PQgetisnull") &&
         tomar(b, c.PQgetvalue, "PQgetvalue") && tomar(b, c.PQgetlength, "PQgetlength") &&
-        tomar(b, c.PQclear, "PQclear");
+        tomar(b, c.PQclear, "PQclear") && tomar(b, c.PQconnectStart, "PQconnectStart") &&
+        tomar(b, c.PQconnectPoll, "PQconnectPoll") && tomar(b, c.PQfinish, "PQfinish") &&
+        tomar(b, c.PQsocket, "PQsocket") && tomar(b, c.PQsendQuery, "PQsendQuery") &&
+        tomar(b, c.PQconsumeInput, "PQconsumeInput") && tomar(b, c.PQisBusy, "PQisBusy") &&
+        tomar(b, c.PQgetResult, "PQgetResult") && tomar(b, c.PQnotifies, "PQnotifies") &&
+        tomar(b, c.PQbackendPID, "PQbackendPID");
     return completa ? QString() : QString::fromLocal8Bit(::dlerror());
 }
 

@@ -25,6 +25,17 @@ struct TClientePostgres
     decltype(&::PQgetvalue) PQgetvalue;
     decltype(&::PQgetlength) PQgetlength;
     decltype(&::PQclear) PQclear;
+    // What the session that listens for the other copies' changes needs.
+    decltype(&::PQconnectStart) PQconnectStart;
+    decltype(&::PQconnectPoll) PQconnectPoll;
+    decltype(&::PQfinish) PQfinish;
+    decltype(&::PQsocket) PQsocket;
+    decltype(&::PQsendQuery) PQsendQuery;
+    decltype(&::PQconsumeInput) PQconsumeInput;
+    decltype(&::PQisBusy) PQisBusy;
+    decltype(&::PQgetResult) PQgetResult;
+    decltype(&::PQnotifies) PQnotifies;
+    decltype(&::PQbackendPID) PQbackendPID;
 };
 
 // The library, loaded on first use; an ErrorDeBaseDeDatos with a message for

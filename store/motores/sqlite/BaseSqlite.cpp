@@ -14,6 +14,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
+#include <QTimer>
 #include <sqlite3.h>
 #include <sys/vfs.h>
 
@@ -117,8 +118,43 @@ TBaseSqlite::TBaseSqlite(const QString& archivo) : TBaseDeDatos(QStringLiteral("
 
 TBaseSqlite::~TBaseSqlite()
 {
+    vigia_.reset();
     // Before the driver closes the connection.
     lector_.Liberar();
+}
+
+void TBaseSqlite::SeguirCambios(TAlCambiar alCambiar)
+{
+    alCambiar_ = std::move(alCambiar);
+    if (!alCambiar_) {
+        vigia_.reset();
+        return;
+    }
+    versionDeDatos_ = -1;
+    RevisarCambios(); // the version to compare with
+    vigia_ = std::make_unique<QTimer>();
+    vigia_->setInterval(500);
+    QObject::connect(vigia_.get(), &QTimer::timeout, [this] { RevisarCambios(); });
+    vigia_->start();
+}
+
+void TBaseSqlite::RevisarCambios()
+{
+    // Inside a write transaction the version says nothing new, and what this
+    // copy is doing must not be interrupted.
+    if (!alCambiar_ || EnTransaccion()) return;
+    qint64 version = -1;
+    try {
+        QSqlQuery& q = Preparar(QStringLiteral("PRAGMA data_version"));
+        Ejecutar(q);
+        if (q.next()) version = q.value(0).toLongLong();
+        q.finish();
+    } catch (const ErrorDeBaseDeDatos&) {
+        return; // looked at again at the next check
+    }
+    const bool cambio = versionDeDatos_ >= 0 && version != versionDeDatos_;
+    versionDeDatos_ = version;
+    if (cambio) alCambiar_(QString());
 }
 
 void TBaseSqlite::Leer(const QString& sql, const QVariantList& parametros,

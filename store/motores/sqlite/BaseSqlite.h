@@ -4,6 +4,9 @@
 #include "LectorSqlite.h"
 
 #include <QElapsedTimer>
+#include <memory>
+
+class QTimer;
 
 // The embedded engine: one SQLite file in write-ahead-log mode with full
 // synchronous commits, so that a posted row survives a crash or a power cut.
@@ -28,6 +31,12 @@ public:
     QString VerificarIntegridad() override;
     bool ExisteTabla(const QString& nombre) override;
     bool ExisteIndice(const QString& nombre) override;
+    // The file's data version, which moves when another connection commits,
+    // looked at twice a second: a few microseconds when nothing changed. It
+    // cannot tell which table changed.
+    void SeguirCambios(TAlCambiar alCambiar) override;
+    void RevisarCambios() override;
+    bool SiguiendoCambios() const override { return vigia_ != nullptr; }
 
     // Why a folder cannot hold a SQLite practice (a network file system), or empty.
     static QString MotivoDeRechazo(const QString& carpeta);
@@ -48,4 +57,7 @@ private:
     TLectorSqlite lector_;
     struct sqlite3* manejador_ = nullptr; // the driver's connection
     QElapsedTimer esperaOcupada_;
+    TAlCambiar alCambiar_;
+    std::unique_ptr<QTimer> vigia_;
+    qint64 versionDeDatos_ = -1;
 };
