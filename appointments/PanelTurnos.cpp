@@ -190,10 +190,7 @@ void TPanelTurnos::TurnoActivoChange()
         armarTurnos(configuracion.CodigoDeDuracion(), TArmado::ConNota);
         prepararNotas();
     });
-    if (PaginasTurnos->currentIndex() == 0)
-        GrillaTurnos->setFocus();
-    else
-        NotasDelDia->setFocus();
+    PrimerFoco()->setFocus();
 }
 
 void TPanelTurnos::SetearActualClick()
@@ -374,6 +371,12 @@ void TPanelTurnos::AbrirCabecera()
 void TPanelTurnos::MostrarVista(int)
 {
     ArmarTurnosDelDia();
+}
+
+QWidget* TPanelTurnos::PrimerFoco() const
+{
+    if (PaginasTurnos->currentIndex() == 0) return GrillaTurnos;
+    return NotasDelDia;
 }
 
 void TPanelTurnos::NotasDelDiaEnter()

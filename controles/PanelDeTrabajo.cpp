@@ -31,3 +31,19 @@ void TPanelDeTrabajo::Ejecutar(TComando comando)
         break;
     }
 }
+
+QWidget* TPanelDeTrabajo::PrimerFoco() const
+{
+    // The window's focus chain, from this panel on, holds its controls in Tab order.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && !w->focusProxy() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    return nullptr;
+}
+
+void TPanelDeTrabajo::Enfocar()
+{
+    QWidget* foco = PrimerFoco();
+    (foco ? foco : this)->setFocus(Qt::OtherFocusReason);
+}

@@ -64,6 +64,14 @@ public:
     // the header's first button, 2 for the second, and so on).
     virtual void MostrarVista(int vista) { (void)vista; }
 
+    // The control the keyboard starts on when the panel shows: by default the
+    // first one in its Tab order that takes the focus (its grid or first box).
+    virtual QWidget* PrimerFoco() const;
+    // Gives it the focus (the panel itself when it has none), so that nothing
+    // typed after a change of view goes into a panel that was hidden. The
+    // main window calls it once a view is placed.
+    void Enfocar();
+
 signals:
     // What the panel is about has changed while it is in use (another date,
     // another patient); the main window shows it in SeleccionActiva.

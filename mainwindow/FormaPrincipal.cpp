@@ -357,6 +357,8 @@ void TFormaPrincipal::Outlook1ItemClick(const QString& boton)
     if (TPanelDeTrabajo* panel = panelDe(it->cabecera, it->vista)) {
         UbicarPanel(panel);
         panel->MostrarVista(it->vista);
+        // The focus follows the view: it never stays in a panel just hidden.
+        panel->Enfocar();
     }
 }
 

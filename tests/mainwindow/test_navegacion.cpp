@@ -4,6 +4,7 @@
 #include "BarraDeNavegacion.h"
 #include "CajaDeMensajes.h"
 #include "CargarTurno.h"
+#include "FilasDePrueba.h"
 
 #include "Formatos.h"
 #include "ImagenesDePacientes.h"
@@ -32,23 +33,6 @@ QString Encabezado(const QDate& fecha)
     return u' ' + NombresDeDias[size_t(fecha.dayOfWeek() % 7)] + QString::number(fecha.day()) +
            QStringLiteral(" de ") + NombresDeMeses[size_t(fecha.month() - 1)] +
            QStringLiteral("del ") + QString::number(fecha.year());
-}
-
-void AgregarPaciente(TModulo& modulo, const QString& apellido, const QString& nombre)
-{
-    TTabla* t = modulo.tPacientes;
-    t->Agregar();
-    t->Campo(QStringLiteral("Apellido")).AsignarTexto(apellido);
-    t->Campo(QStringLiteral("Nombre")).AsignarTexto(nombre);
-    t->Grabar();
-}
-
-void AgregarCierre(TModulo& modulo, const QDate& fecha)
-{
-    TTabla* t = modulo.tCierreDeCaja;
-    t->Agregar();
-    t->Campo(QStringLiteral("Fecha")).AsignarFecha(fecha);
-    t->Grabar();
 }
 
 void Pulsar(QAbstractButton* boton)
