@@ -10,6 +10,7 @@
 #include "PrimerInicio.h"
 #include "ProgramaDePrueba.h"
 #include "Teclado.h"
+#include "Teclas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -209,9 +210,42 @@ QList<TCaso> CasosDelFoco()
     };
 }
 
+// Every command by a key.
+QList<TCaso> CasosDeLasTeclas()
+{
+    auto pacientesYPreguntas = [](TProgramaDePrueba& p) {
+        return Leer(p, QStringLiteral("SELECT COUNT(*) FROM \"Pacientes\"")) + u' ' +
+               p.Operador.preguntas.join(u'|');
+    };
+    return {
+        {"Ctrl+N agrega un paciente",
+         {"tecla Ctrl+2", "foco GrillaPacientes", "tecla Ctrl+N", "foco dbApellido"}},
+        {"Supr en la grilla elimina el paciente",
+         {"tecla Ctrl+2", "foco GrillaPacientes", "tecla Del", "ventana TBorrarPaciente"},
+         {},
+         {},
+         ConPaciente},
+        {"Supr en una caja borra texto, no el paciente",
+         {"tecla Ctrl+2", "tecla F2", "foco dbApellido", "tecla Home", "tecla Del"},
+         pacientesYPreguntas,
+         "1 ",
+         ConPaciente},
+        {"F2 modifica el turno", {"tecla F2", "ventana TCargarTurno"}},
+        {"Alt+C abre la caja",
+         {"tecla Alt+C", "foco GrillaCaja", "tecla Alt+T", "foco GrillaTurnos"}},
+        {"Ctrl+, abre los seteos", {"tecla Ctrl+,", "ventana TSeteos"}},
+        {"F1 abre Acerca de", {"tecla F1", "ventana TAboutBox"}},
+        {"Ctrl+Q pregunta antes de salir",
+         {"tecla Ctrl+Q"},
+         [](TProgramaDePrueba& p) { return p.Operador.preguntas.join(u'|'); },
+         "¿Esta seguro que desea cerrar el sistema?",
+         [](TProgramaDePrueba& p) { p.Operador.respuestas = {false}; }},
+    };
+}
+
 const QList<TCaso>& Casos()
 {
-    static const QList<TCaso> casos = CasosDelFoco();
+    static const QList<TCaso> casos = CasosDelFoco() + CasosDeLasTeclas();
     return casos;
 }
 
@@ -246,6 +280,112 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fin, 60000);
         QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
         if (c.guardado) QCOMPARE(c.guardado(p), c.esperado);
+    }
+
+    // Every toolbar command, navigation header and view has keys of its own,
+    // named in its hint and in the about box's list, and a key does what
+    // the click does.
+    void cadaComandoTieneSuTecla()
+    {
+        TProgramaDePrueba p;
+        TFormaPrincipal& f = p.Forma();
+        p.Mostrar();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const QList<QAbstractButton*> barra{f.sbAgregar, f.sbModificar, f.sbImprimir, f.sbEliminar,
+                                            f.sbCerrar,  f.sbSeteos,    f.sbAcercaDe};
+        const QList<QPushButton*> cabeceras{f.Header1, f.Header2, f.Header3, f.Header4};
+        QList<QToolButton*> vistas{f.Button1, f.Button2, f.Button3,
+                                   f.Button6, f.Button4, f.Button5};
+        vistas += f.BotonesDeDirectorios;
+        QList<QAbstractButton*> todos = barra;
+        for (QPushButton* c : cabeceras)
+            todos << c;
+        for (QToolButton* v : vistas)
+            todos << v;
+        QSet<QKeySequence> usadas;
+        QString lista;
+        for (const auto& [teclas, que] : f.ListaDeTeclas())
+            lista += teclas + u' ' + que + u'\n';
+        for (QAbstractButton* b : todos) {
+            const QList<QKeySequence> teclas = Teclas::De(b);
+            QVERIFY2(!teclas.isEmpty(), qPrintable(b->text()));
+            QVERIFY2(b->toolTip().endsWith(u'(' + Teclas::Texto(teclas) + u')'),
+                     qPrintable(b->toolTip()));
+            for (const QKeySequence& t : teclas) {
+                QVERIFY2(!usadas.contains(t), qPrintable(t.toString()));
+                usadas << t;
+            }
+            QVERIFY2(lista.contains(Teclas::Texto(teclas).section(u',', 0, 0)),
+                     qPrintable(b->text()));
+        }
+
+        // What a press does: the operations announced, the dialogs opened,
+        // what was asked, and the view shown.
+        auto efecto = [&](const std::function<void()>& accion) {
+            QSignalSpy ramas(&f, &TFormaPrincipal::RamaEjecutada);
+            p.Operador.preguntas.clear();
+            p.Operador.respuestas = {false};
+            QStringList abiertos;
+            {
+                TAlAbrirse cerrador;
+                accion();
+                abiertos = cerrador.Abiertos;
+            }
+            QStringList hecho;
+            for (const QList<QVariant>& r : ramas)
+                hecho << r.at(0).toString();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != &f && w->isVisible() && !qobject_cast<QDialog*>(w)) {
+                    hecho << QString::fromLatin1(w->metaObject()->className());
+                    w->close();
+                }
+            return (hecho + abiertos + p.Operador.preguntas +
+                    QStringList{f.CabeceraActiva(), f.Titulo->text()})
+                .join(u'|');
+        };
+        auto enTurnos = [&] {
+            f.Button1Click();
+            // A preview just closed may leave no window active.
+            f.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            f.pTurnos->GrillaTurnos->setFocus();
+        };
+        auto tecla = [](const QKeySequence& t) {
+            return [t] {
+                QWidget* foco = QApplication::focusWidget();
+                QVERIFY(foco);
+                QTest::keyClick(foco, t[0].key(), t[0].keyboardModifiers());
+            };
+        };
+        for (QAbstractButton* b : barra) {
+            enTurnos();
+            const QString porClic = efecto([b] { QTest::mouseClick(b, Qt::LeftButton); });
+            for (const QKeySequence& t : Teclas::De(b)) {
+                enTurnos();
+                QCOMPARE(efecto(tecla(t)), porClic);
+            }
+        }
+        // A header's key opens it on its first view; a view's key opens its header too.
+        for (QPushButton* c : cabeceras) {
+            enTurnos();
+            const QString porClic = efecto([&] {
+                QTest::mouseClick(c, Qt::LeftButton);
+                for (QToolButton* v : vistas)
+                    if (f.mxOutlookBar1->CabeceraDe(v) == c) return v->click();
+            });
+            enTurnos();
+            QCOMPARE(efecto(tecla(Teclas::De(c).first())), porClic);
+        }
+        for (QToolButton* v : vistas) {
+            enTurnos();
+            const QString porClic = efecto([&] {
+                QTest::mouseClick(f.mxOutlookBar1->CabeceraDe(v), Qt::LeftButton);
+                QTest::mouseClick(v, Qt::LeftButton);
+            });
+            enTurnos();
+            QCOMPARE(efecto(tecla(Teclas::De(v).first())), porClic);
+        }
     }
 
     // After every change of view the focus is on a control of the panel
