@@ -104,6 +104,8 @@ TImprimirCaja::TImprimirCaja(TModulo& modulo, TReporteCaja& reporteCaja,
     Cerrar->setObjectName(QStringLiteral("Cerrar"));
     for (QPushButton* b : {Imprimir, Cerrar})
         b->setAutoDefault(false);
+    // Enter prints what is chosen, from the grid of closings on.
+    Imprimir->setDefault(true);
 
     auto* opcionesYPaneles = new QGridLayout;
     opcionesYPaneles->addWidget(rbPorFecha, 0, 0);
@@ -154,6 +156,7 @@ void TImprimirCaja::FormShow()
     fFechaMeses.clear();
     Imprimir->setEnabled(false);
     rbPorFecha->setChecked(true);
+    GrillaCierresDeCaja->setFocus();
     OpcionClick();
     TTabla& cierres = *modulo_.tCierreDeCaja;
     QVector<QDate> meses;

@@ -243,9 +243,34 @@ QList<TCaso> CasosDeLasTeclas()
     };
 }
 
+// Tab and Shift+Tab leave a grid; the cash report dialog starts where Enter prints.
+QList<TCaso> CasosDeLasGrillas()
+{
+    auto conCierre = [](TProgramaDePrueba& p) { AgregarCierre(p.Modulo(), QDate(2030, 1, 2)); };
+    return {
+        {"Tab sale de la agenda",
+         {"foco GrillaTurnos", "tecla Tab", "foco ActivarFiltro", "tecla Shift+Tab",
+          "foco GrillaTurnos"}},
+        {"el diálogo de reportes de caja, de punta a punta",
+         {"tecla Ctrl+5", "foco GrillaCaja", "tecla Ctrl+P", "ventana TImprimirCaja",
+          "foco GrillaCierresDeCaja", "tecla Tab", "foco rbPorFecha", "tecla Tab",
+          "foco FechaSeleccionada", "tecla Tab", "foco Imprimir", "tecla Tab", "foco Cerrar",
+          "tecla Tab", "foco GrillaCierresDeCaja", "tecla Shift+Tab", "foco Cerrar"},
+         {},
+         {},
+         conCierre},
+        {"Enter en los cierres imprime",
+         {"tecla Ctrl+5", "tecla Ctrl+P", "ventana TImprimirCaja", "foco GrillaCierresDeCaja",
+          "tecla Return", "ventana TVistaPrevia"},
+         {},
+         {},
+         conCierre},
+    };
+}
+
 const QList<TCaso>& Casos()
 {
-    static const QList<TCaso> casos = CasosDelFoco() + CasosDeLasTeclas();
+    static const QList<TCaso> casos = CasosDelFoco() + CasosDeLasTeclas() + CasosDeLasGrillas();
     return casos;
 }
 
