@@ -13,6 +13,7 @@
 #include "Operador.h"
 #include "Protegido.h"
 #include "ReglasDeTurnos.h"
+#include "Teclas.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -106,6 +107,7 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     NotasDelDia = new QPlainTextEdit(paginaNotas);
     NotasDelDia->setObjectName(QStringLiteral("NotasDelDia"));
     NotasDelDia->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Teclas::TabSaleDelMemo(NotasDelDia);
     // The page's caption is its label.
     NotasDelDia->setAccessibleName(QStringLiteral("Notas"));
     QPalette blanco = NotasDelDia->palette();

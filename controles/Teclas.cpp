@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -15,6 +16,30 @@ namespace {
 // Where a control keeps its keys (for De) and its hint without them.
 constexpr char PropiedadDeTeclas[] = "prelvoTeclas";
 constexpr char PropiedadDeAyuda[] = "prelvoAyuda";
+
+// Types a tab for Ctrl+Tab into the memo it watches.
+class TCtrlTab : public QObject
+{
+public:
+    explicit TCtrlTab(QPlainTextEdit* memo) : QObject(memo), memo_(memo) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == memo_ && evento->type() == QEvent::KeyPress) {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            if (tecla->key() == Qt::Key_Tab && tecla->modifiers() == Qt::ControlModifier &&
+                !memo_->isReadOnly()) {
+                memo_->insertPlainText(QStringLiteral("\t"));
+                return true;
+            }
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QPlainTextEdit* memo_;
+};
 
 } // namespace
 
@@ -74,6 +99,12 @@ bool TomaTexto(const QWidget* control)
            qobject_cast<const QPlainTextEdit*>(control) ||
            qobject_cast<const QTextEdit*>(control) ||
            qobject_cast<const QAbstractSpinBox*>(control);
+}
+
+void TabSaleDelMemo(QPlainTextEdit* memo, TTabuladores tabuladores)
+{
+    memo->setTabChangesFocus(true);
+    if (tabuladores == TTabuladores::ConTabuladores) memo->installEventFilter(new TCtrlTab(memo));
 }
 
 } // namespace Teclas

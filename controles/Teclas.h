@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QPlainTextEdit;
 class QWidget;
 
 // Keyboard routes to the commands of a window. A control (a toolbar button,
@@ -41,5 +42,15 @@ QString Texto(const QList<QKeySequence>& teclas);
 // Whether `control` takes typed text: a line or multi-line box, a spinner or
 // date box, a combo box that takes typing; read-only ones too.
 bool TomaTexto(const QWidget* control);
+
+// Tab and Shift+Tab move on from a multi-line box, as from any other; with
+// `ConTabuladores`, where a tab in the text is wanted, Ctrl+Tab types one
+// (Qt itself types none).
+enum class TTabuladores
+{
+    Ninguno,
+    ConTabuladores
+};
+void TabSaleDelMemo(QPlainTextEdit* memo, TTabuladores tabuladores = TTabuladores::Ninguno);
 
 } // namespace Teclas

@@ -3,6 +3,7 @@
 #include "CajaDeFecha.h"
 #include "Formatos.h"
 #include "Operador.h"
+#include "Teclas.h"
 
 #include <QDateEdit>
 #include <QFileDialog>
@@ -90,7 +91,7 @@ TCargarImagenes::TCargarImagenes(const QString& carpetaDelPrograma, QWidget* pad
     DescripcionDeLaImagen = new QPlainTextEdit(this);
     DescripcionDeLaImagen->setObjectName(QStringLiteral("DescripcionDeLaImagen"));
     DescripcionDeLaImagen->setFixedSize(330, 181);
-    DescripcionDeLaImagen->setTabChangesFocus(true);
+    Teclas::TabSaleDelMemo(DescripcionDeLaImagen);
 
     auto* grilla = new QGridLayout;
     grilla->addWidget(etiqueta(QStringLiteral("Fecha:"), Fecha, this), 0, 0);

@@ -8,6 +8,7 @@
 #include "Modulo.h"
 #include "NuevaHC.h"
 #include "Operador.h"
+#include "Teclas.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +55,8 @@ TPanelHistoriaPacientes::TPanelHistoriaPacientes(TModulo& modulo, TNuevaHC& nuev
     dbHCtexto = new QPlainTextEdit(this);
     dbHCtexto->setObjectName(QStringLiteral("dbHCtexto"));
     dbHCtexto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // An entry may be laid out in columns: Ctrl+Tab types a tab.
+    Teclas::TabSaleDelMemo(dbHCtexto, Teclas::TTabuladores::ConTabuladores);
     auto* etiqueta = new QLabel(QStringLiteral("Texto:"), this);
     etiqueta->setBuddy(dbHCtexto);
     auto* enlace =

@@ -12,6 +12,7 @@
 #include "Modulo.h"
 #include "Operador.h"
 #include "Protegido.h"
+#include "Teclas.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -108,6 +109,7 @@ TPanelImagenesPacientes::TPanelImagenesPacientes(TModulo& modulo, TCargarImagene
 
     DBDescripcionImagen = new QPlainTextEdit(this);
     DBDescripcionImagen->setObjectName(QStringLiteral("DBDescripcionImagen"));
+    Teclas::TabSaleDelMemo(DBDescripcionImagen);
     DBDescripcionImagen->setGeometry(4, 274, 330, 128);
     auto* panel14 = new QLabel(QStringLiteral("Comentario de la imagen o video"), this);
     panel14->setObjectName(QStringLiteral("Panel14"));

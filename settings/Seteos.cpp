@@ -10,6 +10,7 @@
 #include "Operador.h"
 #include "Protegido.h"
 #include "SelectorDeHora.h"
+#include "Teclas.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -241,6 +242,8 @@ QWidget* TSeteos::crearPaginaListas()
     ElementosDeLaLista->setObjectName(QStringLiteral("ElementosDeLaLista"));
     ElementosDeLaLista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ElementosDeLaLista->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // One item a line: a tab in an item is never wanted.
+    Teclas::TabSaleDelMemo(ElementosDeLaLista);
     ActualizarLista = new QPushButton(QStringLiteral("Actualizar lista"), pagina);
     ActualizarLista->setObjectName(QStringLiteral("ActualizarLista"));
     ActualizarLista->setAutoDefault(false);

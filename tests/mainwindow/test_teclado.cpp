@@ -268,9 +268,34 @@ QList<TCaso> CasosDeLasGrillas()
     };
 }
 
+// Tab leaves a multi-line box; Ctrl+Tab types a tab where one is wanted.
+QList<TCaso> CasosDeLosMemos()
+{
+    // A new entry of the clinical history, from the day book on.
+    const QStringList entrada{"tecla Ctrl+3",     "foco GrillaHC", "tecla Ins",
+                              "ventana TNuevaHC", "clic Aceptar",  "foco dbHCtexto"};
+    return {
+        {"Tab sale de la historia",
+         entrada + QStringList{"texto Dolor en molar.", "tecla Tab", "foco !dbHCtexto"}, Historia,
+         "Dolor en molar.", ConPaciente},
+        {"Ctrl+Tab escribe un tabulador en la historia",
+         entrada + QStringList{"texto Pieza", "tecla Ctrl+Tab", "texto 36", "tecla Tab"}, Historia,
+         "Pieza\t36", ConPaciente},
+        {"Tab sale de la nota del día",
+         {"pestaña PaginasTurnos Notas", "foco NotasDelDia", "texto Llamar", "tecla Tab",
+          "foco !NotasDelDia"},
+         Nota,
+         "Llamar"},
+        {"Tab sale de la lista de opciones",
+         {"tecla Ctrl+,", "ventana TSeteos", "pestaña Paginas Listas", "enfocar ElementosDeLaLista",
+          "tecla Tab", "foco !ElementosDeLaLista"}},
+    };
+}
+
 const QList<TCaso>& Casos()
 {
-    static const QList<TCaso> casos = CasosDelFoco() + CasosDeLasTeclas() + CasosDeLasGrillas();
+    static const QList<TCaso> casos =
+        CasosDelFoco() + CasosDeLasTeclas() + CasosDeLasGrillas() + CasosDeLosMemos();
     return casos;
 }
 
