@@ -10,6 +10,7 @@
 #include "Protegido.h"
 #include "ReporteCaja.h"
 #include "ReporteCajaMes.h"
+#include "Teclas.h"
 #include "Utilidades.h"
 
 #include <QButtonGroup>
@@ -59,6 +60,7 @@ TImprimirCaja::TImprimirCaja(TModulo& modulo, TReporteCaja& reporteCaja,
     auto* opciones = new QButtonGroup(this);
     for (QRadioButton* rb : {rbPorFecha, rbEntreFechas, rbPorMEs})
         opciones->addButton(rb);
+    Teclas::TabALaOpcionMarcada(opciones);
 
     auto panel = [this](const char* nombre) {
         auto* p = new QGroupBox(this);

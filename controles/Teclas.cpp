@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -105,6 +106,26 @@ void TabSaleDelMemo(QPlainTextEdit* memo, TTabuladores tabuladores)
 {
     memo->setTabChangesFocus(true);
     if (tabuladores == TTabuladores::ConTabuladores) memo->installEventFilter(new TCtrlTab(memo));
+}
+
+void TabALaOpcionMarcada(const QList<QAbstractButton*>& opciones)
+{
+    auto ajustar = [opciones] {
+        QAbstractButton* enElTab = opciones.value(0);
+        for (QAbstractButton* b : opciones)
+            if (b->isChecked()) enElTab = b;
+        // The others still take a click.
+        for (QAbstractButton* b : opciones)
+            b->setFocusPolicy(b == enElTab ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    for (QAbstractButton* b : opciones)
+        QObject::connect(b, &QAbstractButton::toggled, b, ajustar);
+    ajustar();
+}
+
+void TabALaOpcionMarcada(const QButtonGroup* grupo)
+{
+    TabALaOpcionMarcada(grupo->buttons());
 }
 
 } // namespace Teclas

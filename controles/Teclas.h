@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QButtonGroup;
 class QPlainTextEdit;
 class QWidget;
 
@@ -52,5 +53,11 @@ enum class TTabuladores
     ConTabuladores
 };
 void TabSaleDelMemo(QPlainTextEdit* memo, TTabuladores tabuladores = TTabuladores::Ninguno);
+
+// Tab lands on the checked button of a group of options (the first while
+// none is), never on another one, where Space would change the choice; the
+// arrow keys still move along the group.
+void TabALaOpcionMarcada(const QList<QAbstractButton*>& opciones);
+void TabALaOpcionMarcada(const QButtonGroup* grupo);
 
 } // namespace Teclas

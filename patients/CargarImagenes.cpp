@@ -57,6 +57,7 @@ TCargarImagenes::TCargarImagenes(const QString& carpetaDelPrograma, QWidget* pad
     Imagen->setObjectName(QStringLiteral("Imagen"));
     Video = new QRadioButton(QStringLiteral("Video"), barraTipo);
     Video->setObjectName(QStringLiteral("Video"));
+    Teclas::TabALaOpcionMarcada({Imagen, Video});
     auto* filaTipo = new QHBoxLayout(barraTipo);
     filaTipo->setContentsMargins(6, 2, 6, 2);
     filaTipo->addWidget(etiqueta(QStringLiteral("Tipo:"), Imagen, barraTipo));

@@ -95,6 +95,7 @@ TPanelImagenesPacientes::TPanelImagenesPacientes(TModulo& modulo, TCargarImagene
     FotosYVideos = new QRadioButton(QStringLiteral("Fotos y videos"), panel12);
     FotosYVideos->setObjectName(QStringLiteral("FotosYVideos"));
     FotosYVideos->setChecked(true);
+    Teclas::TabALaOpcionMarcada({SoloFotos, SoloVideos, FotosYVideos});
     auto* mostrar = new QLabel(QStringLiteral("Mostar:"), panel12);
     mostrar->setBuddy(SoloFotos);
     auto* fila12 = new QHBoxLayout(panel12);

@@ -174,6 +174,7 @@ QWidget* TSeteos::crearPaginaTurnos()
         columnaDias->addWidget(r);
     }
     connect(Dias, &QButtonGroup::idClicked, this, &TSeteos::DiasClick);
+    Teclas::TabALaOpcionMarcada(Dias);
 
     // Two groups of two limits; each limit is an hour and a minute box.
     auto grupoDeLimites = [&](const QString& titulo, const QString& nombre, int primero) {
@@ -215,6 +216,7 @@ QWidget* TSeteos::crearPaginaTurnos()
         filaDuracion->addWidget(r);
     }
     connect(Duracion, &QButtonGroup::idClicked, this, &TSeteos::DuracionClick);
+    Teclas::TabALaOpcionMarcada(Duracion);
 
     auto* derecha = new QVBoxLayout;
     derecha->addWidget(manana);
@@ -320,6 +322,7 @@ QWidget* TSeteos::crearPaginaCopia()
         columnaGrupo->addWidget(r);
     }
     connect(OpcionesDeCopia, &QButtonGroup::idClicked, this, &TSeteos::OpcionesDeCopiaClick);
+    Teclas::TabALaOpcionMarcada(OpcionesDeCopia);
 
     DirectorioDeCopia = new TCajaDeCarpeta(
         pagina, QStringLiteral("DirectorioDeCopia"),

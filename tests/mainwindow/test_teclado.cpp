@@ -292,10 +292,26 @@ QList<TCaso> CasosDeLosMemos()
     };
 }
 
+// Tab lands on the checked option of a group; Space there keeps it.
+QList<TCaso> CasosDeLasOpciones()
+{
+    return {
+        {"Tab a la duración elegida",
+         {"tecla Ctrl+,", "ventana TSeteos", "pestaña Paginas Turnos", "enfocar eMinuto4",
+          "tecla Tab", "foco rbDuracion2", "tecla Space", "foco rbDuracion2"},
+         // The third length, "30 minutos".
+         [](TProgramaDePrueba& p) {
+             return QString::number(TConfiguracion(p.CarpetaDelPrograma()).Duracion());
+         },
+         "2",
+         [](TProgramaDePrueba& p) { TConfiguracion(p.CarpetaDelPrograma()).EscribirDuracion(2); }},
+    };
+}
+
 const QList<TCaso>& Casos()
 {
-    static const QList<TCaso> casos =
-        CasosDelFoco() + CasosDeLasTeclas() + CasosDeLasGrillas() + CasosDeLosMemos();
+    static const QList<TCaso> casos = CasosDelFoco() + CasosDeLasTeclas() + CasosDeLasGrillas() +
+                                      CasosDeLosMemos() + CasosDeLasOpciones();
     return casos;
 }
 
