@@ -308,10 +308,20 @@ QList<TCaso> CasosDeLasOpciones()
     };
 }
 
+// Escape closes the print preview.
+QList<TCaso> CasosDeLaVistaPrevia()
+{
+    return {
+        {"Escape cierra la vista previa",
+         {"tecla Ctrl+P", "ventana TVistaPrevia", "tecla Esc", "cerrada TVistaPrevia"}},
+    };
+}
+
 const QList<TCaso>& Casos()
 {
     static const QList<TCaso> casos = CasosDelFoco() + CasosDeLasTeclas() + CasosDeLasGrillas() +
-                                      CasosDeLosMemos() + CasosDeLasOpciones();
+                                      CasosDeLosMemos() + CasosDeLasOpciones() +
+                                      CasosDeLaVistaPrevia();
     return casos;
 }
 
@@ -451,6 +461,39 @@ private slots:
             });
             enTurnos();
             QCOMPARE(efecto(tecla(Teclas::De(v).first())), porClic);
+        }
+    }
+
+    // The first start's "Aceptar" says why it cannot be pressed yet, in its
+    // hint and beside it, until both values are in.
+    void primerInicioDiceQueFalta()
+    {
+        TPrimerInicio d;
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* aceptar = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        auto* falta = d.findChild<QLabel*>(QStringLiteral("Falta"));
+        QVERIFY(falta);
+        struct Paso
+        {
+            const char* profesional;
+            const char* matricula;
+            const char* motivo;
+        };
+        const Paso pasos[] = {
+            {"", "", "Falta ingresar el profesional y la matrícula."},
+            {"Dra. Ana Pérez", "", "Falta ingresar la matrícula."},
+            {"", "1234", "Falta ingresar el profesional."},
+            {"Dra. Ana Pérez", "1234", ""},
+        };
+        for (const Paso& paso : pasos) {
+            d.eProfesional->setText(QString::fromUtf8(paso.profesional));
+            d.eMatricula->setText(QString::fromUtf8(paso.matricula));
+            const QString motivo = QString::fromUtf8(paso.motivo);
+            QCOMPARE(aceptar->isEnabled(), motivo.isEmpty());
+            QCOMPARE(aceptar->toolTip(), motivo);
+            QCOMPARE(falta->isVisible(), !motivo.isEmpty());
+            if (!motivo.isEmpty()) QCOMPARE(falta->text(), motivo);
         }
     }
 
