@@ -144,9 +144,8 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     connect(SetearActual, &QPushButton::clicked, this, &TPanelTurnos::SetearActualClick);
     connect(ActivarFiltro, &QCheckBox::toggled, this, &TPanelTurnos::ActivarFiltroClick);
     connect(ResaltarNuevos, &QCheckBox::toggled, this, &TPanelTurnos::PacientesNuevosClick);
-    // A double click is the toolbar's "Agregar", dispatched as the toolbar does.
-    connect(GrillaTurnos, &QTableView::doubleClicked, this,
-            [this] { emit ComandoPedido(TComando::Agregar); });
+    // A double click or Enter is the toolbar's "Agregar", dispatched as the toolbar does.
+    PedirConLaGrilla(GrillaTurnos, TComando::Agregar);
     connect(PaginasTurnos, &QTabWidget::currentChanged, this, &TPanelTurnos::PaginasTurnosChange);
 }
 

@@ -1,5 +1,42 @@
 #include "PanelDeTrabajo.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <functional>
+
+namespace {
+
+// Runs an action for Enter (either key) pressed in the widget it watches.
+class TAlPulsarEnter : public QObject
+{
+public:
+    TAlPulsarEnter(QWidget* control, std::function<void()> accion)
+        : QObject(control), accion_(std::move(accion))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) {
+            auto* tecla = static_cast<QKeyEvent*>(evento);
+            const auto modificadores = tecla->modifiers() & ~Qt::KeypadModifier;
+            if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+                modificadores == Qt::NoModifier) {
+                accion_();
+                return true;
+            }
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    std::function<void()> accion_;
+};
+
+} // namespace
+
 TPanelDeTrabajo::TPanelDeTrabajo(const TRamas& ramas, QWidget* padre) : QFrame(padre), ramas_(ramas)
 {
     resize(Tamano);
@@ -30,6 +67,13 @@ void TPanelDeTrabajo::Ejecutar(TComando comando)
         Imprimir();
         break;
     }
+}
+
+void TPanelDeTrabajo::PedirConLaGrilla(QAbstractItemView* grilla, TComando comando)
+{
+    connect(grilla, &QAbstractItemView::doubleClicked, this,
+            [this, comando] { emit ComandoPedido(comando); });
+    new TAlPulsarEnter(grilla, [this, comando] { emit ComandoPedido(comando); });
 }
 
 QWidget* TPanelDeTrabajo::PrimerFoco() const

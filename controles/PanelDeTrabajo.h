@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+class QAbstractItemView;
+
 // The four commands of the main window's toolbar.
 enum class TComando
 {
@@ -71,6 +73,11 @@ public:
     // typed after a change of view goes into a panel that was hidden. The
     // main window calls it once a view is placed.
     void Enfocar();
+
+protected:
+    // A double click on `grilla`, or Enter while it has the focus, asks for
+    // `comando` (ComandoPedido), as the toolbar's button would.
+    void PedirConLaGrilla(QAbstractItemView* grilla, TComando comando);
 
 signals:
     // What the panel is about has changed while it is in use (another date,

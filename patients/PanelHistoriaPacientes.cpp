@@ -73,9 +73,8 @@ TPanelHistoriaPacientes::TPanelHistoriaPacientes(TModulo& modulo, TNuevaHC& nuev
     columna->addWidget(dbHCtexto, 1);
     fila->addLayout(columna, 1);
 
-    // A double click is the toolbar's "Modificar", dispatched as the toolbar does.
-    connect(GrillaHC, &QTableView::doubleClicked, this,
-            [this] { emit ComandoPedido(TComando::Modificar); });
+    // A double click or Enter is the toolbar's "Modificar", dispatched as the toolbar does.
+    PedirConLaGrilla(GrillaHC, TComando::Modificar);
 }
 
 bool TPanelHistoriaPacientes::sinEntradas() const

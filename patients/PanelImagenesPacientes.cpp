@@ -182,9 +182,8 @@ TPanelImagenesPacientes::TPanelImagenesPacientes(TModulo& modulo, TCargarImagene
         if (isVisible()) mostrarActual();
     });
 
-    // A double click is the toolbar's "Modificar", dispatched as the toolbar does.
-    connect(GrillaImagenes, &QTableView::doubleClicked, this,
-            [this] { emit ComandoPedido(TComando::Modificar); });
+    // A double click or Enter is the toolbar's "Modificar", dispatched as the toolbar does.
+    PedirConLaGrilla(GrillaImagenes, TComando::Modificar);
 }
 
 TPanelImagenesPacientes::~TPanelImagenesPacientes()

@@ -231,6 +231,8 @@ QList<TCaso> CasosDeLasTeclas()
          "1 ",
          ConPaciente},
         {"F2 modifica el turno", {"tecla F2", "ventana TCargarTurno"}},
+        {"Enter en la agenda es el doble clic",
+         {"foco GrillaTurnos", "tecla Return", "ventana TCargarTurno"}},
         {"Alt+C abre la caja",
          {"tecla Alt+C", "foco GrillaCaja", "tecla Alt+T", "foco GrillaTurnos"}},
         {"Ctrl+, abre los seteos", {"tecla Ctrl+,", "ventana TSeteos"}},
