@@ -297,16 +297,28 @@ QList<TCaso> CasosDeLosMemos()
 // Tab lands on the checked option of a group; Space there keeps it.
 QList<TCaso> CasosDeLasOpciones()
 {
+    auto treintaMinutos = [](TProgramaDePrueba& p) {
+        TConfiguracion(p.CarpetaDelPrograma()).EscribirDuracion(2);
+    };
+    auto duracion = [](TProgramaDePrueba& p) {
+        return QString::number(TConfiguracion(p.CarpetaDelPrograma()).Duracion());
+    };
     return {
         {"Tab a la duración elegida",
          {"tecla Ctrl+,", "ventana TSeteos", "pestaña Paginas Turnos", "enfocar eMinuto4",
           "tecla Tab", "foco rbDuracion2", "tecla Space", "foco rbDuracion2"},
          // The third length, "30 minutos".
-         [](TProgramaDePrueba& p) {
-             return QString::number(TConfiguracion(p.CarpetaDelPrograma()).Duracion());
-         },
+         duracion,
          "2",
-         [](TProgramaDePrueba& p) { TConfiguracion(p.CarpetaDelPrograma()).EscribirDuracion(2); }},
+         treintaMinutos},
+        // The arrow keys still move along the group, and choose.
+        {"las flechas recorren la duración",
+         {"tecla Ctrl+,", "ventana TSeteos", "pestaña Paginas Turnos", "enfocar eMinuto4",
+          "tecla Tab", "foco rbDuracion2", "tecla Right", "foco rbDuracion3", "tecla Tab",
+          "foco !rbDuracion2"},
+         duracion,
+         "3",
+         treintaMinutos},
     };
 }
 
