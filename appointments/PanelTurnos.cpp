@@ -13,6 +13,7 @@
 #include "Operador.h"
 #include "Protegido.h"
 #include "ReglasDeTurnos.h"
+#include "Teclas.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -106,6 +107,7 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     NotasDelDia = new QPlainTextEdit(paginaNotas);
     NotasDelDia->setObjectName(QStringLiteral("NotasDelDia"));
     NotasDelDia->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Teclas::TabSaleDelMemo(NotasDelDia);
     // The page's caption is its label.
     NotasDelDia->setAccessibleName(QStringLiteral("Notas"));
     QPalette blanco = NotasDelDia->palette();
@@ -142,9 +144,8 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     connect(SetearActual, &QPushButton::clicked, this, &TPanelTurnos::SetearActualClick);
     connect(ActivarFiltro, &QCheckBox::toggled, this, &TPanelTurnos::ActivarFiltroClick);
     connect(ResaltarNuevos, &QCheckBox::toggled, this, &TPanelTurnos::PacientesNuevosClick);
-    // A double click is the toolbar's "Agregar", dispatched as the toolbar does.
-    connect(GrillaTurnos, &QTableView::doubleClicked, this,
-            [this] { emit ComandoPedido(TComando::Agregar); });
+    // A double click or Enter is the toolbar's "Agregar", dispatched as the toolbar does.
+    PedirConLaGrilla(GrillaTurnos, TComando::Agregar);
     connect(PaginasTurnos, &QTabWidget::currentChanged, this, &TPanelTurnos::PaginasTurnosChange);
 }
 
@@ -190,10 +191,7 @@ void TPanelTurnos::TurnoActivoChange()
         armarTurnos(configuracion.CodigoDeDuracion(), TArmado::ConNota);
         prepararNotas();
     });
-    if (PaginasTurnos->currentIndex() == 0)
-        GrillaTurnos->setFocus();
-    else
-        NotasDelDia->setFocus();
+    PrimerFoco()->setFocus();
 }
 
 void TPanelTurnos::SetearActualClick()
@@ -374,6 +372,12 @@ void TPanelTurnos::AbrirCabecera()
 void TPanelTurnos::MostrarVista(int)
 {
     ArmarTurnosDelDia();
+}
+
+QWidget* TPanelTurnos::PrimerFoco() const
+{
+    if (PaginasTurnos->currentIndex() == 0) return GrillaTurnos;
+    return NotasDelDia;
 }
 
 void TPanelTurnos::NotasDelDiaEnter()

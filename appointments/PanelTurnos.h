@@ -59,6 +59,8 @@ public:
     // The header "Turnos" opened, or its view shown: the date's slots again.
     void AbrirCabecera() override;
     void MostrarVista(int vista) override;
+    // The page in view's control: the grid, or the note.
+    QWidget* PrimerFoco() const override;
 
     // Where "now" comes from (today's date, and the slot to stand on when a
     // date is shown); the system clock unless replaced.

@@ -13,6 +13,7 @@
 #include "Operador.h"
 #include "Protegido.h"
 #include "SeleccionarPaciente.h"
+#include "Teclas.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -42,6 +43,7 @@ TCargarCaja::TCargarCaja(TModulo& modulo, TSeleccionarPaciente& selector,
     Salida = new QRadioButton(QStringLiteral("Salida"), this);
     Salida->setObjectName(QStringLiteral("Salida"));
     Entrada->setChecked(true);
+    Teclas::TabALaOpcionMarcada({Entrada, Salida});
 
     Fecha = new TCajaDeFecha(this);
     Fecha->setObjectName(QStringLiteral("Fecha"));

@@ -10,6 +10,7 @@
 #include "Protegido.h"
 #include "ReporteCaja.h"
 #include "ReporteCajaMes.h"
+#include "Teclas.h"
 #include "Utilidades.h"
 
 #include <QButtonGroup>
@@ -59,6 +60,7 @@ TImprimirCaja::TImprimirCaja(TModulo& modulo, TReporteCaja& reporteCaja,
     auto* opciones = new QButtonGroup(this);
     for (QRadioButton* rb : {rbPorFecha, rbEntreFechas, rbPorMEs})
         opciones->addButton(rb);
+    Teclas::TabALaOpcionMarcada(opciones);
 
     auto panel = [this](const char* nombre) {
         auto* p = new QGroupBox(this);
@@ -104,6 +106,8 @@ TImprimirCaja::TImprimirCaja(TModulo& modulo, TReporteCaja& reporteCaja,
     Cerrar->setObjectName(QStringLiteral("Cerrar"));
     for (QPushButton* b : {Imprimir, Cerrar})
         b->setAutoDefault(false);
+    // Enter prints what is chosen, from the grid of closings on.
+    Imprimir->setDefault(true);
 
     auto* opcionesYPaneles = new QGridLayout;
     opcionesYPaneles->addWidget(rbPorFecha, 0, 0);
@@ -154,6 +158,7 @@ void TImprimirCaja::FormShow()
     fFechaMeses.clear();
     Imprimir->setEnabled(false);
     rbPorFecha->setChecked(true);
+    GrillaCierresDeCaja->setFocus();
     OpcionClick();
     TTabla& cierres = *modulo_.tCierreDeCaja;
     QVector<QDate> meses;

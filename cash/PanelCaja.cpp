@@ -60,8 +60,8 @@ TPanelCaja::TPanelCaja(TModulo& modulo, TCargarCaja& editor, TCerrarCaja& cierre
     columna->setContentsMargins(4, 4, 12, 4);
     columna->addWidget(GrillaCaja);
 
-    connect(GrillaCaja, &QTableView::doubleClicked, this,
-            [this] { emit ComandoPedido(TComando::Modificar); });
+    // A double click or Enter is the toolbar's "Modificar".
+    PedirConLaGrilla(GrillaCaja, TComando::Modificar);
 }
 
 void TPanelCaja::Agregar()

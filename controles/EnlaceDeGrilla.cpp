@@ -97,6 +97,8 @@ void EnlazarGrilla(QTableView* grilla, TModeloDeDataSet* modelo)
     grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     grilla->setSelectionMode(QAbstractItemView::SingleSelection);
     grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Whole rows have no cells to step through: Tab and Shift+Tab leave the grid.
+    grilla->setTabKeyNavigation(false);
     grilla->setShowGrid(true);
     grilla->verticalHeader()->hide();
     grilla->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+class QAbstractItemView;
+
 // The four commands of the main window's toolbar.
 enum class TComando
 {
@@ -63,6 +65,19 @@ public:
     // The panel has just been placed for view `vista` of its header (1 for
     // the header's first button, 2 for the second, and so on).
     virtual void MostrarVista(int vista) { (void)vista; }
+
+    // The control the keyboard starts on when the panel shows: by default the
+    // first one in its Tab order that takes the focus (its grid or first box).
+    virtual QWidget* PrimerFoco() const;
+    // Gives it the focus (the panel itself when it has none), so that nothing
+    // typed after a change of view goes into a panel that was hidden. The
+    // main window calls it once a view is placed.
+    void Enfocar();
+
+protected:
+    // A double click on `grilla`, or Enter while it has the focus, asks for
+    // `comando` (ComandoPedido), as the toolbar's button would.
+    void PedirConLaGrilla(QAbstractItemView* grilla, TComando comando);
 
 signals:
     // What the panel is about has changed while it is in use (another date,

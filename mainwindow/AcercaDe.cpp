@@ -50,9 +50,31 @@ TAboutBox::TAboutBox(QWidget* padre) : TDialogo(padre)
     for (QLabel* l : {ProgramIcon, ProductName, Version, Copyright, Comments})
         capa->addWidget(l);
 
+    Teclas = new QLabel(this);
+    Teclas->setObjectName(QStringLiteral("Teclas"));
+    Teclas->setTextFormat(Qt::RichText);
+    Teclas->setWordWrap(true);
+    Teclas->hide();
+
     OKButton = new QPushButton(QStringLiteral("Aceptar"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     OKButton->setGeometry((298 - 75) / 2, 178, 75, 25);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutBox::MostrarTeclas(const QList<QPair<QString, QString>>& filas)
+{
+    QString tabla = QStringLiteral("<b>Teclas</b><table cellspacing=\"0\" cellpadding=\"1\">");
+    for (const auto& [teclas, que] : filas)
+        tabla += QStringLiteral("<tr><td style=\"padding-right: 8px\">%1</td><td>%2</td></tr>")
+                     .arg(teclas.toHtmlEscaped(), que.toHtmlEscaped());
+    Teclas->setText(tabla + QStringLiteral("</table>"));
+    Teclas->show();
+    // Under the panel, as wide; "Aceptar" and the frame move down by its height.
+    const int ancho = 282;
+    const int alto = Teclas->heightForWidth(ancho);
+    Teclas->setGeometry(8, 175, ancho, alto);
+    OKButton->move(OKButton->x(), 178 + alto + 6);
+    setFixedSize(298, 213 + alto + 6);
 }

@@ -83,6 +83,13 @@ bool TBarraDeNavegacion::EstaAbierta(QPushButton* cabecera) const
     return abierta_ >= 0 && indiceDe(cabecera) == abierta_;
 }
 
+QPushButton* TBarraDeNavegacion::CabeceraDe(const QToolButton* boton) const
+{
+    for (const Cabecera_& c : cabeceras_)
+        if (c.botones->isAncestorOf(boton)) return c.boton;
+    return nullptr;
+}
+
 void TBarraDeNavegacion::Abrir(QPushButton* cabecera)
 {
     const int i = indiceDe(cabecera);

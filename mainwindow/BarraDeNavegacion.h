@@ -33,6 +33,8 @@ public:
     // The caption of the open header; empty while the bar has none.
     QString TituloAbierto() const;
     bool EstaAbierta(QPushButton* cabecera) const;
+    // The header a button was added under.
+    QPushButton* CabeceraDe(const QToolButton* boton) const;
 
     // Opens a header, as a click on it would.
     void Abrir(QPushButton* cabecera);

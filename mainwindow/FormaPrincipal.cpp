@@ -22,6 +22,7 @@
 #include "PanelesProvisorios.h"
 #include "ReporteCaja.h"
 #include "Seteos.h"
+#include "Teclas.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -109,6 +110,16 @@ void TFormaPrincipal::crearBarraDeHerramientas()
                      &F::sbSeteosClick);
     sbAcercaDe = boton(QStringLiteral("sbAcercaDe"), 705, QStringLiteral("Acerca de"), QString(),
                        QStringLiteral("help-about"), &F::sbAcercaDeClick);
+
+    // The keys a desktop user tries first; Delete stays a box's own.
+    using Teclas::Asignar;
+    Asignar(sbAgregar, {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_N)});
+    Asignar(sbModificar, {QKeySequence(Qt::Key_F2)});
+    Asignar(sbEliminar, {QKeySequence(Qt::Key_Delete)}, Teclas::TAlcance::FueraDeCajasDeTexto);
+    Asignar(sbImprimir, {QKeySequence(Qt::CTRL | Qt::Key_P)});
+    Asignar(sbCerrar, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    Asignar(sbSeteos, {QKeySequence(Qt::CTRL | Qt::Key_Comma)});
+    Asignar(sbAcercaDe, {QKeySequence(Qt::Key_F1)});
 }
 
 void TFormaPrincipal::crearBarraDeNavegacion()
@@ -163,6 +174,28 @@ void TFormaPrincipal::crearBarraDeNavegacion()
         BotonesDeDirectorios << b;
     }
 
+    // Alt and the header's initial opens it on its first view; Ctrl and a
+    // digit, in the order of the buttons, shows a view whatever is open.
+    const QList<QPair<QPushButton*, Qt::Key>> iniciales{
+        {Header1, Qt::Key_T}, {Header2, Qt::Key_P}, {Header3, Qt::Key_C}, {Header4, Qt::Key_D}};
+    for (const auto& [cabecera, inicial] : iniciales)
+        Teclas::Asignar(cabecera, {QKeySequence(Qt::ALT | inicial)}, [this, cabecera] {
+            abrirCabecera(cabecera);
+            CambiarCabecera();
+        });
+    const QList<QToolButton*> vistas =
+        QList<QToolButton*>{Button1, Button2, Button3, Button6, Button4, Button5} +
+        BotonesDeDirectorios;
+    for (int i = 0; i < vistas.size(); ++i) {
+        QToolButton* vista = vistas[i];
+        QPushButton* cabecera = mxOutlookBar1->CabeceraDe(vista);
+        Teclas::Asignar(vista, {QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + (i + 1) % 10))},
+                        [this, cabecera, vista] {
+                            abrirCabecera(cabecera);
+                            vista->click();
+                        });
+    }
+
     // Opening a header by a click changes no view; only the toolbar commands
     // and the caption-bar rule of the data module follow it.
     connect(mxOutlookBar1, &TBarraDeNavegacion::CabeceraAbierta, this,
@@ -200,6 +233,7 @@ void TFormaPrincipal::Enlazar(TModulo& modulo, const TDialogos& dialogos)
     modulo_ = &modulo;
     dialogos_ = dialogos;
     crearPaneles(modulo);
+    if (dialogos_.AboutBox) dialogos_.AboutBox->MostrarTeclas(ListaDeTeclas());
     // The current patient speaks through the caption bar too (the data
     // module says when).
     connect(&modulo, &TModulo::SeleccionActivaCambiada, SeleccionActiva, &QLabel::setText);
@@ -265,6 +299,29 @@ void TFormaPrincipal::registrar(TPanelDeTrabajo* panel, const QList<TVista>& vis
     // a double click on its grids is the toolbar's command.
     connect(panel, &TPanelDeTrabajo::SeleccionActivaCambiada, SeleccionActiva, &QLabel::setText);
     connect(panel, &TPanelDeTrabajo::ComandoPedido, this, &TFormaPrincipal::despachar);
+}
+
+QList<QPair<QString, QString>> TFormaPrincipal::ListaDeTeclas() const
+{
+    QList<QPair<QString, QString>> filas;
+    for (QToolButton* b :
+         {sbAgregar, sbModificar, sbEliminar, sbImprimir, sbSeteos, sbAcercaDe, sbCerrar})
+        filas.append({Teclas::Texto(Teclas::De(b)), b->text()});
+    // The headers and the views, each group in one row.
+    auto grupo = [&filas](const QList<QAbstractButton*>& botones, const QString& que) {
+        QStringList teclas, titulos;
+        for (QAbstractButton* b : botones) {
+            teclas << Teclas::Texto(Teclas::De(b));
+            titulos << b->text();
+        }
+        filas.append({teclas.join(QStringLiteral(", ")), que + titulos.join(QStringLiteral(", "))});
+    };
+    grupo({Header1, Header2, Header3, Header4}, QStringLiteral("Abrir "));
+    QList<QAbstractButton*> vistas{Button1, Button2, Button3, Button6, Button4, Button5};
+    for (QToolButton* b : BotonesDeDirectorios)
+        vistas << b;
+    grupo(vistas, QStringLiteral("Ver "));
+    return filas;
 }
 
 TPanelDeTrabajo* TFormaPrincipal::panelDe(const QString& cabecera, int vista) const
@@ -358,6 +415,8 @@ void TFormaPrincipal::Outlook1ItemClick(const QString& boton)
     if (TPanelDeTrabajo* panel = panelDe(it->cabecera, it->vista)) {
         UbicarPanel(panel);
         panel->MostrarVista(it->vista);
+        // The focus follows the view: it never stays in a panel just hidden.
+        panel->Enfocar();
     }
 }
 

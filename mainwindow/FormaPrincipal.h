@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QWidget>
 #include <utility>
@@ -117,6 +118,10 @@ public:
     TPanelDirectorio* pDatosTarjetas = nullptr;
     TPanelDeTrabajo* pLiquidacionesTarjetas = nullptr;
     TPanelDeTrabajo* pCtaCteTarjetas = nullptr;
+
+    // The window's keys, a row for each command and one for the headers and
+    // the views: the keys, and what they do.
+    QList<QPair<QString, QString>> ListaDeTeclas() const;
 
     // Every work panel, in the order a change of view hides them.
     const QList<TPanelDeTrabajo*>& PanelesDeTrabajo() const { return paneles_; }

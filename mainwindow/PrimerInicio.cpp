@@ -29,9 +29,13 @@ TPrimerInicio::TPrimerInicio(QWidget* padre) : TDialogo(padre)
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(eProfesional, &QLineEdit::textChanged, this, &TPrimerInicio::actualizar);
     connect(eMatricula, &QLineEdit::textChanged, this, &TPrimerInicio::actualizar);
+    // Why "Aceptar" cannot be pressed yet, in view while it cannot.
+    falta_ = new QLabel;
+    falta_->setObjectName(QStringLiteral("Falta"));
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(explicacion);
     capa->addLayout(formulario);
+    capa->addWidget(falta_);
     capa->addWidget(botones);
     setTabOrder(eProfesional, eMatricula);
     eProfesional->setFocus();
@@ -50,5 +54,15 @@ QString TPrimerInicio::Matricula() const
 
 void TPrimerInicio::actualizar()
 {
-    bAceptar_->setEnabled(!Profesional().isEmpty() && !Matricula().isEmpty());
+    QStringList faltan;
+    if (Profesional().isEmpty()) faltan << QStringLiteral("el profesional");
+    if (Matricula().isEmpty()) faltan << QStringLiteral("la matrícula");
+    const QString motivo =
+        faltan.isEmpty()
+            ? QString()
+            : QStringLiteral("Falta ingresar %1.").arg(faltan.join(QStringLiteral(" y ")));
+    bAceptar_->setEnabled(faltan.isEmpty());
+    bAceptar_->setToolTip(motivo);
+    falta_->setText(motivo);
+    falta_->setVisible(!faltan.isEmpty());
 }

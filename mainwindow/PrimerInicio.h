@@ -2,6 +2,7 @@
 
 #include "Dialogo.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -24,4 +25,5 @@ private:
     void actualizar();
 
     QPushButton* bAceptar_;
+    QLabel* falta_;
 };

@@ -3,6 +3,7 @@
 #include "CajaDeFecha.h"
 #include "Formatos.h"
 #include "Operador.h"
+#include "Teclas.h"
 
 #include <QDateEdit>
 #include <QFileDialog>
@@ -56,6 +57,7 @@ TCargarImagenes::TCargarImagenes(const QString& carpetaDelPrograma, QWidget* pad
     Imagen->setObjectName(QStringLiteral("Imagen"));
     Video = new QRadioButton(QStringLiteral("Video"), barraTipo);
     Video->setObjectName(QStringLiteral("Video"));
+    Teclas::TabALaOpcionMarcada({Imagen, Video});
     auto* filaTipo = new QHBoxLayout(barraTipo);
     filaTipo->setContentsMargins(6, 2, 6, 2);
     filaTipo->addWidget(etiqueta(QStringLiteral("Tipo:"), Imagen, barraTipo));
@@ -90,7 +92,7 @@ TCargarImagenes::TCargarImagenes(const QString& carpetaDelPrograma, QWidget* pad
     DescripcionDeLaImagen = new QPlainTextEdit(this);
     DescripcionDeLaImagen->setObjectName(QStringLiteral("DescripcionDeLaImagen"));
     DescripcionDeLaImagen->setFixedSize(330, 181);
-    DescripcionDeLaImagen->setTabChangesFocus(true);
+    Teclas::TabSaleDelMemo(DescripcionDeLaImagen);
 
     auto* grilla = new QGridLayout;
     grilla->addWidget(etiqueta(QStringLiteral("Fecha:"), Fecha, this), 0, 0);

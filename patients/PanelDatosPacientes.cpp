@@ -18,6 +18,7 @@
 #include "PaginaDomicilios.h"
 #include "PaginasEnFilas.h"
 #include "Protegido.h"
+#include "Teclas.h"
 #include "Utilidades.h"
 
 #include <QCalendarWidget>
@@ -236,6 +237,7 @@ QWidget* TPanelDatosPacientes::paginaMemo(QPlainTextEdit*& memo, const QString& 
     memo = new QPlainTextEdit(pagina);
     memo->setObjectName(nombre);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Teclas::TabSaleDelMemo(memo);
     // The page's caption is its label.
     memo->setAccessibleName(titulo);
     auto* columna = new QVBoxLayout(pagina);

@@ -8,6 +8,7 @@
 #include "Modulo.h"
 #include "NuevaHC.h"
 #include "Operador.h"
+#include "Teclas.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +55,8 @@ TPanelHistoriaPacientes::TPanelHistoriaPacientes(TModulo& modulo, TNuevaHC& nuev
     dbHCtexto = new QPlainTextEdit(this);
     dbHCtexto->setObjectName(QStringLiteral("dbHCtexto"));
     dbHCtexto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // An entry may be laid out in columns: Ctrl+Tab types a tab.
+    Teclas::TabSaleDelMemo(dbHCtexto, Teclas::TTabuladores::ConTabuladores);
     auto* etiqueta = new QLabel(QStringLiteral("Texto:"), this);
     etiqueta->setBuddy(dbHCtexto);
     auto* enlace =
@@ -70,9 +73,8 @@ TPanelHistoriaPacientes::TPanelHistoriaPacientes(TModulo& modulo, TNuevaHC& nuev
     columna->addWidget(dbHCtexto, 1);
     fila->addLayout(columna, 1);
 
-    // A double click is the toolbar's "Modificar", dispatched as the toolbar does.
-    connect(GrillaHC, &QTableView::doubleClicked, this,
-            [this] { emit ComandoPedido(TComando::Modificar); });
+    // A double click or Enter is the toolbar's "Modificar", dispatched as the toolbar does.
+    PedirConLaGrilla(GrillaHC, TComando::Modificar);
 }
 
 bool TPanelHistoriaPacientes::sinEntradas() const

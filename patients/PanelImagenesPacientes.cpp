@@ -12,6 +12,7 @@
 #include "Modulo.h"
 #include "Operador.h"
 #include "Protegido.h"
+#include "Teclas.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -94,6 +95,7 @@ TPanelImagenesPacientes::TPanelImagenesPacientes(TModulo& modulo, TCargarImagene
     FotosYVideos = new QRadioButton(QStringLiteral("Fotos y videos"), panel12);
     FotosYVideos->setObjectName(QStringLiteral("FotosYVideos"));
     FotosYVideos->setChecked(true);
+    Teclas::TabALaOpcionMarcada({SoloFotos, SoloVideos, FotosYVideos});
     auto* mostrar = new QLabel(QStringLiteral("Mostar:"), panel12);
     mostrar->setBuddy(SoloFotos);
     auto* fila12 = new QHBoxLayout(panel12);
@@ -108,6 +110,7 @@ TPanelImagenesPacientes::TPanelImagenesPacientes(TModulo& modulo, TCargarImagene
 
     DBDescripcionImagen = new QPlainTextEdit(this);
     DBDescripcionImagen->setObjectName(QStringLiteral("DBDescripcionImagen"));
+    Teclas::TabSaleDelMemo(DBDescripcionImagen);
     DBDescripcionImagen->setGeometry(4, 274, 330, 128);
     auto* panel14 = new QLabel(QStringLiteral("Comentario de la imagen o video"), this);
     panel14->setObjectName(QStringLiteral("Panel14"));
@@ -179,9 +182,8 @@ TPanelImagenesPacientes::TPanelImagenesPacientes(TModulo& modulo, TCargarImagene
         if (isVisible()) mostrarActual();
     });
 
-    // A double click is the toolbar's "Modificar", dispatched as the toolbar does.
-    connect(GrillaImagenes, &QTableView::doubleClicked, this,
-            [this] { emit ComandoPedido(TComando::Modificar); });
+    // A double click or Enter is the toolbar's "Modificar", dispatched as the toolbar does.
+    PedirConLaGrilla(GrillaImagenes, TComando::Modificar);
 }
 
 TPanelImagenesPacientes::~TPanelImagenesPacientes()

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -238,6 +239,16 @@ void TVistaPrevia::resizeEvent(QResizeEvent* evento)
     constexpr int Holgura = 16;
     if (ocupa.width() >= libre.width() - Holgura && ocupa.height() >= libre.height() - Holgura)
         setFixedSize(size());
+}
+
+void TVistaPrevia::keyPressEvent(QKeyEvent* evento)
+{
+    // Escape closes the preview, as it does a dialog.
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 void TVistaPrevia::closeEvent(QCloseEvent* evento)

@@ -10,6 +10,7 @@
 #include "Operador.h"
 #include "Protegido.h"
 #include "SelectorDeHora.h"
+#include "Teclas.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -173,6 +174,7 @@ QWidget* TSeteos::crearPaginaTurnos()
         columnaDias->addWidget(r);
     }
     connect(Dias, &QButtonGroup::idClicked, this, &TSeteos::DiasClick);
+    Teclas::TabALaOpcionMarcada(Dias);
 
     // Two groups of two limits; each limit is an hour and a minute box.
     auto grupoDeLimites = [&](const QString& titulo, const QString& nombre, int primero) {
@@ -214,6 +216,7 @@ QWidget* TSeteos::crearPaginaTurnos()
         filaDuracion->addWidget(r);
     }
     connect(Duracion, &QButtonGroup::idClicked, this, &TSeteos::DuracionClick);
+    Teclas::TabALaOpcionMarcada(Duracion);
 
     auto* derecha = new QVBoxLayout;
     derecha->addWidget(manana);
@@ -241,6 +244,8 @@ QWidget* TSeteos::crearPaginaListas()
     ElementosDeLaLista->setObjectName(QStringLiteral("ElementosDeLaLista"));
     ElementosDeLaLista->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ElementosDeLaLista->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // One item a line: a tab in an item is never wanted.
+    Teclas::TabSaleDelMemo(ElementosDeLaLista);
     ActualizarLista = new QPushButton(QStringLiteral("Actualizar lista"), pagina);
     ActualizarLista->setObjectName(QStringLiteral("ActualizarLista"));
     ActualizarLista->setAutoDefault(false);
@@ -317,6 +322,7 @@ QWidget* TSeteos::crearPaginaCopia()
         columnaGrupo->addWidget(r);
     }
     connect(OpcionesDeCopia, &QButtonGroup::idClicked, this, &TSeteos::OpcionesDeCopiaClick);
+    Teclas::TabALaOpcionMarcada(OpcionesDeCopia);
 
     DirectorioDeCopia = new TCajaDeCarpeta(
         pagina, QStringLiteral("DirectorioDeCopia"),

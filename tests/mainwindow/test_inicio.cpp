@@ -84,7 +84,7 @@ private slots:
         }
     }
 
-    // The about box: its texts, its size, and "Aceptar" closes it.
+    // The about box: its texts, the program's keys, its size, and "Aceptar" closes it.
     void acercaDe()
     {
         TProgramaDePrueba p;
@@ -97,7 +97,11 @@ private slots:
                 if (!bien) fallas += QString::fromLatin1(que) + u' ';
             };
             revisar(caja->windowTitle() == "Acerca de Prelvo", "titulo");
-            revisar(caja->size() == QSize(298, 213), "tamano");
+            // As wide as ever, taller by the list of keys.
+            revisar(caja->width() == 298 && caja->height() > 213, "tamano");
+            revisar(caja->Teclas->isVisible() && caja->Teclas->text().contains("Ctrl+P") &&
+                        caja->Teclas->geometry().bottom() < caja->OKButton->y(),
+                    "teclas");
             revisar(caja->minimumSize() == caja->maximumSize(), "marco fijo");
             revisar(caja->ProductName->text() == "Prelvo", "producto");
             revisar(caja->ProductName->font().bold() && caja->ProductName->font().italic(),

@@ -4,12 +4,14 @@
 #include "BarraDeNavegacion.h"
 #include "CajaDeMensajes.h"
 #include "CargarTurno.h"
+#include "FilasDePrueba.h"
 
 #include "Formatos.h"
 #include "ImagenesDePacientes.h"
 #include "PanelImagenesPacientes.h"
 #include "PanelTurnos.h"
 #include "ProgramaDePrueba.h"
+#include "Teclas.h"
 #include "Utilidades.h"
 #include <optional>
 
@@ -32,23 +34,6 @@ QString Encabezado(const QDate& fecha)
     return u' ' + NombresDeDias[size_t(fecha.dayOfWeek() % 7)] + QString::number(fecha.day()) +
            QStringLiteral(" de ") + NombresDeMeses[size_t(fecha.month() - 1)] +
            QStringLiteral("del ") + QString::number(fecha.year());
-}
-
-void AgregarPaciente(TModulo& modulo, const QString& apellido, const QString& nombre)
-{
-    TTabla* t = modulo.tPacientes;
-    t->Agregar();
-    t->Campo(QStringLiteral("Apellido")).AsignarTexto(apellido);
-    t->Campo(QStringLiteral("Nombre")).AsignarTexto(nombre);
-    t->Grabar();
-}
-
-void AgregarCierre(TModulo& modulo, const QDate& fecha)
-{
-    TTabla* t = modulo.tCierreDeCaja;
-    t->Agregar();
-    t->Campo(QStringLiteral("Fecha")).AsignarFecha(fecha);
-    t->Grabar();
 }
 
 void Pulsar(QAbstractButton* boton)
@@ -134,7 +119,7 @@ private slots:
             {f.sbEliminar, 245, "Eliminar", "Eliminar elemento"},
             {f.sbCerrar, 325, "Cerrar", "Cerrar el sistema"},
             {f.sbSeteos, 625, "Seteos", "Seteos del sistema"},
-            {f.sbAcercaDe, 705, "Acerca de", ""},
+            {f.sbAcercaDe, 705, "Acerca de", "Acerca de"},
         };
         QCOMPARE(f.BarraDeHerramientas->geometry(), QRect(0, 0, 790, 69));
         for (const Boton& b : botones) {
@@ -143,7 +128,9 @@ private slots:
             QCOMPARE(b.boton->size(), QSize(80, 65));
             QVERIFY2(b.boton->geometry().bottom() < 69, qPrintable(nombre));
             QCOMPARE(b.boton->text(), QString::fromUtf8(b.titulo));
-            QCOMPARE(b.boton->toolTip(), QString::fromUtf8(b.ayuda));
+            // The hint, then the keys.
+            QCOMPARE(b.boton->toolTip().section(QStringLiteral(" ("), 0, 0),
+                     QString::fromUtf8(b.ayuda));
             QCOMPARE(b.boton->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
             QVERIFY2(b.boton->autoRaise(), qPrintable(nombre));
             QVERIFY2(!b.boton->icon().isNull(), qPrintable(nombre));
@@ -623,8 +610,8 @@ private slots:
                  (QStringList{"TCargarTurno", "TSeleccionarPaciente", "TAboutBox"}));
     }
 
-    // Resting the pointer on a toolbar button shows its hint ("Acerca de"
-    // has none), also once a command's dialog or message box has closed: the
+    // Resting the pointer on a toolbar button shows its hint and its keys,
+    // also once a command's dialog or message box has closed: the
     // main window is the active window again.
     void ayudasDeLaBarra()
     {
@@ -635,24 +622,19 @@ private slots:
         p.Mostrar();
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f));
-        const QList<QPair<QToolButton*, QString>> botones{{f.sbAgregar, "Agregar elemento"},
-                                                          {f.sbModificar, "Modificar elemento"},
-                                                          {f.sbImprimir, "Imprimir elemento"},
-                                                          {f.sbEliminar, "Eliminar elemento"},
-                                                          {f.sbCerrar, "Cerrar el sistema"},
-                                                          {f.sbSeteos, "Seteos del sistema"},
-                                                          {f.sbAcercaDe, ""}};
+        const QList<QPair<QToolButton*, QString>> botones{
+            {f.sbAgregar, "Agregar elemento"},   {f.sbModificar, "Modificar elemento"},
+            {f.sbImprimir, "Imprimir elemento"}, {f.sbEliminar, "Eliminar elemento"},
+            {f.sbCerrar, "Cerrar el sistema"},   {f.sbSeteos, "Seteos del sistema"},
+            {f.sbAcercaDe, "Acerca de"}};
         auto revisar = [&](const char* cuando) {
             for (const auto& [boton, ayuda] : botones) {
                 QTest::mouseMove(f.Titulo);
                 QTRY_VERIFY(!QToolTip::isVisible());
                 QTest::mouseMove(boton, boton->rect().center());
-                if (ayuda.isEmpty()) {
-                    QTest::qWait(1000);
-                    QVERIFY(!QToolTip::isVisible());
-                    continue;
-                }
-                QTRY_VERIFY2(QToolTip::isVisible() && QToolTip::text() == ayuda,
+                const QString conTeclas =
+                    ayuda + QStringLiteral(" (") + Teclas::Texto(Teclas::De(boton)) + u')';
+                QTRY_VERIFY2(QToolTip::isVisible() && QToolTip::text() == conTeclas,
                              qPrintable(boton->objectName() + u' ' + QString::fromLatin1(cuando)));
             }
         };
