@@ -11,6 +11,7 @@
 #include "EscriturasFallidas.h"
 #include "FichaDePrueba.h"
 #include "LibroDePrueba.h"
+#include "PaginaDomicilios.h"
 #include "PanelDirectorio.h"
 #include "PuestoDeCaja.h"
 #include "ServidorPostgres.h"
@@ -156,6 +157,36 @@ private slots:
         QCOMPARE(guardado(f.practica, "HistoriasClinicas", "Control", control, "Texto"),
                  QString("Extracción pieza 36"));
         QCOMPARE(f.operador.mostrados.size(), 1);
+    }
+
+    // A patient's address, from its editor: what was accepted and not
+    // stored is shown again as typed; accepting it again stores it.
+    void domicilio()
+    {
+        QFETCH_GLOBAL(int, falla);
+        TFichaDePrueba f;
+        const int control = f.AgregarPaciente("Pérez", "Luis");
+        f.IrAPaciente(control);
+        TCargarDireccion& d = *f.direccion;
+        QStringList vistos;
+        int aperturas = 0;
+        TAlAbrirse alAbrirse([&](QDialog*) {
+            if (++aperturas == 1) {
+                d.eCalle->setText("Rivadavia");
+                d.eNro->setText("120");
+                cortar(TFalla(falla));
+            } else {
+                vistos << d.eCalle->text() + " " + d.eNro->text();
+                reponer();
+            }
+            QTest::mouseClick(d.Aceptar, Qt::LeftButton);
+        });
+        f.datos->Domicilios->pmdAgregarClick();
+        QCOMPARE(aperturas, 2);
+        QCOMPARE(vistos, QStringList{"Rivadavia 120"});
+        QCOMPARE(f.operador.errores.size(), 1);
+        QCOMPARE(guardado(f.practica, "Direcciones", "Control", control, "Calle"),
+                 QString("Rivadavia"));
     }
 
     // A directory entry being named: "Agregar" stores it first; when that
