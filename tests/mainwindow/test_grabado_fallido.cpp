@@ -13,6 +13,7 @@
 #include "LibroDePrueba.h"
 #include "PaginaDomicilios.h"
 #include "PanelDirectorio.h"
+#include "ProgramaDePrueba.h"
 #include "PuestoDeCaja.h"
 #include "ServidorPostgres.h"
 #include "Seteos.h"
@@ -317,6 +318,42 @@ private slots:
         QCOMPARE(guardado(pantalla.practica, "Profesional", "Profesional",
                           PracticaTemporal::Profesional, "Calle"),
                  QString("Av. Corrientes"));
+    }
+
+    // Leaving the program stores what is still being typed; when that fails
+    // the user is asked, and saying no keeps the program open with the edit,
+    // which the next leaving stores.
+    void alSalir()
+    {
+        QFETCH_GLOBAL(QString, motor);
+        QFETCH_GLOBAL(int, falla);
+        if (motor != QLatin1String("sqlite")) QSKIP("El programa entero de prueba es de SQLite.");
+        TProgramaDePrueba p;
+        p.Mostrar();
+        TTabla& profesional = *p.Modulo().tProfesional;
+        profesional.Primero();
+        profesional.Editar();
+        profesional.Campo(Campos::Profesional::Calle).AsignarTexto("Av. Corrientes");
+
+        cortar(TFalla(falla));
+        p.Operador.respuestas = {true, false}; // leave; then not at the price of the edit
+        p.Forma().close();
+        QVERIFY(p.Forma().isVisible());
+        QCOMPARE(p.Operador.preguntas.size(), 2);
+        QCOMPARE(p.Operador.errores.size(), 1);
+        QCOMPARE(profesional.Estado(), EstadoDataSet::Edicion);
+        QCOMPARE(profesional.Campo(Campos::Profesional::Calle).ComoTexto(),
+                 QString("Av. Corrientes"));
+
+        reponer();
+        p.Operador.respuestas = {true};
+        p.Forma().close();
+        QVERIFY(!p.Forma().isVisible());
+        QCOMPARE(p.Operador.preguntas.size(), 3);
+        TBaseSqlite base(p.CarpetaDelPrograma() + "Datos/Prelvo.db", p.CarpetaDelPrograma());
+        TTabla guardada(base, QStringLiteral("Profesional.db"));
+        guardada.Abrir();
+        QCOMPARE(guardada.Campo(Campos::Profesional::Calle).ComoTexto(), QString("Av. Corrientes"));
     }
 };
 
