@@ -320,19 +320,37 @@ void TPanelTurnos::EditarTurno()
             TOperador::Actual().Aviso(MensajeTurnoActualizado);
         try {
             t.Editar();
-            if (editor_.exec() == QDialog::Accepted)
-                t.Grabar();
-            else
-                t.Cancelar();
         } catch (const ErrorDeBaseDeDatos&) {
-            // The slot keeps what is stored and no lock is left behind.
-            try {
-                t.Cancelar();
-            } catch (const ErrorDeBaseDeDatos&) {
-            }
             TOperador::Actual().Aviso(MensajeTurnoBloqueado);
+            return;
         }
+        // A booking accepted but not stored (the connection lost, the disk
+        // full) is shown again as typed, the row still in edit, until it is
+        // stored or the user gives it up.
+        while (editor_.exec() == QDialog::Accepted) {
+            try {
+                t.Grabar();
+                return;
+            } catch (const ErrorDeBaseDeDatos& e) {
+                if (!GrabacionReintentable(e)) {
+                    cancelarTurno();
+                    TOperador::Actual().Aviso(MensajeTurnoBloqueado);
+                    return;
+                }
+                TOperador::Actual().Error(e.mensaje());
+            }
+        }
+        cancelarTurno();
     });
+}
+
+void TPanelTurnos::cancelarTurno()
+{
+    // The slot keeps what is stored and no lock is left behind.
+    try {
+        modulo_.tTurnos->Cancelar();
+    } catch (const ErrorDeBaseDeDatos&) {
+    }
 }
 
 void TPanelTurnos::Eliminar()

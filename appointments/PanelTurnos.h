@@ -109,6 +109,7 @@ private:
     void leerHorario(const TConfiguracion& configuracion, const QString& dia);
     void irALaHoraActual();
     void ajustarColumnas();
+    void cancelarTurno();
 
     TModulo& modulo_;
     TCargarTurno& editor_;

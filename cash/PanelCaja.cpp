@@ -127,14 +127,23 @@ void TPanelCaja::CargarMovimientoDeCaja(TCargaDeMovimiento carga)
     FechaDeCaja = hoy_();
     TTabla& caja = *modulo_.tCaja;
     if (carga == TCargaDeMovimiento::Agregar) {
-        const std::optional<CajaDiaria::TMovimiento> nuevo = editor_.Agregar(FechaDeCaja);
-        if (!nuevo) return;
-        try {
-            CajaDiaria::AgregarMovimiento(caja, *modulo_.tControl, *nuevo);
-        } catch (const CajaDiaria::ErrorDeCaja& e) {
-            TOperador::Actual().Aviso(e.mensaje());
-        } catch (const ErrorDePrelvo& e) {
-            TOperador::Actual().Error(e.mensaje());
+        // A movement accepted but not stored (the connection lost, the disk
+        // full) is shown again as typed until it is stored or given up.
+        for (std::optional<CajaDiaria::TMovimiento> nuevo = editor_.Agregar(FechaDeCaja); nuevo;
+             nuevo = editor_.Editar(*nuevo)) {
+            try {
+                CajaDiaria::AgregarMovimiento(caja, *modulo_.tControl, *nuevo);
+                return;
+            } catch (const CajaDiaria::ErrorDeCaja& e) {
+                TOperador::Actual().Aviso(e.mensaje());
+                return;
+            } catch (const ErrorDeBaseDeDatos& e) {
+                TOperador::Actual().Error(e.mensaje());
+                if (!GrabacionReintentable(e)) return;
+            } catch (const ErrorDePrelvo& e) {
+                TOperador::Actual().Error(e.mensaje());
+                return;
+            }
         }
         return;
     }
@@ -145,20 +154,30 @@ void TPanelCaja::CargarMovimientoDeCaja(TCargaDeMovimiento carga)
         return;
     }
     using namespace Campos::MovimientosDeCaja;
-    const std::optional<CajaDiaria::TMovimiento> cambiado =
+    std::optional<CajaDiaria::TMovimiento> cambiado =
         editor_.Editar({caja.Campo(Fecha).ComoFecha(), caja.Campo(Paciente).ComoTexto(),
                         caja.Campo(Detalle).ComoTexto(), caja.Campo(Importe).ComoFlotante()});
-    try {
-        if (cambiado)
+    for (; cambiado; cambiado = editor_.Editar(*cambiado)) {
+        try {
+            // A change whose write was undone left the row: it is taken again.
+            if (!caja.EnEdicion()) caja.Editar();
             CajaDiaria::ModificarMovimiento(caja, *cambiado);
-        else
-            caja.Cancelar();
-    } catch (const CajaDiaria::ErrorDeCaja& e) {
-        TOperador::Actual().Aviso(e.mensaje());
-    } catch (const ErrorDePrelvo&) {
-        TOperador::Actual().Aviso(MensajeMovimientoBloqueado);
+            break;
+        } catch (const CajaDiaria::ErrorDeCaja& e) {
+            TOperador::Actual().Aviso(e.mensaje());
+            break;
+        } catch (const ErrorDeBaseDeDatos& e) {
+            if (!GrabacionReintentable(e)) {
+                TOperador::Actual().Aviso(MensajeMovimientoBloqueado);
+                break;
+            }
+            TOperador::Actual().Error(e.mensaje());
+        } catch (const ErrorDePrelvo&) {
+            TOperador::Actual().Aviso(MensajeMovimientoBloqueado);
+            break;
+        }
     }
-    // Whatever was refused, no lock is left behind.
+    // Whatever was refused or given up, no lock is left behind.
     if (caja.EnEdicion()) {
         try {
             caja.Cancelar();

@@ -198,24 +198,24 @@ bool TPanelDirectorio::nuevaEnBlanco() const
 void TPanelDirectorio::Agregar()
 {
     TTabla& t = *directorio_.tabla;
+    // The blank entry added last and still unnamed is the one to name: a
+    // second click stores no second blank entry.
+    const bool enBlanco = nuevaEnBlanco();
+    if (!enBlanco && t.EnEdicion()) {
+        // An entry whose name cannot be stored now stays in edit, as typed.
+        grabarEntrada();
+        if (t.EnEdicion()) return;
+    }
     try {
-        // The blank entry added last and still unnamed is the one to name: a
-        // second click stores no second blank entry.
-        if (nuevaEnBlanco()) {
+        if (enBlanco) {
             if (!t.EnEdicion()) t.Editar();
         } else {
-            if (t.EnEdicion()) t.Grabar();
             // The blank entry is stored at once, with its number, and named in place.
-            t.Agregar();
-            t.Grabar();
+            t.AgregarYGrabar();
             agregada_ = t.Campo(Campos::Laboratorios::Control).ComoEntero();
             t.Editar();
         }
     } catch (const ErrorDeBaseDeDatos& e) {
-        try {
-            if (t.EnEdicion()) t.Cancelar();
-        } catch (const ErrorDeBaseDeDatos&) {
-        }
         TOperador::Actual().Error(
             QStringLiteral("Se ha producido un error al intentar grabar el registro %1: %2")
                 .arg(directorio_.delRegistro, e.mensaje()));

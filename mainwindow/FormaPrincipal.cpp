@@ -529,8 +529,16 @@ void TFormaPrincipal::closeEvent(QCloseEvent* evento)
         evento->ignore();
         return;
     }
-    // What is still being typed belongs in the backup.
-    if (modulo_) modulo_->GrabarEdicionesPendientes();
+    // What is still being typed belongs in the backup. What could not be
+    // stored stays on screen unless the user chooses to lose it.
+    if (modulo_ && !modulo_->GrabarEdicionesPendientes() &&
+        !TOperador::Actual().Pregunta(
+            QStringLiteral("Lo que estaba editando no se pudo grabar y sigue en pantalla. ¿Desea "
+                           "cerrar el sistema de todos modos? Se perderá lo que no se grabó."),
+            false)) {
+        evento->ignore();
+        return;
+    }
     // A backup without asking that could not be made keeps the program open;
     // leaving again tries again.
     if (!ProponerCopiaDeSeguridad()) {

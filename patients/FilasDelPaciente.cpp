@@ -17,7 +17,13 @@ void GrabarEdicion(TTabla& tabla, const QString& error)
     if (!tabla.Activo() || !tabla.EnEdicion()) return;
     try {
         tabla.Grabar();
-    } catch (const ErrorDeBaseDeDatos&) {
+    } catch (const ErrorDeBaseDeDatos& e) {
+        // What was typed stays in edit for the next try, unless the row is
+        // another copy's now.
+        if (GrabacionReintentable(e)) {
+            TOperador::Actual().Aviso(error + QStringLiteral(": ") + e.mensaje());
+            return;
+        }
         try {
             tabla.Cancelar();
         } catch (const ErrorDeBaseDeDatos&) {

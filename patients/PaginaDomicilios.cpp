@@ -190,12 +190,13 @@ TPaginaDomicilios::TPaginaDomicilios(TModulo& modulo, TDataSet& propietario,
             });
 }
 
-void TPaginaDomicilios::protegido(const std::function<void()>& accion)
+bool TPaginaDomicilios::protegido(const std::function<void()>& accion, bool* reintentable)
 {
     // The tables stay as they were; an owner another copy removed leaves the
     // list it was shown in.
-    Protegido(accion, [this](const ErrorDePrelvo& e) {
+    return Protegido(accion, [this, reintentable](const ErrorDePrelvo& e) {
         const auto* deLaBase = dynamic_cast<const ErrorDeBaseDeDatos*>(&e);
+        if (reintentable) *reintentable = deLaBase && GrabacionReintentable(*deLaBase);
         if (!deLaBase || deLaBase->tipo() != ErrorDeBaseDeDatos::Tipo::RegistroInexistente ||
             propietario_.EnEdicion())
             return;
@@ -247,10 +248,19 @@ void TPaginaDomicilios::agregar(const TDetalles& d, const QString& mensaje,
     TCargarDetalle& dialogo = esDireccion ? static_cast<TCargarDetalle&>(direccion_)
                                           : static_cast<TCargarDetalle&>(comunicacion_);
     dialogo.PonerValores(propuestos);
-    if (dialogo.exec() != QDialog::Accepted) return;
-    protegido([&] {
+    grabarDelDialogo(dialogo, [&] {
         if (AgregarDetalle(d, propietario_, dialogo.Valores())) TOperador::Actual().Aviso(mensaje);
     });
+}
+
+void TPaginaDomicilios::grabarDelDialogo(TCargarDetalle& dialogo,
+                                         const std::function<void()>& grabar)
+{
+    // The boxes keep what was typed from one showing to the next.
+    while (dialogo.exec() == QDialog::Accepted) {
+        bool reintentable = false;
+        if (protegido(grabar, &reintentable) || !reintentable) return;
+    }
 }
 
 void TPaginaDomicilios::pmdAgregarClick()
@@ -278,8 +288,7 @@ void TPaginaDomicilios::modificar(const TDetalles& d, bool esDireccion)
     TCargarDetalle& dialogo = esDireccion ? static_cast<TCargarDetalle&>(direccion_)
                                           : static_cast<TCargarDetalle&>(comunicacion_);
     dialogo.PonerValores(valoresDeLaFila(d, dialogo.Valores()));
-    if (dialogo.exec() != QDialog::Accepted) return;
-    protegido([&] { ModificarDetalle(d, dialogo.Valores()); });
+    grabarDelDialogo(dialogo, [&] { ModificarDetalle(d, dialogo.Valores()); });
 }
 
 void TPaginaDomicilios::pmdModificarClick()

@@ -6,6 +6,7 @@
 #include <functional>
 
 class TCargarComunicacion;
+class TCargarDetalle;
 class TCargarDireccion;
 class TDataSet;
 class TModeloDeDataSet;
@@ -96,7 +97,12 @@ private:
     void predeterminado(const TDetalles& d, const QString& mensaje);
     TValoresDeDetalle valoresDeLaFila(const TDetalles& d, const TValoresDeDetalle& campos) const;
     // Protegido, and the owner's list read again when another copy removed it.
-    void protegido(const std::function<void()>& accion);
+    // `reintentable`, when given, tells whether a failure may go through on a
+    // later try.
+    bool protegido(const std::function<void()>& accion, bool* reintentable = nullptr);
+    // The dialog until what it accepted is stored by `grabar` or given up:
+    // what could not be stored now is shown again as typed.
+    void grabarDelDialogo(TCargarDetalle& dialogo, const std::function<void()>& grabar);
 
     TModulo& modulo_;
     TDataSet& propietario_;

@@ -385,17 +385,14 @@ void TPanelDatosPacientes::Agregar()
     }
     AgregandoPaciente = true;
     try {
-        // The blank patient is stored at once and completed in place.
-        t.Agregar();
-        t.Grabar();
+        // The blank patient is stored at once and completed in place. A
+        // patient being edited whose changes cannot be stored now stays on
+        // the card, in edit, for the next try.
+        t.AgregarYGrabar();
         agregado_ = t.Campo(Campos::Pacientes::Control).ComoEntero();
         t.Editar();
     } catch (const ErrorDeBaseDeDatos& e) {
         AgregandoPaciente = false;
-        try {
-            if (t.EnEdicion()) t.Cancelar();
-        } catch (const ErrorDeBaseDeDatos&) {
-        }
         TOperador::Actual().Error(e.mensaje());
         return;
     }

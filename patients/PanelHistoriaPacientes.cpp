@@ -95,17 +95,14 @@ void TPanelHistoriaPacientes::Agregar()
     TTabla& t = *modulo_.tHC;
     try {
         // Appended and stored with an empty text; the text is written next.
-        t.Agregar();
-        t.Campo(Campos::HistoriasClinicas::Control)
-            .AsignarEntero(modulo_.tPacientes->Campo(Campos::Pacientes::Control).ComoEntero());
-        t.Campo(Campos::HistoriasClinicas::Fecha).AsignarFechaHora(nueva_.Momento());
-        t.Campo(Campos::HistoriasClinicas::Texto).AsignarTexto(QString());
-        t.Grabar();
+        // An entry whose text could not be stored stays in edit.
+        t.AgregarYGrabar([&] {
+            t.Campo(Campos::HistoriasClinicas::Control)
+                .AsignarEntero(modulo_.tPacientes->Campo(Campos::Pacientes::Control).ComoEntero());
+            t.Campo(Campos::HistoriasClinicas::Fecha).AsignarFechaHora(nueva_.Momento());
+            t.Campo(Campos::HistoriasClinicas::Texto).AsignarTexto(QString());
+        });
     } catch (const ErrorDeBaseDeDatos& e) {
-        try {
-            if (t.EnEdicion()) t.Cancelar();
-        } catch (const ErrorDeBaseDeDatos&) {
-        }
         TOperador::Actual().Error(e.mensaje());
         return;
     }

@@ -207,22 +207,28 @@ void TPanelImagenesPacientes::Agregar()
     if (!modulo_.tPacientes->TieneFila()) return;
     grabarDescripcion();
     dialogo_.PonerValores({QDate::currentDate(), {}, TTipoDeImagen::Foto, {}});
-    if (dialogo_.exec() != QDialog::Accepted) return;
-    TImagen imagen = dialogo_.Valores();
-    try {
-        imagen.archivo = LlevarALaCarpeta(imagen.archivo, CarpetaDeMedios(carpeta_, imagen.tipo));
-    } catch (const ErrorDeArchivo& e) {
-        TOperador::Actual().Aviso(e.mensaje());
-        return;
-    }
-    // The new row must be in view: a filter that hides its kind goes.
-    if ((imagen.tipo == TTipoDeImagen::Foto && SoloVideos->isChecked()) ||
-        (imagen.tipo == TTipoDeImagen::Video && SoloFotos->isChecked()))
-        FotosYVideos->setChecked(true);
-    try {
-        AgregarImagen(modulo_, imagen);
-    } catch (const ErrorDeBaseDeDatos&) {
-        TOperador::Actual().Aviso(ErrorAlGrabar);
+    // What was accepted and not stored (the connection lost, the disk full)
+    // is shown again as typed until it is stored or given up.
+    while (dialogo_.exec() == QDialog::Accepted) {
+        TImagen imagen = dialogo_.Valores();
+        try {
+            imagen.archivo =
+                LlevarALaCarpeta(imagen.archivo, CarpetaDeMedios(carpeta_, imagen.tipo));
+        } catch (const ErrorDeArchivo& e) {
+            TOperador::Actual().Aviso(e.mensaje());
+            return;
+        }
+        // The new row must be in view: a filter that hides its kind goes.
+        if ((imagen.tipo == TTipoDeImagen::Foto && SoloVideos->isChecked()) ||
+            (imagen.tipo == TTipoDeImagen::Video && SoloFotos->isChecked()))
+            FotosYVideos->setChecked(true);
+        try {
+            AgregarImagen(modulo_, imagen);
+            return;
+        } catch (const ErrorDeBaseDeDatos& e) {
+            TOperador::Actual().Aviso(ErrorAlGrabar + QStringLiteral(": ") + e.mensaje());
+            if (!GrabacionReintentable(e)) return;
+        }
     }
 }
 
@@ -250,25 +256,28 @@ void TPanelImagenesPacientes::Modificar()
         } catch (const ErrorDeBaseDeDatos&) {
         }
     };
-    if (dialogo_.exec() != QDialog::Accepted) {
-        soltar();
-        return;
+    // What was accepted and not stored (the connection lost, the disk full)
+    // is shown again as typed until it is stored or given up.
+    while (dialogo_.exec() == QDialog::Accepted) {
+        TImagen imagen = dialogo_.Valores();
+        try {
+            if (imagen.archivo != antes.archivo || imagen.tipo != antes.tipo)
+                imagen.archivo =
+                    LlevarALaCarpeta(imagen.archivo, CarpetaDeMedios(carpeta_, imagen.tipo));
+        } catch (const ErrorDeArchivo& e) {
+            soltar();
+            TOperador::Actual().Aviso(e.mensaje());
+            return;
+        }
+        try {
+            ModificarImagen(modulo_, imagen);
+            return;
+        } catch (const ErrorDeBaseDeDatos& e) {
+            TOperador::Actual().Aviso(ErrorAlGrabar + QStringLiteral(": ") + e.mensaje());
+            if (!GrabacionReintentable(e)) return;
+        }
     }
-    TImagen imagen = dialogo_.Valores();
-    try {
-        if (imagen.archivo != antes.archivo || imagen.tipo != antes.tipo)
-            imagen.archivo =
-                LlevarALaCarpeta(imagen.archivo, CarpetaDeMedios(carpeta_, imagen.tipo));
-    } catch (const ErrorDeArchivo& e) {
-        soltar();
-        TOperador::Actual().Aviso(e.mensaje());
-        return;
-    }
-    try {
-        ModificarImagen(modulo_, imagen);
-    } catch (const ErrorDeBaseDeDatos&) {
-        TOperador::Actual().Aviso(ErrorAlGrabar);
-    }
+    soltar();
 }
 
 void TPanelImagenesPacientes::Eliminar()

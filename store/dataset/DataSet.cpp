@@ -5,6 +5,12 @@
 
 #include <QSqlQuery>
 
+bool GrabacionReintentable(const ErrorDeBaseDeDatos& error)
+{
+    using Tipo = ErrorDeBaseDeDatos::Tipo;
+    return error.tipo() != Tipo::RegistroBloqueado && error.tipo() != Tipo::RegistroInexistente;
+}
+
 TDataSet::TDataSet(TBaseDeDatos& base, const QString& nombre, const QList<DefCampo>& campos,
                    const DefTabla* tablaBase, QObject* padre)
     : QObject(padre), base_(base), nombre_(nombre), tablaBase_(tablaBase)
@@ -411,18 +417,26 @@ void TDataSet::Agregar()
     avisarFila();
 }
 
-void TDataSet::AgregarConValores(const QVariantList& valores)
+void TDataSet::AgregarYGrabar(const std::function<void()>& llenar)
 {
     AvisoDiferido aviso(*this);
+    // A failure here leaves the row it was on as it was, in edit if it was.
     Agregar();
     try {
-        for (int i = 0; i < valores.size() && i < CantidadDeCampos(); ++i)
-            if (!Campo(i).EsCalculado()) Campo(i).AsignarValor(valores[i]);
+        if (llenar) llenar();
         Grabar();
     } catch (...) {
-        if (EnEdicion()) Cancelar();
+        if (estado_ == EstadoDataSet::Insercion) Cancelar();
         throw;
     }
+}
+
+void TDataSet::AgregarConValores(const QVariantList& valores)
+{
+    AgregarYGrabar([&] {
+        for (int i = 0; i < valores.size() && i < CantidadDeCampos(); ++i)
+            if (!Campo(i).EsCalculado()) Campo(i).AsignarValor(valores[i]);
+    });
 }
 
 QVector<QVariant> TDataSet::valoresAlmacenados(const Fila& fila) const

@@ -14,6 +14,12 @@
 #include <vector>
 
 class TBaseDeDatos;
+class ErrorDeBaseDeDatos;
+
+// Whether a post that failed with `error` may go through on a later try (the
+// connection lost, the disk full, a table busy): the screens keep the edit,
+// as typed, for it. A row another copy took or removed meanwhile is not.
+bool GrabacionReintentable(const ErrorDeBaseDeDatos& error);
 
 enum class EstadoDataSet
 {
@@ -119,6 +125,12 @@ public:
     // Changing
     void Editar();
     void Agregar();
+    // A new row stored at once. The current row is left first: what was
+    // typed there is posted, and when that fails it stays in edit as typed
+    // and nothing new is begun. Then the new row, filled by `llenar`, is
+    // posted; when that fails the new row alone is dropped and the dataset is
+    // back on the row it was on.
+    void AgregarYGrabar(const std::function<void()>& llenar = {});
     void AgregarConValores(const QVariantList& valores);
     void Grabar();
     void Cancelar();

@@ -310,12 +310,34 @@ void TBaseDeDatos::crearTabla(const DefTabla& def)
     crearIndicesDeBusqueda(def);
 }
 
+void TBaseDeDatos::crearFaltante(const QString& que, const std::function<void()>& crear)
+{
+    try {
+        crear();
+    } catch (const ErrorDeBaseDeDatos& e) {
+        if (e.tipo() == ErrorDeBaseDeDatos::Tipo::ConexionPerdida) throw;
+        // Typically a workstation's user that may read and write rows but
+        // not change the tables: it is told what the practice lacks.
+        throw ErrorDeBaseDeDatos(
+            QStringLiteral("A la base de datos %1 le falta %2, y no se pudo crear: %3 Ábrala una "
+                           "vez con el usuario dueño de las tablas (el que usan PrelvoMover y "
+                           "PrelvoRestaurar) para completarla.")
+                .arg(Descripcion(), que, e.mensaje()));
+    }
+}
+
 void TBaseDeDatos::crearIndicesDeBusqueda(const DefTabla& def)
 {
-    for (const QString& campo : def.buscadosPor)
-        EjecutarDirecto(
-            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                .arg(Id(def.nombre + QStringLiteral("_Por_") + campo), Id(def.nombre), Id(campo)));
+    // Made only where missing: creating an index, even one that exists, is
+    // for the table's owner alone.
+    for (const QString& campo : def.buscadosPor) {
+        const QString indice = def.nombre + QStringLiteral("_Por_") + campo;
+        if (ExisteIndice(indice)) continue;
+        crearFaltante(QStringLiteral("el índice %1 de la tabla %2").arg(indice, def.nombre), [&] {
+            EjecutarDirecto(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                .arg(Id(indice), Id(def.nombre), Id(campo)));
+        });
+    }
 }
 
 void TBaseDeDatos::agregarCamposFaltantes(const DefTabla& def)
@@ -326,8 +348,11 @@ void TBaseDeDatos::agregarCamposFaltantes(const DefTabla& def)
     const QSqlRecord existentes = db_.record(Id(def.nombre));
     for (const DefCampo* c : def.almacenados())
         if (!existentes.contains(c->nombre))
-            EjecutarDirecto(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                                .arg(Id(def.nombre), Id(c->nombre), TipoSql(*c)));
+            crearFaltante(QStringLiteral("el campo %1 de la tabla %2").arg(c->nombre, def.nombre),
+                          [&] {
+                              EjecutarDirecto(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                                  .arg(Id(def.nombre), Id(c->nombre), TipoSql(*c)));
+                          });
 }
 
 void TBaseDeDatos::CrearTablasFaltantes()
@@ -337,9 +362,11 @@ void TBaseDeDatos::CrearTablasFaltantes()
     TTransaccion t(*this);
     for (const DefTabla& def : Definiciones::Tablas()) {
         if (!ExisteTabla(def.nombre)) {
-            crearTabla(def);
-            for (const QStringList& clave : def.unicos)
-                CrearIndiceUnico(def, clave);
+            crearFaltante(QStringLiteral("la tabla %1").arg(def.nombre), [&] {
+                crearTabla(def);
+                for (const QStringList& clave : def.unicos)
+                    CrearIndiceUnico(def, clave);
+            });
         } else {
             agregarCamposFaltantes(def);
             crearIndicesDeBusqueda(def);
@@ -353,9 +380,11 @@ void TBaseDeDatos::CrearIndiceUnico(const DefTabla& tabla, const QStringList& cl
     QStringList columnas;
     for (const QString& campo : clave)
         columnas << Id(campo);
-    EjecutarDirecto(
-        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-            .arg(Id(tabla.nombreDeUnico(clave)), Id(tabla.nombre), columnas.join(u", ")));
+    const QString indice = tabla.nombreDeUnico(clave);
+    crearFaltante(QStringLiteral("el índice %1 de la tabla %2").arg(indice, tabla.nombre), [&] {
+        EjecutarDirecto(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                            .arg(Id(indice), Id(tabla.nombre), columnas.join(u", ")));
+    });
 }
 
 QList<DefOrden> TBaseDeDatos::OrdenesDe(const DefTabla& tabla)

@@ -75,8 +75,10 @@ public:
     TBloqueos& Bloqueos() { return *bloqueos_; }
 
     // Tables, fields and indexes, created where missing, in one write
-    // transaction. A new table gets its "one row per key" rules at once; an
-    // existing table that lacks one is left to the practice layer, which
+    // transaction; what exists is found in the engine's catalogue first, so
+    // that a user who may only read and write rows opens a whole practice.
+    // What is missing and cannot be made is named in the error. A new table gets its "one row per
+    // key" rules at once; an existing table that lacks one is left to the practice layer, which
     // first merges the rows an earlier version let in twice.
     void CrearTablasFaltantes();
     virtual bool ExisteTabla(const QString& nombre) = 0;
@@ -193,6 +195,9 @@ private:
     void agregarCamposFaltantes(const DefTabla& def);
     void crearIndicesDeBusqueda(const DefTabla& def);
     void notarCambio(const QString& tabla);
+    // Runs `crear`, which makes what the practice lacks (`que`, as the
+    // operator is told it); a failure says what is missing.
+    void crearFaltante(const QString& que, const std::function<void()>& crear);
 
     QSqlDatabase db_;
     QString nombreBase_; // of this store; a reconnection adds a number

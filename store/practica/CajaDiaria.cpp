@@ -354,18 +354,29 @@ void ModificarMovimiento(TTabla& caja, const TMovimiento& m)
 {
     exigirImporte(m.importe);
     TBaseDeDatos& base = caja.Base();
-    TTransaccion transaccion(base);
-    reservarCierres(base);
-    if (FechaCerrada(base, fechaAlmacenada(caja)))
-        throw ErrorDeCaja(ErrorDeCaja::Tipo::FechaCerrada, MensajeModificarEnFechaCerrada);
-    ExigirPosteriorAlUltimoCierre(base, m.fecha);
-    using namespace Campos::MovimientosDeCaja;
-    caja.Campo(Fecha).AsignarFecha(m.fecha);
-    caja.Campo(Paciente).AsignarTexto(m.paciente);
-    caja.Campo(Detalle).AsignarTexto(m.detalle);
-    caja.Campo(Importe).AsignarFlotante(DeCentavos(ACentavos(m.importe)));
-    caja.Grabar();
-    transaccion.Confirmar();
+    try {
+        TTransaccion transaccion(base);
+        reservarCierres(base);
+        if (FechaCerrada(base, fechaAlmacenada(caja)))
+            throw ErrorDeCaja(ErrorDeCaja::Tipo::FechaCerrada, MensajeModificarEnFechaCerrada);
+        ExigirPosteriorAlUltimoCierre(base, m.fecha);
+        using namespace Campos::MovimientosDeCaja;
+        caja.Campo(Fecha).AsignarFecha(m.fecha);
+        caja.Campo(Paciente).AsignarTexto(m.paciente);
+        caja.Campo(Detalle).AsignarTexto(m.detalle);
+        caja.Campo(Importe).AsignarFlotante(DeCentavos(ACentavos(m.importe)));
+        caja.Grabar();
+        transaccion.Confirmar();
+    } catch (...) {
+        // Posted, then undone with the transaction (the commit failed): the
+        // row shows what is stored again. A row still in edit keeps what
+        // was typed.
+        try {
+            if (caja.Activo() && !caja.EnEdicion()) caja.Refrescar();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void EliminarMovimiento(TTabla& caja)

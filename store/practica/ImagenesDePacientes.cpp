@@ -184,16 +184,12 @@ int AgregarImagen(TModulo& modulo, const TImagen& imagen)
         throw ErrorDeBaseDeDatos(QStringLiteral("No hay un paciente"));
     const int paciente = modulo.tPacientes->Campo(Campos::Pacientes::Control).ComoEntero();
     const int numero = SiguienteControl(*modulo.tControl, TipoDeNumero::Control);
-    try {
-        t.Agregar();
+    // A description being edited that cannot be stored stays in edit.
+    t.AgregarYGrabar([&] {
         t.Campo(Campos::Imagenes::Control).AsignarEntero(numero);
         t.Campo(Campos::Imagenes::ControlPaciente).AsignarEntero(paciente);
         asignar(modulo, t, imagen);
-        t.Grabar();
-    } catch (...) {
-        cancelarSinError(t);
-        throw;
-    }
+    });
     return numero;
 }
 
@@ -204,6 +200,11 @@ void ModificarImagen(TModulo& modulo, const TImagen& imagen)
     try {
         asignar(modulo, imagenes, imagen);
         imagenes.Grabar();
+    } catch (const ErrorDeBaseDeDatos& e) {
+        // Kept in edit, held, for a later try; a row another copy took or
+        // removed is let go.
+        if (!GrabacionReintentable(e)) cancelarSinError(imagenes);
+        throw;
     } catch (...) {
         cancelarSinError(imagenes);
         throw;

@@ -229,8 +229,9 @@ void TModulo::DataModuleDestroy()
     paso([&] { tControl->Cerrar(); });
 }
 
-void TModulo::GrabarEdicionesPendientes()
+bool TModulo::GrabarEdicionesPendientes()
 {
+    bool todas = true;
     for (TTabla* t :
          {tTarjetas, tProveedores, tLaboratorios, tCierreDeCaja, tCaja, tComunicar, tProfesional,
           tDirecciones, tObrasSociales, tHC, tImagenes, tPacientes, tNotas, tTurnos}) {
@@ -242,8 +243,10 @@ void TModulo::GrabarEdicionesPendientes()
                 t->Grabar();
         } catch (const ErrorDeBaseDeDatos& e) {
             TOperador::Actual().Error(e.mensaje());
+            if (t->EnEdicion() && GrabacionReintentable(e)) todas = false;
         }
     }
+    return todas;
 }
 
 void TModulo::tTurnosCalcFields(TDataSet& d)

@@ -75,8 +75,9 @@ public:
     // hold what the practice holds (the backup on leaving): a changed
     // patient card as the user answers the question leaving it asks, any
     // other changed row stored. A save that fails is reported and the rest
-    // go on.
-    void GrabarEdicionesPendientes();
+    // go on. False when an edit could not be stored and stays as typed (a
+    // lost connection, a full disk): leaving now would lose it.
+    bool GrabarEdicionesPendientes();
 
     // From now on every table and query follows what the other copies
     // commit (TSeguimientoDeCambios); `Seguimiento()` is null until then.

@@ -4,6 +4,7 @@
 // connects again and goes through; unless another copy took the row
 // meanwhile. The tests run their own server, since they stop it.
 #include "ErrorDeBaseDeDatos.h"
+#include "Intentar.h"
 #include "ProcesosAuxiliares.h"
 #include "ServidorPostgres.h"
 #include "SiguienteControl.h"
@@ -17,16 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::optional<ErrorDeBaseDeDatos> intentar(const std::function<void()>& operacion)
-{
-    try {
-        operacion();
-        return std::nullopt;
-    } catch (const ErrorDeBaseDeDatos& e) {
-        return e;
-    }
-}
 
 QString nombreGuardado(TBaseDeDatos& base, int control)
 {

@@ -4,6 +4,7 @@
 // The other copy here is a second store on the same practice, with its own
 // connection and the same row locks.
 #include "ErrorDeBaseDeDatos.h"
+#include "Intentar.h"
 #include "OperadorDePrueba.h"
 #include "PracticaTemporal.h"
 #include "ProcesosAuxiliares.h"
@@ -14,16 +15,6 @@
 #include <optional>
 
 namespace {
-
-std::optional<ErrorDeBaseDeDatos> intentar(const std::function<void()>& operacion)
-{
-    try {
-        operacion();
-        return std::nullopt;
-    } catch (const ErrorDeBaseDeDatos& e) {
-        return e;
-    }
-}
 
 // The patients' numbers stored, as another copy reads them.
 QList<int> controlesGuardados(const TPracticaTemporal& practica)

@@ -456,8 +456,11 @@ bool TBasePostgres::ExisteIndice(const QString& nombre)
 
 bool TBasePostgres::ExisteTabla(const QString& nombre)
 {
-    QSqlQuery& q = Preparar(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
-                                           "table_schema = current_schema() AND table_name = ?"));
+    // The catalogue lists every table, also those this user has no right on.
+    QSqlQuery& q = Preparar(QStringLiteral(
+        "SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
+        "c.relnamespace WHERE n.nspname = current_schema() AND c.relname = ? AND c.relkind IN "
+        "('r', 'p')"));
     q.bindValue(0, nombre);
     Ejecutar(q);
     const bool existe = q.next();
@@ -514,6 +517,11 @@ ErrorDeBaseDeDatos TBasePostgres::Traducir(const QSqlError& error, const QString
             ErrorDeBaseDeDatos::Tipo::TablaOcupada,
             QStringLiteral("La base de datos está ocupada por otra copia del programa desde hace "
                            "demasiado tiempo. Vuelva a intentarlo."));
+    if (estado == QLatin1String("42501"))
+        return ErrorDeBaseDeDatos(
+            QStringLiteral(
+                "El usuario de la base de datos no tiene permiso para esta operación (%1).")
+                .arg(primeraLinea(error.databaseText())));
     if (estado == QLatin1String("53200"))
         return ErrorDeBaseDeDatos(
             ErrorDeBaseDeDatos::Tipo::TablaOcupada,

@@ -86,20 +86,26 @@ TBaseSqlite::TBaseSqlite(const QString& archivo) : TBaseDeDatos(QStringLiteral("
     if (const QString motivo = MotivoDeRechazo(carpeta); !motivo.isEmpty())
         throw ErrorDeBaseDeDatos(motivo);
 
-    // Before the engine may write to it.
-    if (const QString aviso = RevisionDeApertura::Revisar(info.absoluteFilePath());
-        !aviso.isEmpty())
-        AgregarAvisoDeApertura(aviso);
-
-    // A new data file gets its folder's permissions, not the engine's
-    // (readable by everyone); its log and shared memory get the data file's.
-    ArchivosCompletos::CrearVacio(info.absoluteFilePath());
     QSqlDatabase& db = Conexion();
-    db.setDatabaseName(info.absoluteFilePath());
-    // Another copy writing is waited for inside the engine, up to this bound.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaOcupadaMs));
-    if (!db.open()) throw Traducir(db.lastError(), archivo);
-    pasarAEscrituraAnticipada();
+    {
+        // No other copy checks or takes up a leftover log meanwhile.
+        const TTurnoDeApertura turno(ArchivoDeBloqueos(archivo));
+        // Before the engine may write to it.
+        if (const QString aviso = RevisionDeApertura::Revisar(info.absoluteFilePath());
+            !aviso.isEmpty())
+            AgregarAvisoDeApertura(aviso);
+        // A new data file gets its folder's permissions, not the engine's
+        // (readable by everyone); its log and shared memory get the data file's.
+        ArchivosCompletos::CrearVacio(info.absoluteFilePath());
+
+        db.setDatabaseName(info.absoluteFilePath());
+        // Another copy writing is waited for inside the engine, up to this bound.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaOcupadaMs));
+        if (!db.open()) throw Traducir(db.lastError(), archivo);
+        // The first statement opens the log and its index: from here the
+        // file is seen as open by every other copy.
+        pasarAEscrituraAnticipada();
+    }
     EjecutarDirecto(QStringLiteral("PRAGMA synchronous=FULL"));
     EjecutarDirecto(QStringLiteral("PRAGMA foreign_keys=OFF"));
     EjecutarDirecto(QStringLiteral("PRAGMA cache_size=-16000"));

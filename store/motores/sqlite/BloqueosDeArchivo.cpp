@@ -4,11 +4,13 @@
 #include "ErrorDeBaseDeDatos.h"
 #include "MotivoDelSistema.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPair>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -65,6 +67,27 @@ bool bloquear(int fd, short tipo, off_t desde)
     }
 }
 
+// Only the practice's users may lock rows: anyone who can write the file
+// can hold every row of the practice. A file made here gets exactly the
+// data folder's permissions (this user's, or its group's).
+int abrirArchivo(const QString& ruta)
+{
+    const QByteArray nombre = QFile::encodeName(ruta);
+    int fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::fchmod(fd, Carpetas::DeArchivo(QFileInfo(ruta).absolutePath())) != 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0 && errno == EEXIST) fd = ::open(nombre.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        throw ErrorDeBaseDeDatos(QStringLiteral("No se puede abrir el archivo de bloqueos %1: %2")
+                                     .arg(ruta, MotivoDelSistema(errno)));
+    return fd;
+}
+
+// The byte of no table (tables are numbered from 1): the opening of the file.
+constexpr off_t ByteDeApertura = 0;
+
 QMutex registroMutex;
 QHash<QString, std::weak_ptr<TBloqueosDeArchivo::Estado>> registro;
 
@@ -76,21 +99,8 @@ TBloqueosDeArchivo::TBloqueosDeArchivo(const QString& archivo)
     QMutexLocker candado(&registroMutex);
     estado_ = registro.value(ruta).lock();
     if (estado_) return;
-    // Only the practice's users may lock rows: anyone who can write the file
-    // can hold every row of the practice. A file made here gets exactly the
-    // data folder's permissions (this user's, or its group's).
-    const QByteArray nombre = QFile::encodeName(ruta);
-    int fd = ::open(nombre.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0 && ::fchmod(fd, Carpetas::DeArchivo(QFileInfo(ruta).absolutePath())) != 0) {
-        ::close(fd);
-        fd = -1;
-    }
-    if (fd < 0 && errno == EEXIST) fd = ::open(nombre.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        throw ErrorDeBaseDeDatos(QStringLiteral("No se puede abrir el archivo de bloqueos %1: %2")
-                                     .arg(ruta, MotivoDelSistema(errno)));
     estado_ = std::make_shared<Estado>();
-    estado_->fd = fd;
+    estado_->fd = abrirArchivo(ruta);
     registro.insert(ruta, estado_);
 }
 
@@ -151,4 +161,30 @@ void TBloqueosDeArchivo::CerrarTabla(int tabla, const void* duenio)
         bloquear(estado_->fd, F_UNLCK, desplazamientoTabla(tabla));
         estado_->tablas.erase(it);
     }
+}
+
+TTurnoDeApertura::TTurnoDeApertura(const QString& archivoDeBloqueos)
+    : fd_(abrirArchivo(QFileInfo(archivoDeBloqueos).absoluteFilePath()))
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    try {
+        while (!bloquear(fd_, F_WRLCK, ByteDeApertura)) {
+            if (reloj.hasExpired(60000))
+                throw ErrorDeBaseDeDatos(
+                    ErrorDeBaseDeDatos::Tipo::TablaOcupada,
+                    QStringLiteral("Otra copia del programa está revisando el archivo de datos "
+                                   "desde hace más de un minuto. Vuelva a intentarlo."));
+            QThread::msleep(20);
+        }
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
+}
+
+TTurnoDeApertura::~TTurnoDeApertura()
+{
+    // Closing the description lets go of its lock, and of nothing else.
+    ::close(fd_);
 }

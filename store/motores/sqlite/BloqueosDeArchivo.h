@@ -27,3 +27,20 @@ public:
 private:
     std::shared_ptr<Estado> estado_;
 };
+
+// One copy at a time checks the data file and opens it: from before the
+// check of a log left beside the file until the copy's own connection has
+// the file open (and so owns the log), no other copy looks at the file.
+// Held as an exclusive lock on the lock file's first byte, which stands for
+// no table; another copy's turn is waited for, up to a minute.
+class TTurnoDeApertura
+{
+public:
+    explicit TTurnoDeApertura(const QString& archivoDeBloqueos);
+    ~TTurnoDeApertura();
+    TTurnoDeApertura(const TTurnoDeApertura&) = delete;
+    TTurnoDeApertura& operator=(const TTurnoDeApertura&) = delete;
+
+private:
+    int fd_ = -1;
+};

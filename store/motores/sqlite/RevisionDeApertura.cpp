@@ -64,7 +64,10 @@ QString RevisarSoloLectura(const QString& archivo)
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_busy_timeout(db, 10000);
         sqlite3_stmt* consulta = nullptr;
-        codigo = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &consulta, nullptr);
+        // The full check: the quick one does not compare each index with its
+        // table, and a log of a later session written over an older file
+        // leaves rows that their indexes lack.
+        codigo = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &consulta, nullptr);
         if (codigo == SQLITE_OK) {
             codigo = sqlite3_step(consulta);
             if (codigo == SQLITE_ROW)

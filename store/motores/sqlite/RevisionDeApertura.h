@@ -10,9 +10,11 @@
 // A file that is not an SQLite database is refused as it stands (nothing is
 // opened, nothing replayed). A log left beside the file, when no other copy
 // has the file open, is checked first with the file opened read-only, log
-// included, so nothing can be written. If the two together do not make a
-// sound database, the log is set aside under a name of its own, never
-// replayed, and the file is opened alone.
+// included, so nothing can be written, by the engine's full integrity check.
+// If the two together do not make a sound database, the log is set aside
+// under a name of its own, never replayed, and the file is opened alone. The
+// caller holds its turn of opening (TTurnoDeApertura) from before this check
+// until its own connection has the file open.
 namespace RevisionDeApertura {
 
 // Throws ErrorDeBaseDeDatos when the file is no database. Returns the notice
