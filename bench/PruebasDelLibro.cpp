@@ -15,6 +15,7 @@
 #include "PanelTurnos.h"
 #include "Pantallas.h"
 #include "Pruebas.h"
+#include "Puestos.h"
 #include "SeleccionarPaciente.h"
 
 #include <QApplication>
@@ -233,6 +234,43 @@ void registrarTecla()
         "las filas anteriores al hallado y el enlace con la tabla compartida");
 }
 
+// The same keys while another workstation commits ten times a second (a
+// patient added, then removed again), our picker following its commits.
+void registrarTeclaConOtroPuesto()
+{
+    static std::unique_ptr<Puestos::TOtroPuesto> otro;
+    auto empezar = [] {
+        if (otro) return;
+        Libro().modulo->SeguirLosCambiosDeOtrosPuestos();
+        otro = std::make_unique<Puestos::TOtroPuesto>(
+            Puestos::TLugarDeLaPractica{Contexto().practica.archivo, {}});
+        otro->Ritmo(10);
+    };
+    auto parar = [] {
+        if (!otro) return;
+        otro->Parar();
+        otro.reset();
+    };
+    TLadoIntercalado nuestro = LadoQueTeclea(
+        []() -> QWidget& { return *Libro().selector; },
+        []() -> QLineEdit& { return *Libro().selector->PacienteBuscado; }, empezar, parar);
+    TLadoIntercalado ajeno =
+        LadoQueTeclea([]() -> QWidget& { return *Ajeno().buscador; },
+                      []() -> QLineEdit& { return *Ajeno().buscador->Busqueda; },
+                      [empezar] {
+                          TBuscadorDesnudo& b = *Ajeno().buscador;
+                          igualarAlturas(b, *b.Grilla, *Libro().selector->GrillaDeBusqueda);
+                          empezar();
+                      },
+                      parar);
+    RegistrarParIntercalado(
+        "TeclaEnBuscadorConOtroPuesto", "Qt", int(TeclasDeBusqueda().size()), std::move(nuestro),
+        std::move(ajeno),
+        "la tecla de TeclaEnBuscador mientras otro proceso graba diez veces por segundo en la "
+        "tabla de pacientes (agrega uno y lo vuelve a quitar): Prelvo sigue esos cambios y "
+        "vuelve a leer lo que muestra; Qt no los sigue");
+}
+
 } // namespace
 
 void RegistrarPruebasDelLibro()
@@ -240,6 +278,7 @@ void RegistrarPruebasDelLibro()
     registrarFechaNueva();
     registrarFechaArmada();
     registrarTecla();
+    registrarTeclaConOtroPuesto();
 }
 
 void TerminarPruebasDelLibro()

@@ -15,11 +15,13 @@
 #include "Memoria.h"
 #include "PracticaPostgres.h"
 #include "Pruebas.h"
+#include "Puestos.h"
 #include "Resumen.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +34,9 @@ int main(int argc, char** argv)
     // The day book's screens are measured without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplicacion(argc, argv);
+    // Started again as the other workstation of the following measures.
+    if (const std::optional<int> salida = Puestos::AtenderSiEsElOtroPuesto(argc, argv))
+        return *salida;
     const QString carpeta = qEnvironmentVariableIsSet("PRELVO_BENCH_CARPETA")
                                 ? qEnvironmentVariable("PRELVO_BENCH_CARPETA")
                                 : QStringLiteral("/tmp/prelvo-bench");

@@ -2,12 +2,15 @@
 
 #include "BasePostgres.h"
 #include "BaseSqlite.h"
+#include "Campos.h"
 #include "Practica.h"
+#include "SiguienteControl.h"
 #include "Tabla.h"
 
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <libpq-fe.h>
 #include <poll.h>
@@ -48,11 +51,13 @@ void ordenAlServidor(const QString& conexion, const QString& sql)
 void agregarPacientes(TBaseDeDatos& base, int n)
 {
     TTabla pacientes(base, QStringLiteral("Pacientes.DB"));
+    TTabla control(base, QStringLiteral("Control.DB"));
     pacientes.Abrir();
     TTransaccion transaccion(base);
     for (int i = 1; i <= n; ++i)
-        pacientes.AgregarConValores(
-            {i, QStringLiteral("Apellido %1").arg(i, 6, 10, QChar('0')), QStringLiteral("Nombre")});
+        pacientes.AgregarConValores({SiguienteControl(control, 1),
+                                     QStringLiteral("Apellido %1").arg(i, 6, 10, QChar('0')),
+                                     QStringLiteral("Nombre")});
     transaccion.Confirmar();
 }
 
@@ -130,18 +135,28 @@ void TOtroPuesto::Parar()
     if (pedir(QStringLiteral("parar")) != u"PARADO") throw std::runtime_error("no paró");
 }
 
-int Escribir(const TLugarDeLaPractica& lugar)
+namespace {
+
+int escribir(const TLugarDeLaPractica& lugar)
 {
     auto base = Abrir(lugar);
     TTabla pacientes(*base, QStringLiteral("Pacientes.DB"));
+    TTabla control(*base, QStringLiteral("Control.DB"));
     pacientes.Abrir();
-    int siguiente = 10'000'000;
+    int ultimo = 0;
     auto agregar = [&] {
         TTransaccion transaccion(*base);
+        ultimo = SiguienteControl(control, 1);
         pacientes.AgregarConValores(
-            {++siguiente, QStringLiteral("Zeta %1").arg(siguiente), QStringLiteral("Otro puesto")});
+            {ultimo, QStringLiteral("Zeta %1").arg(ultimo), QStringLiteral("Otro puesto")});
         transaccion.Confirmar();
         return Ahora();
+    };
+    // The row just added is the table's current one.
+    auto quitar = [&] {
+        if (pacientes.Campo(Campos::Pacientes::Control).ComoEntero() != ultimo)
+            throw std::runtime_error("el paciente agregado no es el actual");
+        pacientes.Eliminar();
     };
     auto responder = [](const QString& linea) {
         std::printf("%s\n", qPrintable(linea));
@@ -159,12 +174,15 @@ int Escribir(const TLugarDeLaPractica& lugar)
             // Writes on the beat until the next order, which is "parar".
             qint64 proxima = Ahora();
             pollfd entrada{STDIN_FILENO, POLLIN, 0};
+            bool agregado = false;
             for (;;) {
                 const qint64 espera = (proxima - Ahora()) / 1'000'000;
                 if (::poll(&entrada, 1, int(std::max<qint64>(0, espera))) > 0) break;
-                agregar();
+                agregado ? quitar() : void(agregar());
+                agregado = !agregado;
                 proxima += paso;
             }
+            if (agregado) quitar();
             std::getline(std::cin, orden);
             responder(QStringLiteral("PARADO"));
         } else {
@@ -172,6 +190,22 @@ int Escribir(const TLugarDeLaPractica& lugar)
         }
     }
     return 0;
+}
+
+} // namespace
+
+std::optional<int> AtenderSiEsElOtroPuesto(int argc, char** argv)
+{
+    if (argc != 4 || std::strcmp(argv[1], "--escritor") != 0) return std::nullopt;
+    TLugarDeLaPractica lugar;
+    (std::strcmp(argv[2], "--postgres") == 0 ? lugar.conexion : lugar.archivo) =
+        QString::fromUtf8(argv[3]);
+    try {
+        return escribir(lugar);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "El otro puesto: %s\n", e.what());
+        return 1;
+    }
 }
 
 } // namespace Puestos

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 namespace Puestos {
 
@@ -42,7 +43,9 @@ private:
 // The other workstation: this program started again with --escritor.
 // Agregar() has it commit one new patient and returns the steady clock's
 // reading (ns, shared by every process of the machine) just after its
-// commit; Ritmo() has it add `porSegundo` patients a second until Parar().
+// commit; Ritmo() has it commit `porSegundo` times a second until Parar(),
+// adding a patient and removing it again in turns, so that the practice is
+// left as it was.
 class TOtroPuesto
 {
 public:
@@ -57,8 +60,10 @@ private:
     QProcess proceso_;
 };
 
-// The second process's main: answers the orders on its input.
-int Escribir(const TLugarDeLaPractica& lugar);
+// The second process's part of main: when this process was started as the
+// other workstation, answers the orders on its input and gives the exit
+// code; else nothing.
+std::optional<int> AtenderSiEsElOtroPuesto(int argc, char** argv);
 
 // The steady clock, in ns.
 qint64 Ahora();

@@ -29,7 +29,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstring>
 #include <ctime>
 #include <functional>
 #include <libpq-fe.h>
@@ -260,12 +259,8 @@ void registrar(const std::string& lado, const TLugarDeLaPractica& lugar, THacerV
 int main(int argc, char** argv)
 {
     QCoreApplication aplicacion(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--escritor") == 0) {
-        TLugarDeLaPractica lugar;
-        (std::strcmp(argv[2], "--postgres") == 0 ? lugar.conexion : lugar.archivo) =
-            QString::fromUtf8(argv[3]);
-        return Puestos::Escribir(lugar);
-    }
+    if (const std::optional<int> salida = Puestos::AtenderSiEsElOtroPuesto(argc, argv))
+        return *salida;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
