@@ -70,6 +70,14 @@ void Cambiar(const TInstalacionDePrueba& inst)
     QFile::remove(inst.CarpetaDelSistema() + "Videos/Consulta.avi");
 }
 
+// A backup of the installation in `copia`, as leaving the program makes it.
+bool CopiaHecha(const TInstalacionDePrueba& inst, const QString& copia)
+{
+    return TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), copia)
+        .Ejecutar()
+        .error.isEmpty();
+}
+
 } // namespace
 
 class PruebaRestaurar : public QObject
@@ -187,9 +195,7 @@ private slots:
         QVERIFY(inst.Valida());
         QTemporaryDir afuera;
         const QString copia = afuera.filePath("Copia");
-        QVERIFY(TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), copia)
-                    .Ejecutar()
-                    .error.isEmpty());
+        QVERIFY(CopiaHecha(inst, copia));
         Cambiar(inst);
         const TEstado cambiado = TEstado::De(inst);
         auto sinCambios = [&] {
@@ -249,9 +255,7 @@ private slots:
         QVERIFY(inst.Valida());
         QTemporaryDir afuera;
         const QString copia = afuera.filePath("Copia");
-        QVERIFY(TCopiaDeSeguridad(inst.CarpetaDelSistema(), inst.Ejecutable(), copia)
-                    .Ejecutar()
-                    .error.isEmpty());
+        QVERIFY(CopiaHecha(inst, copia));
         const QString secreto = afuera.filePath("secreto");
         {
             QFile f(secreto);
