@@ -14,7 +14,8 @@ constexpr int kKilosPorBloque = 0x05;
 constexpr int kCantidadDeFilas = 0x06;
 constexpr int kPrimerBloque = 0x0E;
 constexpr int kCantidadDeCampos = 0x21;
-constexpr int kCifrado = 0x25;
+constexpr int kCifrado = 0x25;         // tables before version 4
+constexpr int kCifradoExtendido = 0x5C; // version 4 and later
 constexpr int kVersion = 0x39;
 constexpr int kPaginaDeCodigos = 0x6A;
 // Tables of version 4 and later carry a second part of the header, up to
@@ -114,7 +115,11 @@ CabeceraDeTabla CabeceraDeTabla::Leer(const QByteArray& inicio, qint64 tamanoDel
     // Indexes and other companions share the layout's first bytes.
     if (tipoDeArchivo != 0 && tipoDeArchivo != 2)
         NoAdmitida(nombre, QStringLiteral("no es una tabla de datos"));
-    if (qFromLittleEndian<quint32>(b + kCifrado) != 0)
+    // Before version 4 an open table holds 0 or 0xFF00FF00 in its password
+    // word; later ones keep it in the header's second part.
+    const quint32 cifrado = c.version >= 5 ? qFromLittleEndian<quint32>(b + kCifradoExtendido)
+                                           : qFromLittleEndian<quint32>(b + kCifrado);
+    if (cifrado != 0 && cifrado != 0xFF00FF00u)
         NoAdmitida(nombre, QStringLiteral("está protegida con contraseña"));
     if (kilos != 1 && kilos != 2 && kilos != 3 && kilos != 4 && kilos != 8 && kilos != 16 &&
         kilos != 32)
