@@ -145,9 +145,11 @@ void ajustarContadores(TBaseDeDatos& base, TOrigenDeTabla* origen)
         const QString clave = QString(contador).toLower();
         valores[clave] = qMax(valores.value(clave), enUso);
     };
+    // Pictures and videos draw their numbers from the same counter.
     qint64 control1 = 0;
-    for (QLatin1StringView t : {Tablas::Pacientes, Tablas::ObrasSociales, Tablas::Laboratorios,
-                                Tablas::Proveedores, Tablas::Tarjetas, Tablas::MovimientosDeCaja})
+    for (QLatin1StringView t :
+         {Tablas::Pacientes, Tablas::ObrasSociales, Tablas::Laboratorios, Tablas::Proveedores,
+          Tablas::Tarjetas, Tablas::MovimientosDeCaja, Tablas::Imagenes})
         control1 = qMax(control1, mayor(base, t, Campos::Pacientes::Control));
     elevar(Campos::Control::Control, control1);
     elevar(Campos::Control::ControlComunicar,
