@@ -10,6 +10,7 @@
 #include "UnaFilaPorClave.h"
 
 #include <QDateTime>
+#include <cmath>
 
 namespace {
 
@@ -195,6 +196,55 @@ qint64 quitarRepetidas(TBaseDeDatos& base, const DefTabla& def, const QStringLis
     return repetidas.size();
 }
 
+// Every closed day's figures against its movements: a mismatch is reported,
+// never altered (the closing is what was printed and kept that day).
+void verificarCierres(TBaseDeDatos& base, QStringList& detalles)
+{
+    using namespace Campos::CierresDeCaja;
+    const QString mov = TBaseDeDatos::Id(Tablas::MovimientosDeCaja);
+    const QString importe = TBaseDeDatos::Id(Campos::MovimientosDeCaja::Importe);
+    const QString delDia = QStringLiteral("FROM %1 m WHERE m.%2 = c.%2 AND m.%3")
+                               .arg(mov, TBaseDeDatos::Id(Fecha), importe);
+    const QString sql =
+        QStringLiteral("SELECT c.%1, c.%2, c.%3, c.%4, c.%5, c.%6, c.%7, "
+                       "(SELECT COALESCE(SUM(m.%8), 0) %9 >= 0), (SELECT COUNT(*) %9 >= 0), "
+                       "(SELECT COALESCE(-SUM(m.%8), 0) %9 < 0), (SELECT COUNT(*) %9 < 0) "
+                       "FROM %10 c ORDER BY c.%1")
+            .arg(TBaseDeDatos::Id(Fecha), TBaseDeDatos::Id(SaldoInicial),
+                 TBaseDeDatos::Id(SaldoFinal), TBaseDeDatos::Id(Entradas),
+                 TBaseDeDatos::Id(CantidadDeEntradas), TBaseDeDatos::Id(Salidas),
+                 TBaseDeDatos::Id(CantidadDeSalidas), importe, delDia)
+            .arg(TBaseDeDatos::Id(Tablas::CierresDeCaja));
+    const auto centavos = [](const QVariant& v) { return std::llround(v.toDouble() * 100.0); };
+    base.Leer(sql, {}, [&](const TLectorDeFilas& q) {
+        QStringList diferencias;
+        if (centavos(q.Valor(3)) != centavos(q.Valor(7)) ||
+            q.Valor(4).toLongLong() != q.Valor(8).toLongLong())
+            diferencias << QStringLiteral("entradas %1 en %2 movimientos según el cierre, %3 en %4 "
+                                          "según los movimientos")
+                               .arg(q.Valor(3).toDouble(), 0, 'f', 2)
+                               .arg(q.Valor(4).toLongLong())
+                               .arg(q.Valor(7).toDouble(), 0, 'f', 2)
+                               .arg(q.Valor(8).toLongLong());
+        if (centavos(q.Valor(5)) != centavos(q.Valor(9)) ||
+            q.Valor(6).toLongLong() != q.Valor(10).toLongLong())
+            diferencias << QStringLiteral("salidas %1 en %2 movimientos según el cierre, %3 en %4 "
+                                          "según los movimientos")
+                               .arg(q.Valor(5).toDouble(), 0, 'f', 2)
+                               .arg(q.Valor(6).toLongLong())
+                               .arg(q.Valor(9).toDouble(), 0, 'f', 2)
+                               .arg(q.Valor(10).toLongLong());
+        if (centavos(q.Valor(1)) + centavos(q.Valor(3)) - centavos(q.Valor(5)) !=
+            centavos(q.Valor(2)))
+            diferencias << QStringLiteral("el saldo final no es el inicial más las entradas menos "
+                                          "las salidas");
+        if (!diferencias.isEmpty())
+            detalles << QStringLiteral("CierresDeCaja.db, cierre del %1: no coincide con sus "
+                                       "movimientos (%2); se importó como estaba.")
+                            .arg(q.Valor(0).toString(), diferencias.join(QStringLiteral("; ")));
+    });
+}
+
 } // namespace
 
 Practica::InformeDeImportacion
@@ -263,6 +313,7 @@ Practica::Importar(TBaseDeDatos& base, const QMap<QString, TOrigenDeTabla*>& tab
     }
 
     ajustarContadores(base, tablas.value(control.nombre));
+    verificarCierres(base, informe.detalles);
     for (ImportacionDeTabla& r : informe.tablas)
         if (r.tabla == control.archivo) r.importadas = contar(base, control);
     transaccion.Confirmar();

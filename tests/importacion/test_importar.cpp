@@ -93,6 +93,7 @@ void InstalacionAnterior(const QString& carpeta)
                            {"Salidas", pxfCurrency},
                            {"CantidadDeSalidas", pxfShort}});
     cierres.Agregar({dia, -10.5, 1169.65, 1500.25, 1, 320.1, 1});
+    cierres.Agregar({dia.addDays(1), 1169.65, 1269.65, 100.0, 1, 0.0, 0}); // no movements
     cierres.Escribir(datos, QStringLiteral("cierresdecaja.DB"));
 
     TablaDePrueba historias(
@@ -237,8 +238,11 @@ private slots:
         QCOMPARE(caja.size(), 2);
         QCOMPARE(caja[0][0].toDouble(), 1500.25);
         QCOMPARE(caja[1][0].toDouble(), -320.1);
-        const auto cierre = Filas(
-            b, QStringLiteral("SELECT \"SaldoInicial\", \"SaldoFinal\" FROM \"CierresDeCaja\""), 2);
+        const auto cierre = Filas(b,
+                                  QStringLiteral("SELECT \"SaldoInicial\", \"SaldoFinal\" FROM "
+                                                 "\"CierresDeCaja\" ORDER BY \"Fecha\""),
+                                  2);
+        QCOMPARE(cierre.size(), 2);
         QCOMPARE(cierre[0][0].toDouble(), -10.5);
         QCOMPARE(cierre[0][1].toDouble(), 1169.65);
 
