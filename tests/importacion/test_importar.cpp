@@ -50,7 +50,7 @@ void InstalacionAnterior(const QString& carpeta)
     profesional.Escribir(datos, QStringLiteral("PROFESIONAL.DB"));
 
     TablaDePrueba pacientes({{"Control", pxfLong},
-                             {"Apellido", pxfAlpha, 25},
+                             {"Apellido", pxfAlpha, 40},
                              {"Nombre", pxfAlpha, 25},
                              {"FechaDeNacimiento", pxfDate},
                              {"ObraSocial", pxfLong},
@@ -59,9 +59,12 @@ void InstalacionAnterior(const QString& carpeta)
                              {"Telefono", pxfLong}},
                             1252);
     pacientes.Agregar({10, QByteArray("Mu\xf1oz"), QByteArray("\xc1ngela"), QDate(1980, 2, 29), -1,
-                       Memo(6000), 0, 0});
+                       Memo(6000), 0, 0, QByteArray("Angie")});
     pacientes.Agregar({25, QByteArray("Sin Datos"), QVariant(), QVariant(), QVariant(), QVariant(),
-                       QVariant(), QVariant()});
+                       QVariant(), QVariant(), QVariant()});
+    // Longer than the practice's 25 characters: refused and listed.
+    pacientes.Agregar({26, QByteArray("Apellido De Veintiseis Let"), QVariant(), QVariant(),
+                       QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
     pacientes.Escribir(datos, QStringLiteral("pacientes.db"), QStringLiteral("PACIENTES.mb"));
 
     TablaDePrueba turnos({{"Fecha", pxfDate},
