@@ -17,7 +17,7 @@ bash scripts/instalar-dependencias.sh
 source scripts/arboles.sh
 preparar_arbol build-release "${opciones_build_release[@]}"
 # Everything the install step puts in the program folder.
-cmake --build build-release --target Prelvo PrelvoMover PrelvoRestaurar --parallel 2
+cmake --build build-release --target Prelvo PrelvoMover PrelvoRestaurar PrelvoImportar --parallel 2
 
 mkdir -p "$PRELVO_CARPETA"
 cmake --install build-release --prefix "$PRELVO_CARPETA"

@@ -12,6 +12,7 @@ paquetes=(
     libbenchmark-dev libgtest-dev
     xvfb xauth fonts-liberation2 fonts-dejavu-core adwaita-icon-theme qt6-translations-l10n
     clang-format poppler-utils
+    pxlib-dev
 )
 
 faltantes=()
