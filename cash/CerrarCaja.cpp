@@ -100,6 +100,7 @@ TCerrarCaja::TCerrarCaja(TModulo& modulo, QWidget* padre)
     setFixedSize(360, 290);
 
     connect(FechaDeCierre, &QDateEdit::dateChanged, this, [this] { CalcularCierre(); });
+    connect(&modulo_, &TModulo::OtrosPuestosCambiaron, this, &TCerrarCaja::seguirCambios);
     connect(ConfirmarCierre, &QPushButton::clicked, this, &TCerrarCaja::ConfirmarCierreClick);
     connect(ImprimirCaja, &QPushButton::clicked, this, &TCerrarCaja::ImprimirCajaClick);
     connect(Cerrar, &QPushButton::clicked, this, &QDialog::reject);
@@ -151,6 +152,21 @@ void TCerrarCaja::CalcularCierre()
         mostrar(cierre);
         if (cierre.cerrada) situarCierre(fecha);
     });
+}
+
+void TCerrarCaja::seguirCambios(const QString& tabla)
+{
+    if (!isVisible() || !(TModulo::CambioEn(tabla, *modulo_.tCaja) ||
+                          TModulo::CambioEn(tabla, *modulo_.tCierreDeCaja)))
+        return;
+    // Not the user's to answer now: the figures stay, the next change reads again.
+    try {
+        const CajaDiaria::TCierre cierre =
+            CajaDiaria::CalcularCierre(modulo_.Base(), FechaDeCierre->date());
+        mostrar(cierre);
+        if (cierre.cerrada) situarCierre(cierre.fecha);
+    } catch (const ErrorDePrelvo&) {
+    }
 }
 
 void TCerrarCaja::ConfirmarCierreClick()

@@ -12,7 +12,8 @@ class QPushButton;
 
 // The daily closing: the chosen date's opening balance, totals and closing
 // balance, worked out on every change of the date; "Cerrar caja" stores them
-// and freezes the date. A closed date shows its stored figures.
+// and freezes the date. A closed date shows its stored figures. While it is
+// open the figures follow what the other workstations store.
 class TCerrarCaja : public TDialogo
 {
     Q_OBJECT
@@ -49,6 +50,8 @@ protected:
 private:
     void mostrar(const CajaDiaria::TCierre& cierre);
     void situarCierre(const QDate& fecha);
+    // Another copy stored a movement or a closing: the figures follow.
+    void seguirCambios(const QString& tabla);
 
     TModulo& modulo_;
     CajaDiaria::TCierre mostrado_;

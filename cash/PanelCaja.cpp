@@ -40,6 +40,7 @@ TPanelCaja::TPanelCaja(TModulo& modulo, TCargarCaja& editor, TCerrarCaja& cierre
 {
     setObjectName(QStringLiteral("pMovimientosCaja"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
+    connect(&modulo_, &TModulo::OtrosPuestosCambiaron, this, &TPanelCaja::seguirCierres);
 
     GrillaCaja = new QTableView(this);
     GrillaCaja->setObjectName(QStringLiteral("GrillaCaja"));
@@ -195,11 +196,26 @@ void TPanelCaja::MostrarCierreDeCaja()
 QString TPanelCaja::SeleccionActiva() const
 {
     QString ultimo = QStringLiteral("No existen registros");
-    Protegido([&] {
-        if (const std::optional<QDate> f = CajaDiaria::FechaDelUltimoCierre(modulo_.Base()))
-            ultimo = Formatos::TextoDeFecha(*f);
-    });
+    Protegido([&] { ultimo = textoDelUltimoCierre(); });
     return QStringLiteral(" Fecha del último cierre: ") + ultimo;
+}
+
+QString TPanelCaja::textoDelUltimoCierre() const
+{
+    if (const std::optional<QDate> f = CajaDiaria::FechaDelUltimoCierre(modulo_.Base()))
+        return Formatos::TextoDeFecha(*f);
+    return QStringLiteral("No existen registros");
+}
+
+void TPanelCaja::seguirCierres(const QString& tabla)
+{
+    if (!isVisible() || !TModulo::CambioEn(tabla, *modulo_.tCierreDeCaja)) return;
+    // Not the user's to answer now: the caption stays, the next change reads again.
+    try {
+        emit SeleccionActivaCambiada(QStringLiteral(" Fecha del último cierre: ") +
+                                     textoDelUltimoCierre());
+    } catch (const ErrorDePrelvo&) {
+    }
 }
 
 void TPanelCaja::AbrirCabecera()

@@ -55,6 +55,9 @@ public:
     void MostrarCierreDeCaja();
 
 private:
+    QString textoDelUltimoCierre() const;
+    // Another copy may have closed a day: the caption follows.
+    void seguirCierres(const QString& tabla);
     // Whether the current movement's date is closed (told with `mensaje`) or
     // could not be checked (the error shown): either way it is left alone.
     bool fechaCerrada(const TTabla& caja, const QString& mensaje);

@@ -1,16 +1,20 @@
 #include "EnlaceDeGrilla.h"
 
+#include "ErrorDeBaseDeDatos.h"
 #include "ModeloDeDataSet.h"
+#include "Operador.h"
 #include "Protegido.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QTableView>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -39,6 +43,72 @@ protected:
 private:
     QTableView* grilla_;
 };
+
+// A click on a row moves the dataset first; the selection then follows the
+// dataset. Left to itself the view selects the row under the pointer after
+// the move, and the move may have renumbered the rows (the row left was
+// saved and sorts elsewhere, a row gone was dropped): the highlight would
+// sit on another patient than the card. The click goes on to the view only
+// when the dataset's row is still the one under the pointer (so a double
+// click still reaches it).
+class TClicEnFila : public QObject
+{
+public:
+    TClicEnFila(QTableView* grilla, TModeloDeDataSet* modelo, std::function<void(int)> ir,
+                std::function<void(int)> mostrar)
+        : QObject(grilla), grilla_(grilla), modelo_(modelo), ir_(std::move(ir)),
+          mostrar_(std::move(mostrar))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto != grilla_->viewport() || evento->type() != QEvent::MouseButtonPress)
+            return false;
+        const auto* raton = static_cast<QMouseEvent*>(evento);
+        if (raton->button() != Qt::LeftButton || raton->modifiers() != Qt::NoModifier) return false;
+        const QPoint donde = raton->position().toPoint();
+        const QModelIndex indice = grilla_->indexAt(donde);
+        if (!indice.isValid() || indice.row() == modelo_->FilaActual()) return false;
+        ir_(indice.row());
+        const QModelIndex ahora = grilla_->indexAt(donde);
+        if (ahora.isValid() && ahora.row() == modelo_->FilaActual()) return false;
+        grilla_->setFocus(Qt::MouseFocusReason);
+        mostrar_(modelo_->FilaActual());
+        return true;
+    }
+
+private:
+    QTableView* grilla_;
+    TModeloDeDataSet* modelo_;
+    std::function<void(int)> ir_;
+    std::function<void(int)> mostrar_;
+};
+
+// Moves the dataset to a grid row. A row another copy deleted since it was
+// read (or moved out of what the grid shows) is dropped from the list,
+// which reads its rows again keeping the current one, and the screen's
+// message says so once; any other failure reaches the standard error box.
+void irAFila(TModeloDeDataSet* modelo, int fila)
+{
+    try {
+        modelo->IrAFila(fila);
+    } catch (const ErrorDeBaseDeDatos& e) {
+        if (e.tipo() != ErrorDeBaseDeDatos::Tipo::RegistroInexistente) {
+            TOperador::Actual().Error(e.mensaje());
+            return;
+        }
+        TDataSet* ds = modelo->DataSet();
+        if (!ds->EnEdicion()) Protegido([ds] { ds->Refrescar(); });
+        if (modelo->MensajeDeEliminada().isEmpty())
+            TOperador::Actual().Error(e.mensaje());
+        else
+            TOperador::Actual().Aviso(modelo->MensajeDeEliminada());
+    } catch (const ErrorDePrelvo& e) {
+        TOperador::Actual().Error(e.mensaje());
+    }
+}
 
 // Wakes the grid's model the first time the grid shows.
 class TDespertador : public QObject
@@ -163,11 +233,19 @@ void EnlazarGrilla(QTableView* grilla, TModeloDeDataSet* modelo)
                          if (*siguiendo || !actual.isValid()) return;
                          if (actual.row() == modelo->FilaActual()) return;
                          *pedida = actual.row();
-                         Protegido([&] { modelo->IrAFila(actual.row()); });
+                         irAFila(modelo, actual.row());
                          *pedida = -1;
                          // Moved elsewhere, or not at all: the grid shows
                          // where the dataset is.
                          if (modelo->FilaActual() != actual.row()) mostrar(modelo->FilaActual());
                      });
+    grilla->viewport()->installEventFilter(new TClicEnFila(
+        grilla, modelo,
+        [modelo, pedida](int fila) {
+            *pedida = fila;
+            irAFila(modelo, fila);
+            *pedida = -1;
+        },
+        mostrar));
     mostrar(modelo->FilaActual());
 }

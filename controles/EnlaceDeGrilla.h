@@ -6,8 +6,12 @@ class TModeloDeDataSet;
 // Makes a read-only grid of whole rows over a dataset model: the selected
 // row, in the same colour with or without the focus, is the dataset's
 // current row both ways (a click or the arrow keys move the dataset; a move
-// of the dataset moves the selection and scrolls to it). A row the user
-// clicks stays where it is on screen, even one partly hidden at the bottom.
+// of the dataset moves the selection and scrolls to it). A click moves the
+// dataset first and the selection then follows it, so a row saved on the way
+// that sorts elsewhere never leaves the highlight on another row than the
+// current one. A row another copy deleted meanwhile is dropped from the list
+// with the model's MensajeDeEliminada, once. A row the user clicks stays
+// where it is on screen, even one partly hidden at the bottom.
 // Home and End go to the first and last row, as in every list of rows. Grid
 // lines are drawn in a grey darker than any row colour. An error of the move
 // reaches the standard error box.

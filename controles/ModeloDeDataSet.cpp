@@ -58,6 +58,24 @@ void TModeloDeDataSet::olvidarFilas() const
 {
     filas_.clear();
     filaDeId_.clear();
+    editada_ = -1;
+}
+
+void TModeloDeDataSet::olvidarEditada()
+{
+    if (editada_ < 0) return;
+    const auto it = filas_.find(editada_);
+    if (it == filas_.end()) {
+        editada_ = -1;
+        return;
+    }
+    if (ds_->EnEdicion() && ds_->TieneFila() && it->id == ds_->FilaActual().id) return;
+    const int fila = editada_;
+    editada_ = -1;
+    if (ds_->TieneFila() && it->id == ds_->FilaActual().id) return; // stored again below
+    filaDeId_.remove(it->id);
+    filas_.erase(it);
+    emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
 }
 
 void TModeloDeDataSet::guardar(int fila, const Fila& f) const
@@ -95,12 +113,14 @@ void TModeloDeDataSet::alCambiarFila()
 {
     if (dormido_) return;
     ubicar();
+    olvidarEditada();
     const int anterior = actual_;
     if (!ds_->Activo() || !ds_->TieneFila() || ds_->Estado() == EstadoDataSet::Insercion) {
         actual_ = -1;
     } else if (auto it = filaDeId_.constFind(ds_->FilaActual().id); it != filaDeId_.constEnd()) {
         actual_ = it.value();
         guardar(actual_, ds_->FilaActual());
+        if (ds_->Estado() == EstadoDataSet::Edicion) editada_ = actual_;
         emit dataChanged(index(actual_, 0), index(actual_, columnCount() - 1));
     } else {
         const Fila& f = ds_->FilaActual();
@@ -198,10 +218,12 @@ void TModeloDeDataSet::corregir()
     for (auto it = filas_.constBegin(); it != filas_.constEnd(); ++it)
         if (const int f = it.key() + desplazamiento; f >= 0 && f < cantidad)
             movidas.insert(f, it.value());
+    const int editada = editada_ >= 0 ? editada_ + desplazamiento : -1;
     beginResetModel();
     olvidarFilas();
     for (auto it = movidas.constBegin(); it != movidas.constEnd(); ++it)
         guardar(it.key(), it.value());
+    if (movidas.contains(editada)) editada_ = editada;
     if (actual_ >= 0) actual_ += desplazamiento;
     cantidad_ = cantidad;
     posicionesExactas_ = cantidadExacta_ = true;
@@ -256,9 +278,11 @@ const Fila* TModeloDeDataSet::obtener(int fila) const
         QHash<int, Fila> quedan;
         for (int f : {actual_, cercana})
             if (auto it = filas_.constFind(f); it != filas_.constEnd()) quedan.insert(f, *it);
+        const int editada = editada_;
         olvidarFilas();
         for (auto it = quedan.constBegin(); it != quedan.constEnd(); ++it)
             guardar(it.key(), it.value());
+        if (quedan.contains(editada)) editada_ = editada;
     }
     Fila ancla;
     bool hayAncla = false;

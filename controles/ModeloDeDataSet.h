@@ -41,6 +41,11 @@ public:
         alineacionesDeTitulos_ = alineaciones;
     }
     TDataSet* DataSet() const { return ds_; }
+    // What a click on a row another copy deleted says ("El registro del
+    // paciente ha sido eliminado por otro usuario"): each screen names its
+    // own record. Empty, the store's own message is shown.
+    void EstablecerMensajeDeEliminada(const QString& mensaje) { mensajeDeEliminada_ = mensaje; }
+    const QString& MensajeDeEliminada() const { return mensajeDeEliminada_; }
 
     int rowCount(const QModelIndex& padre = {}) const override;
     int columnCount(const QModelIndex& padre = {}) const override;
@@ -50,7 +55,8 @@ public:
 
     // The grid row of the dataset's current row; -1 when it has none.
     int FilaActual() const;
-    // Makes the row at `fila` the dataset's current row.
+    // Makes the row at `fila` the dataset's current row. A row gone from the
+    // store since it was read fails with RegistroInexistente.
     void IrAFila(int fila);
     // The row at `fila` as read (its values in declared field order).
     const Fila* FilaEn(int fila) const;
@@ -81,6 +87,9 @@ private:
     void ubicar() const;
     void guardar(int fila, const Fila& f) const;
     void olvidarFilas() const;
+    // The row typed into, once the edit is over or the dataset left it, is
+    // read again as stored: what was dropped is not painted.
+    void olvidarEditada();
     const Fila* obtener(int fila) const;
     // While the grid is on screen, the map is walked a stretch at a time.
     void programarMapa() const;
@@ -91,6 +100,7 @@ private:
     TDataSet* ds_;
     QStringList campos_;
     QStringList titulos_;
+    QString mensajeDeEliminada_;
     QList<Qt::Alignment> alineaciones_;
     QList<Qt::Alignment> alineacionesDeTitulos_;
     QVector<int> indices_;
@@ -102,6 +112,7 @@ private:
     mutable QHash<int, Fila> filas_; // by 0-based grid row
     mutable QHash<qint64, int> filaDeId_;
     mutable int actual_ = -1;
+    mutable int editada_ = -1;        // the grid row that holds values typed, not stored
     mutable bool enPantalla_ = false; // a view asked for cells since the last reset
     mutable qint64 filasLeidas_ = 0;
     mutable QTimer mapa_;

@@ -55,6 +55,9 @@ TPanelDirectorio::TPanelDirectorio(TModulo& modulo, const TDirectorio& directori
         new TModeloDeDataSet(directorio_.tabla, {QString(directorio_.campoNombre)}, this);
     modelo->EstablecerTitulos({directorio_.tituloDeColumna});
     modelo->EstablecerAlineaciones({Qt::AlignCenter});
+    modelo->EstablecerMensajeDeEliminada(
+        QStringLiteral("El registro %1 ha sido eliminado por otro usuario")
+            .arg(directorio_.delRegistro));
     EnlazarGrilla(Grilla, modelo);
     Grilla->setColumnWidth(0, 300);
     auto* etiquetaBuscar = new QLabel(QStringLiteral("Buscar:"), this);

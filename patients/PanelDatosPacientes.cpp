@@ -77,6 +77,7 @@ TPanelDatosPacientes::TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& di
         new TModeloDeDataSet(modulo_.tPacientes, {QString(Campos::Pacientes::Paciente)}, this);
     modelo->EstablecerTitulos({QStringLiteral("Nombre del Paciente")});
     modelo->EstablecerAlineaciones({Qt::AlignCenter});
+    modelo->EstablecerMensajeDeEliminada(MensajePacienteEliminado);
     EnlazarGrilla(GrillaPacientes, modelo);
     GrillaPacientes->setColumnWidth(0, 303);
     auto* etiquetaBuscar = new QLabel(QStringLiteral("Buscar (apellido, nombre):"), this);

@@ -57,6 +57,8 @@ TSeleccionarPaciente::TSeleccionarPaciente(TModulo& modulo, QWidget* padre)
                                   this);
     modelo_->EstablecerTitulos({QStringLiteral("Paciente"), QStringLiteral("Fecha de nacimiento"),
                                 QStringLiteral("Obra social"), QStringLiteral("Nro. de afiliado")});
+    modelo_->EstablecerMensajeDeEliminada(
+        QStringLiteral("El registro del paciente ha sido eliminado por otro usuario"));
 
     auto* panelBusqueda = new QFrame(this);
     panelBusqueda->setFrameStyle(QFrame::Panel | QFrame::Sunken);

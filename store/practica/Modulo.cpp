@@ -191,6 +191,8 @@ void TModulo::SeguirLosCambiosDeOtrosPuestos()
 {
     if (seguimiento_ || destruido_) return;
     seguimiento_ = std::make_unique<TSeguimientoDeCambios>(*base_, findChildren<TDataSet*>());
+    connect(seguimiento_.get(), &TSeguimientoDeCambios::Seguido, this,
+            &TModulo::OtrosPuestosCambiaron);
 }
 
 void TModulo::DataModuleDestroy()

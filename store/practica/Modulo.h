@@ -83,6 +83,11 @@ public:
     // commit (TSeguimientoDeCambios); `Seguimiento()` is null until then.
     void SeguirLosCambiosDeOtrosPuestos();
     TSeguimientoDeCambios* Seguimiento() { return seguimiento_.get(); }
+    // Whether a change told by OtrosPuestosCambiaron may touch `t`.
+    static bool CambioEn(const QString& tabla, const TTabla& t)
+    {
+        return tabla.isEmpty() || t.Definicion().nombre == tabla;
+    }
 
     // Handlers, public so the screens and tests reach them by name.
     void DataModuleCreate();
@@ -104,6 +109,10 @@ public:
 signals:
     // The text the main window's `SeleccionActiva` shows under "Pacientes".
     void SeleccionActivaCambiada(const QString& texto);
+    // Another copy committed to `tabla` (empty: to any table) and the data
+    // sets have read it; screens connect to it from the start, before the
+    // following begins (TSeguimientoDeCambios::Seguido).
+    void OtrosPuestosCambiaron(const QString& tabla);
 
 private:
     TTabla* tabla(const QString& nombre, const QString& objeto);

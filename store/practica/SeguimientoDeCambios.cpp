@@ -48,7 +48,7 @@ void TSeguimientoDeCambios::alCambiar(const QString& tabla)
         else
             pendientes_.insert(conjunto);
     }
-    emit Seguido();
+    emit Seguido(tabla);
 }
 
 void TSeguimientoDeCambios::refrescar(TDataSet* conjunto)

@@ -26,8 +26,10 @@ public:
     void Revisar() { base_.RevisarCambios(); }
 
 signals:
-    // After the data sets read what another copy committed.
-    void Seguido();
+    // After the data sets read what another copy committed to `tabla`
+    // (empty when the engine cannot tell which): what a screen reads by
+    // itself, outside the data sets, is read again on it.
+    void Seguido(const QString& tabla = {});
 
 private:
     void alCambiar(const QString& tabla);

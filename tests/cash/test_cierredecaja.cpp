@@ -3,11 +3,13 @@
 // changed under the operator's eyes.
 #include "CajaDeImporte.h"
 #include "Formatos.h"
+#include "ProcesosAuxiliares.h"
 #include "PuestoDeCaja.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -143,6 +145,37 @@ private slots:
                  QStringList{QStringLiteral("Se ha producido un error al cerrar la Caja")});
         QVERIFY(!c.ConfirmarCierre->isEnabled());
         QVERIFY(c.ImprimirCaja->isEnabled());
+    }
+
+    // Open while another workstation, a real process, stores a movement and
+    // then closes the day: the figures and the caption of the last closing
+    // follow, without a click.
+    void sigueAOtroPuesto()
+    {
+        TPuestoDeCaja p;
+        p.Movimiento(Hoy, 100);
+        p.modulo->SeguirLosCambiosDeOtrosPuestos();
+        QTRY_VERIFY_WITH_TIMEOUT(p.Base().SiguiendoCambios(), 10000);
+        p.panel->show();
+        TCerrarCaja& c = *p.cierre;
+        c.show();
+        QCOMPARE(c.TotalEntradas->text(), moneda(100));
+        QSignalSpy titulo(p.panel.get(), &TPanelDeTrabajo::SeleccionActivaCambiada);
+        TProcesoAuxiliar otra(QStringLiteral("aux_caja"), p.practica.ArgumentosDeCopia());
+        QCOMPARE(otra.Leer(), QStringLiteral("LISTO"));
+        const QString hoy = Hoy.toString(Qt::ISODate);
+        QVERIFY(otra.Pedir(QStringLiteral("agregar %1 25000").arg(hoy)).startsWith(u"AGREGADO"));
+        QTRY_COMPARE_WITH_TIMEOUT(c.TotalEntradas->text(), moneda(350), 10000);
+        QCOMPARE(c.SaldoFinal->text(), moneda(350));
+        QVERIFY(c.ConfirmarCierre->isEnabled());
+        QCOMPARE(otra.Pedir(QStringLiteral("cerrar %1").arg(hoy)), QStringLiteral("GRABADO"));
+        QTRY_VERIFY_WITH_TIMEOUT(!c.ConfirmarCierre->isEnabled(), 10000);
+        QVERIFY(c.ImprimirCaja->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!titulo.isEmpty() &&
+                                     titulo.last().value(0).toString() ==
+                                         " Fecha del último cierre: " + Formatos::TextoDeFecha(Hoy),
+                                 10000);
+        QVERIFY(p.operador.errores.isEmpty());
     }
 
     // A day after today is refused with the reason, and nothing is stored:
