@@ -7,7 +7,8 @@
 // date last booked and the cash book; after every step the grid on screen
 // holds, within the time another copy's commit takes to arrive, the rows the
 // database holds: as many, with the same texts, in the same order, the
-// database read through a connection of the test's own.
+// database read through a connection of the test's own. The user of this copy
+// clicks a row of the list now and then, so the place is anywhere in it.
 //
 // The stretch is 60 steps; PRELVO_DOS_PUESTOS_MINUTOS=<n> makes it run for
 // that many minutes instead, for a long run by hand.
@@ -280,6 +281,20 @@ public:
 
     TVista Vista() const { return vista_; }
 
+    // Now and then the user clicks a row of the list on screen, so that the
+    // other copy's changes come with the place anywhere in it, not only on
+    // the first row.
+    void QuizasElegirUnaFila()
+    {
+        QTableView* grilla = Grilla();
+        const int filas = grilla->model()->rowCount();
+        if (filas == 0 || azar_.bounded(2) != 0) return;
+        const QModelIndex indice = grilla->model()->index(azar_.bounded(filas), 0);
+        grilla->scrollTo(indice);
+        QTest::mouseClick(grilla->viewport(), Qt::LeftButton, {},
+                          grilla->visualRect(indice).center());
+    }
+
     QTableView* Grilla() const
     {
         switch (vista_) {
@@ -382,6 +397,7 @@ private slots:
                                                      .arg(jornada.hechos.last(), jornada.Donde(),
                                                           Diferencia(enPantalla, guardadas))),
                                       LlegadaMs);
+            jornada.QuizasElegirUnaFila();
         }
         qInfo("%lld pasos en %lld ms", qint64(jornada.hechos.size()), reloj.elapsed());
         QCOMPARE(p.Operador.errores, QStringList());
