@@ -3,7 +3,10 @@
 // The whole program, as the entry creates it, on a practice of its own in a
 // temporary folder (program folder with Sistema.Ini, the data and the pick
 // lists, a Windows folder beside it) whose professional is the one named,
-// with the automatic operator answering the questions.
+// with the automatic operator answering the questions. The data are the
+// embedded engine's file in the program folder, or, on the engine
+// "postgresql", a database of its own on the test server, dropped at the end.
+#include "BasePostgres.h"
 #include "BaseSqlite.h"
 #include "FormaPrincipal.h"
 #include "ListaDeOpciones.h"
@@ -22,13 +25,21 @@ class TProgramaDePrueba
 {
 public:
     explicit TProgramaDePrueba(const QString& profesional = PracticaTemporal::Profesional)
+        : TProgramaDePrueba(profesional, QStringLiteral("sqlite"))
+    {
+    }
+
+    // `motor` as PracticaTemporal's data rows name the engines.
+    TProgramaDePrueba(const QString& profesional, const QString& motor) : motor_(motor)
     {
         if (!carpeta_.isValid()) qFatal("No se pudo crear la carpeta temporal");
         QDir(carpeta_.path()).mkpath(QStringLiteral("Programa"));
         TOperador::Instalar(&Operador);
-        const QString archivo = CarpetaDelPrograma() + QStringLiteral("Datos/Prelvo.db");
-        PracticaTemporal::CopiarPractica(archivo);
-        auto base = std::make_unique<TBaseSqlite>(archivo, CarpetaDelPrograma());
+        if (motor_ == QLatin1String("postgresql"))
+            baseDeDatos_ = PracticaTemporal::CrearBaseDePractica(QStringLiteral("prelvo_programa"));
+        else
+            PracticaTemporal::CopiarPractica(archivo());
+        std::unique_ptr<TBaseDeDatos> base = AbrirBase();
         if (profesional != PracticaTemporal::Profesional) {
             TTabla t(*base, QStringLiteral("Profesional.db"));
             t.Abrir();
@@ -46,6 +57,7 @@ public:
     {
         Programa.reset();
         TOperador::Instalar(nullptr);
+        if (!baseDeDatos_.isEmpty()) PracticaTemporal::BorrarBase(baseDeDatos_);
     }
 
     TFormaPrincipal& Forma() { return *Programa->FormaPrincipal; }
@@ -64,9 +76,31 @@ public:
     }
     QString CarpetaWindows() const { return carpeta_.filePath(QStringLiteral("Windows")); }
 
+    // Another store object on the practice, with a connection of its own:
+    // what the test reads the stored rows through, apart from the program.
+    std::unique_ptr<TBaseDeDatos> AbrirBase() const
+    {
+        if (motor_ == QLatin1String("postgresql"))
+            return std::make_unique<TBasePostgres>(PracticaTemporal::ServidorDePruebas() +
+                                                   QStringLiteral(" dbname=") + baseDeDatos_);
+        return std::make_unique<TBaseSqlite>(archivo(), CarpetaDelPrograma());
+    }
+    // What a second program of the tests takes first to open the practice.
+    QStringList ArgumentosDeCopia() const
+    {
+        if (motor_ == QLatin1String("postgresql"))
+            return {QStringLiteral("--postgres"), PracticaTemporal::ServidorDePruebas() +
+                                                      QStringLiteral(" dbname=") + baseDeDatos_};
+        return {archivo(), CarpetaDelPrograma()};
+    }
+
     TOperadorAutomatico Operador;
     std::unique_ptr<TPrograma> Programa;
 
 private:
+    QString archivo() const { return CarpetaDelPrograma() + QStringLiteral("Datos/Prelvo.db"); }
+
+    QString motor_;
+    QString baseDeDatos_; // the practice's database on the test server
     QTemporaryDir carpeta_;
 };
