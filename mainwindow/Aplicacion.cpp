@@ -13,6 +13,7 @@
 #include "Traducciones.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
 
@@ -82,9 +83,12 @@ int EjecutarPrelvo(TAplicacion& aplicacion)
                     guardada = ok;
                     dialogo.reject();
                 });
+            const QString importador = carpeta + QStringLiteral("PrelvoImportar");
+            if (QFileInfo(importador).isExecutable()) dialogo.PermitirImportar(importador, carpeta);
             if (dialogo.exec() != QDialog::Accepted)
                 return captura.isEmpty() || guardada ? 0 : CapturaFallida;
-            Practica::CrearPracticaVacia(*base, dialogo.Profesional(), dialogo.Matricula());
+            if (!dialogo.Importada())
+                Practica::CrearPracticaVacia(*base, dialogo.Profesional(), dialogo.Matricula());
         }
     } catch (const ErrorDePrelvo& e) {
         TOperador::Actual().Error(e.mensaje());

@@ -1,6 +1,10 @@
 #include "PrimerInicio.h"
 
+#include "Importando.h"
+#include "Operador.h"
+
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,10 +36,17 @@ TPrimerInicio::TPrimerInicio(QWidget* padre) : TDialogo(padre)
     // Why "Aceptar" cannot be pressed yet, in view while it cannot.
     falta_ = new QLabel;
     falta_->setObjectName(QStringLiteral("Falta"));
+    // Shown only where the import command is installed.
+    bImportar = new QPushButton(QStringLiteral("&Importar los datos de una instalación anterior…"));
+    bImportar->setAccessibleName(QStringLiteral("Importar los datos de una instalación anterior"));
+    bImportar->setAutoDefault(false);
+    bImportar->hide();
+    connect(bImportar, &QPushButton::clicked, this, &TPrimerInicio::elegirCarpeta);
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(explicacion);
     capa->addLayout(formulario);
     capa->addWidget(falta_);
+    capa->addWidget(bImportar);
     capa->addWidget(botones);
     setTabOrder(eProfesional, eMatricula);
     eProfesional->setFocus();
@@ -65,4 +76,31 @@ void TPrimerInicio::actualizar()
     bAceptar_->setToolTip(motivo);
     falta_->setText(motivo);
     falta_->setVisible(!faltan.isEmpty());
+}
+
+void TPrimerInicio::PermitirImportar(const QString& importador, const QString& carpetaDelPrograma)
+{
+    importador_ = importador;
+    carpetaDelPrograma_ = carpetaDelPrograma;
+    bImportar->show();
+}
+
+void TPrimerInicio::elegirCarpeta()
+{
+    const QString carpeta = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Carpeta de la instalación anterior (o su carpeta de datos)"));
+    if (!carpeta.isEmpty()) ImportarDesde(carpeta);
+}
+
+bool TPrimerInicio::ImportarDesde(const QString& carpetaAnterior)
+{
+    TImportando importando(importador_, carpetaAnterior, carpetaDelPrograma_, this);
+    if (importando.exec() != QDialog::Accepted) {
+        TOperador::Actual().Error(importando.Motivo());
+        return false;
+    }
+    importada_ = true;
+    TOperador::Actual().Aviso(importando.Informe());
+    accept();
+    return true;
 }

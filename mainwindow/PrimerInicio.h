@@ -18,11 +18,27 @@ public:
     QString Profesional() const;
     QString Matricula() const;
 
+    // Offers "Importar los datos de una instalación anterior…", which runs
+    // `importador` (the import command) on the folder chosen into
+    // `carpetaDelPrograma`.
+    void PermitirImportar(const QString& importador, const QString& carpetaDelPrograma);
+    // Runs the import from `carpetaAnterior`; on success the dialog is
+    // accepted with the practice imported (the report shown), otherwise the
+    // reason is shown and the dialog stays. Returns whether it was imported.
+    bool ImportarDesde(const QString& carpetaAnterior);
+    bool Importada() const { return importada_; }
+
     QLineEdit* eProfesional;
     QLineEdit* eMatricula;
+    QPushButton* bImportar;
 
 private:
     void actualizar();
+    void elegirCarpeta();
+
+    QString importador_;
+    QString carpetaDelPrograma_;
+    bool importada_ = false;
 
     QPushButton* bAceptar_;
     QLabel* falta_;

@@ -4,9 +4,12 @@
 #include "AcercaDe.h"
 #include "AlAbrirse.h"
 #include "BaseSqlite.h"
+#include "Importando.h"
+#include "OperadorDePrueba.h"
 #include "Practica.h"
 #include "PrimerInicio.h"
 #include "ProgramaDePrueba.h"
+#include "TablaDePrueba.h"
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -19,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+extern "C" {
+#include <paradox.h>
+}
 
 class PruebaInicio : public QObject
 {
@@ -44,6 +50,50 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.Profesional(), QString("Dra. Ana Perez"));
         QCOMPARE(d.Matricula(), QString("MP 1234"));
+    }
+
+    // The first start's import: an old installation comes in through the
+    // real command and the dialog ends with the practice imported, the
+    // report shown; "Cancelar" stops it with nothing imported.
+    void importaDesdeElPrimerInicio()
+    {
+        TOperadorDePrueba operador;
+        QTemporaryDir anterior, programa;
+        TablaDePrueba profesional({{"Profesional", pxfAlpha, 50}, {"Matricula", pxfAlpha, 10}});
+        profesional.Agregar({QByteArray("Dr. Viejo"), QByteArray("MN 1")});
+        profesional.Escribir(anterior.path(), QStringLiteral("Profesional.db"));
+        TablaDePrueba pacientes({{"Control", pxfLong}, {"Apellido", pxfAlpha, 25}});
+        pacientes.Agregar({7, QByteArray("Gomez")});
+        pacientes.Escribir(anterior.path(), QStringLiteral("Pacientes.DB"));
+        const QString carpeta = programa.path() + u'/';
+        // Open, as the program has it while the dialog shows.
+        auto base = Practica::AbrirBase(carpeta);
+        QVERIFY(Practica::PracticaVacia(*base));
+
+        TPrimerInicio d;
+        QVERIFY(d.bImportar->isHidden());
+        d.PermitirImportar(QStringLiteral(PRELVO_IMPORTAR), carpeta);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(d.bImportar->isVisible());
+
+        QTimer::singleShot(0, [] {
+            for (QWidget* ventana : QApplication::topLevelWidgets())
+                if (auto* importando = qobject_cast<TImportando*>(ventana))
+                    importando->bCancelar->click();
+        });
+        QVERIFY(!d.ImportarDesde(anterior.path()));
+        QVERIFY(!d.Importada());
+        QCOMPARE(operador.errores.value(0),
+                 QStringLiteral("Se canceló la importación: no se importó nada."));
+        QVERIFY(Practica::PracticaVacia(*base));
+        QVERIFY(d.isVisible());
+
+        QVERIFY(d.ImportarDesde(anterior.path()));
+        QVERIFY(d.Importada());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(operador.mostrados.value(0).contains(QStringLiteral("Pacientes.DB: 1 leídas")));
+        QVERIFY(!Practica::PracticaVacia(*base));
     }
 
     // Every way of closing asks first. Cancel keeps the window, its view and
