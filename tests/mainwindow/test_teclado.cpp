@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeySequence>
@@ -67,7 +68,10 @@ QString Nombre(const QWidget* w)
 //   "foco Nombre"   the control with the focus is that one, and on screen;
 //   "foco !Nombre"  the focus has left that control;
 //   "ventana Clase" the active window is of that class (waited for a while);
-//   "cerrada Clase" no window of that class is on screen.
+//   "cerrada Clase" no window of that class is on screen;
+//   "emergente Clase" the pop-up open (a calendar, a list) is of that class;
+//   "fecha Nombre hoy-1" the date box so named shows that date (today, a
+//                   number of days from today, or "2030-01-09").
 // What goes wrong is noted in `fallas`.
 void Ejecutar(TProgramaDePrueba& p, int numero, const QString& paso, QStringList& fallas)
 {
@@ -114,6 +118,19 @@ void Ejecutar(TProgramaDePrueba& p, int numero, const QString& paso, QStringList
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->inherits(resto.toLatin1().constData()))
                 fallar(QStringLiteral("sigue a la vista"));
+    } else if (accion == u"emergente") {
+        QWidget* emergente = QApplication::activePopupWidget();
+        if (!emergente || !emergente->inherits(resto.toLatin1().constData()))
+            fallar(QStringLiteral("la emergente es %1").arg(Nombre(emergente)));
+    } else if (accion == u"fecha") {
+        auto* caja = Arriba(p)->findChild<QDateEdit*>(resto.section(u' ', 0, 0));
+        const QString valor = resto.section(u' ', 1);
+        const QDate esperada = valor.startsWith(QStringLiteral("hoy"))
+                                   ? QDate::currentDate().addDays(valor.mid(3).toInt())
+                                   : QDate::fromString(valor, Qt::ISODate);
+        if (!caja) return fallar(QStringLiteral("no hay tal caja"));
+        if (caja->date() != esperada)
+            fallar(QStringLiteral("la fecha es %1").arg(caja->date().toString(Qt::ISODate)));
     } else if (accion == u"ventana") {
         // Checked by Correr, which waits for it.
     } else {
@@ -331,11 +348,56 @@ QList<TCaso> CasosDeLaVistaPrevia()
     };
 }
 
+// F4 and Alt+Down open a date box's calendar and never step the date; a
+// calendar-only box takes the calendar's keys and is left with one Tab.
+QList<TCaso> CasosDeLasFechas()
+{
+    auto conCierre = [](TProgramaDePrueba& p) { AgregarCierre(p.Modulo(), QDate(2030, 1, 2)); };
+    return {
+        {"Alt+Abajo abre el calendario del cierre",
+         {"tecla Ctrl+6", "ventana TCerrarCaja", "enfocar FechaDeCierre", "tecla Alt+Down",
+          "emergente QCalendarPopup", "fecha FechaDeCierre hoy", "tecla Left", "tecla Return",
+          "cerrada QCalendarPopup", "fecha FechaDeCierre hoy-1", "foco FechaDeCierre", "tecla Tab",
+          "foco !FechaDeCierre"}},
+        {"F4 abre el calendario del movimiento",
+         {"tecla Ctrl+5", "tecla Ins", "ventana TCargarCaja", "foco Fecha", "tecla F4",
+          "emergente QCalendarPopup", "tecla Esc", "cerrada QCalendarPopup", "foco Fecha",
+          "fecha Fecha hoy", "tecla Alt+Down", "emergente QCalendarPopup", "tecla Esc",
+          "fecha Fecha hoy"}},
+        {"las flechas eligen el período del reporte",
+         {"tecla Ctrl+5",
+          "tecla Ctrl+P",
+          "ventana TImprimirCaja",
+          "foco GrillaCierresDeCaja",
+          "tecla Tab",
+          "foco rbPorFecha",
+          "tecla Down",
+          "foco rbEntreFechas",
+          "tecla Tab",
+          "foco DesdeFecha",
+          "tecla Down",
+          "emergente QCalendarPopup",
+          "foco qt_calendar_calendarview",
+          "tecla PgDown",
+          "foco qt_calendar_calendarview",
+          "tecla Return",
+          "cerrada QCalendarPopup",
+          "fecha DesdeFecha 2030-02-09",
+          "tecla Tab",
+          "foco HastaFecha",
+          "tecla Tab",
+          "foco Imprimir"},
+         {},
+         {},
+         conCierre},
+    };
+}
+
 const QList<TCaso>& Casos()
 {
     static const QList<TCaso> casos = CasosDelFoco() + CasosDeLasTeclas() + CasosDeLasGrillas() +
                                       CasosDeLosMemos() + CasosDeLasOpciones() +
-                                      CasosDeLaVistaPrevia();
+                                      CasosDeLaVistaPrevia() + CasosDeLasFechas();
     return casos;
 }
 
