@@ -393,11 +393,47 @@ QList<TCaso> CasosDeLasFechas()
     };
 }
 
+// The cash editor's "Nombre" opens the patient picker by keys; Enter there
+// stores nothing.
+QList<TCaso> CasosDelNombreDeCaja()
+{
+    auto movimientos = [](TProgramaDePrueba& p) {
+        QString filas;
+        p.Modulo().Base().Leer(
+            QStringLiteral("SELECT \"Paciente\", \"Importe\" FROM \"MovimientosDeCaja\""), {},
+            [&](const TLectorDeFilas& l) {
+                filas +=
+                    l.Valor(0).toString() + u' ' + QString::number(l.Valor(1).toDouble()) + u';';
+            });
+        return filas;
+    };
+    const QStringList editor{"tecla Ctrl+5", "tecla Ins", "ventana TCargarCaja",
+                             "enfocar Paciente"};
+    return {
+        {"Enter con el nombre a medias no guarda",
+         editor + QStringList{"texto Góm", "tecla Return", "foco Detalle", "texto Consulta",
+                              "tecla Tab", "foco Importe", "texto 1500", "tecla Return",
+                              "cerrada TCargarCaja"},
+         movimientos, "Góm 1500;"},
+        {"F4 elige el paciente",
+         editor + QStringList{"tecla F4", "ventana TSeleccionarPaciente", "tecla Return",
+                              "ventana TCargarCaja", "foco Paciente", "tecla Return",
+                              "foco Detalle", "tecla Esc", "cerrada TCargarCaja"},
+         movimientos, "", ConPaciente},
+        {"Alt+Abajo elige el paciente",
+         editor + QStringList{"tecla Alt+Down", "ventana TSeleccionarPaciente", "tecla Return",
+                              "ventana TCargarCaja", "tecla Tab", "tecla Tab", "texto 20",
+                              "tecla Return", "cerrada TCargarCaja"},
+         movimientos, "Gómez, Ana 20;", ConPaciente},
+    };
+}
+
 const QList<TCaso>& Casos()
 {
     static const QList<TCaso> casos = CasosDelFoco() + CasosDeLasTeclas() + CasosDeLasGrillas() +
                                       CasosDeLosMemos() + CasosDeLasOpciones() +
-                                      CasosDeLaVistaPrevia() + CasosDeLasFechas();
+                                      CasosDeLaVistaPrevia() + CasosDeLasFechas() +
+                                      CasosDelNombreDeCaja();
     return casos;
 }
 
