@@ -67,6 +67,7 @@ QString Nombre(const QWidget* w)
 //   "enfocar Nombre" the focus put on that control of the window on top;
 //   "foco Nombre"   the control with the focus is that one, and on screen;
 //   "foco !Nombre"  the focus has left that control;
+//   "dentro Nombre" the control with the focus is inside that one, and on screen;
 //   "ventana Clase" the active window is of that class (waited for a while);
 //   "cerrada Clase" no window of that class is on screen;
 //   "emergente Clase" the pop-up open (a calendar, a list) is of that class;
@@ -114,6 +115,10 @@ void Ejecutar(TProgramaDePrueba& p, int numero, const QString& paso, QStringList
             fallar(QStringLiteral("el foco está en %1%2")
                        .arg(Nombre(foco),
                             foco && !foco->isVisible() ? QStringLiteral(" (oculto)") : QString()));
+    } else if (accion == u"dentro") {
+        auto* control = Arriba(p)->findChild<QWidget*>(resto);
+        if (!control || !foco || !control->isAncestorOf(foco) || !foco->isVisible())
+            fallar(QStringLiteral("el foco está en %1").arg(Nombre(foco)));
     } else if (accion == u"cerrada") {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->inherits(resto.toLatin1().constData()))
@@ -428,12 +433,42 @@ QList<TCaso> CasosDelNombreDeCaja()
     };
 }
 
+// Adding a patient, the card steps to its next page as the user moves on:
+// Tab goes on in the page just shown, never back to the list.
+QList<TCaso> CasosDeLaFicha()
+{
+    return {
+        {"la ficha sigue en la página siguiente",
+         {"tecla Ctrl+2",
+          "foco GrillaPacientes",
+          "tecla Ctrl+N",
+          "foco dbApellido",
+          "texto Pérez",
+          "tecla Tab",
+          "foco dbNombre",
+          "texto Juan",
+          "tecla Tab",
+          "foco dbFechaDeNacimiento",
+          "texto 01/02/1990",
+          "tecla Tab",
+          "foco dbTipoDeDocumento",
+          "tecla Tab",
+          "foco dbNroDeDocumento",
+          "tecla Tab",
+          "foco dbObraSocial",
+          "tecla Tab",
+          "foco dbNroAfiliado",
+          "tecla Tab",
+          "dentro tsPacientesComunicaciones"}},
+    };
+}
+
 const QList<TCaso>& Casos()
 {
     static const QList<TCaso> casos = CasosDelFoco() + CasosDeLasTeclas() + CasosDeLasGrillas() +
                                       CasosDeLosMemos() + CasosDeLasOpciones() +
                                       CasosDeLaVistaPrevia() + CasosDeLasFechas() +
-                                      CasosDelNombreDeCaja();
+                                      CasosDelNombreDeCaja() + CasosDeLaFicha();
     return casos;
 }
 
