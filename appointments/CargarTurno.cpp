@@ -8,6 +8,7 @@
 #include "Operador.h"
 #include "Protegido.h"
 #include "SeleccionarPaciente.h"
+#include "Teclas.h"
 #include "TelefonoPredeterminado.h"
 
 #include <QComboBox>
@@ -152,10 +153,10 @@ void TCargarTurno::showEvent(QShowEvent* evento)
 
 bool TCargarTurno::eventFilter(QObject* objeto, QEvent* evento)
 {
-    // Alt+Down opens the picker, as the button beside the box does.
+    // F4 and Alt+Down open the picker, as the button beside the box does.
     if (evento->type() == QEvent::KeyPress && (objeto == Paciente || objeto == SobreTurno)) {
         auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (tecla->key() == Qt::Key_Down && tecla->modifiers() == Qt::AltModifier) {
+        if (Teclas::AbreLaLista(tecla)) {
             PacienteButtonClick(static_cast<QLineEdit*>(objeto));
             return true;
         }

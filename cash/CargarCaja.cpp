@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,7 @@ TCargarCaja::TCargarCaja(TModulo& modulo, TSeleccionarPaciente& selector,
     Paciente = new QLineEdit(this);
     Paciente->setObjectName(QStringLiteral("Paciente"));
     Paciente->setMaxLength(50);
+    Paciente->installEventFilter(this);
     PacienteBoton = new QToolButton(this);
     PacienteBoton->setObjectName(QStringLiteral("PacienteBoton"));
     PacienteBoton->setText(QStringLiteral("..."));
@@ -181,6 +183,25 @@ void TCargarCaja::EntradaClick()
 void TCargarCaja::SalidaClick()
 {
     cargarDetalles(ListaSalidasDeCaja);
+}
+
+bool TCargarCaja::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == Paciente && evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (Teclas::AbreLaLista(tecla)) {
+            PacienteButtonClick();
+            return true;
+        }
+        // Enter ends the name, not the movement (the default button would
+        // store it with the amount still to type).
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+            !(tecla->modifiers() & ~Qt::KeypadModifier)) {
+            Detalle->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return TDialogo::eventFilter(objeto, evento);
 }
 
 void TCargarCaja::PacienteButtonClick()

@@ -20,6 +20,8 @@ class QToolButton;
 // of details), the date, the name, the detail and the amount, typed
 // positive. "Aceptar" closes it only for a date after the most recent
 // closing; the movement accepted is handed back, for the caller to store.
+// In "Nombre", F4 or Alt+Down opens the patient picker as its button does,
+// and Enter moves on to "Detalle": a name half typed is no movement ready.
 class TCargarCaja : public TDialogo
 {
     Q_OBJECT
@@ -56,6 +58,9 @@ public:
     void SalidaClick();
     void PacienteButtonClick();
     void AceptarClick();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     std::optional<CajaDiaria::TMovimiento> mostrar(const CajaDiaria::TMovimiento& movimiento,

@@ -1,10 +1,17 @@
 #include "CajaDeFecha.h"
 
 #include "Operador.h"
+#include "Teclas.h"
 
+#include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QWheelEvent>
 #include <utility>
 
 namespace {
@@ -16,6 +23,37 @@ bool esSeparador(const QKeyEvent* e)
            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+// The keys a month calendar moves with.
+bool mueveElCalendario(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return !(e->modifiers() & (Qt::AltModifier | Qt::MetaModifier));
+    default:
+        return false;
+    }
+}
+
+// The keys that go on from the box as from any other.
+bool siguePorElDialogo(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool focoDelUsuario(const QFocusEvent* e)
 {
     return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
@@ -24,6 +62,65 @@ bool focoDelUsuario(const QFocusEvent* e)
 } // namespace
 
 TCajaDeFecha::TCajaDeFecha(QWidget* padre) : QDateEdit(padre) {}
+
+void TCajaDeFecha::SoloCalendario()
+{
+    soloCalendario_ = true;
+    setCalendarPopup(true);
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
+}
+
+void TCajaDeFecha::AbrirCalendario()
+{
+    if (!calendarPopup() || isReadOnly() || !isEnabled()) return;
+    // Qt opens its calendar only for a press on the box's arrow: one is made there.
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(this);
+    opcion.editable = true;
+    opcion.subControls = QStyle::SC_All;
+    const QPoint flecha =
+        style()
+            ->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxArrow, this)
+            .center();
+    QMouseEvent pulsacion(QEvent::MouseButtonPress, flecha, mapToGlobal(flecha), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+    QDateEdit::mousePressEvent(&pulsacion);
+    // Opened from a key, the calendar takes the keys that follow.
+    if (QCalendarWidget* calendario = calendarWidget(); calendario && calendario->isVisible())
+        calendario->setFocus(Qt::PopupFocusReason);
+}
+
+bool TCajaDeFecha::teclaDeCalendario(QKeyEvent* evento)
+{
+    if (siguePorElDialogo(evento)) return false;
+    if (mueveElCalendario(evento)) {
+        AbrirCalendario();
+        // The key moves the calendar just opened, as it would had it been open.
+        if (QCalendarWidget* calendario = calendarWidget(); calendario && calendario->isVisible()) {
+            QWidget* destino = calendario->focusProxy() ? calendario->focusProxy() : calendario;
+            QKeyEvent copia(QEvent::KeyPress, evento->key(), evento->modifiers(), evento->text());
+            QCoreApplication::sendEvent(destino, &copia);
+        }
+    }
+    // Typed text and the box's own stepping keys change nothing.
+    evento->accept();
+    return true;
+}
+
+void TCajaDeFecha::wheelEvent(QWheelEvent* evento)
+{
+    if (soloCalendario_)
+        evento->accept();
+    else
+        QDateEdit::wheelEvent(evento);
+}
+
+bool TCajaDeFecha::focusNextPrevChild(bool siguiente)
+{
+    // A box without typing has no parts to move along: Tab leaves it.
+    if (soloCalendario_) return QWidget::focusNextPrevChild(siguiente);
+    return QDateEdit::focusNextPrevChild(siguiente);
+}
 
 QString TCajaDeFecha::separadorDespuesDe(int seccion) const
 {
@@ -85,6 +182,12 @@ bool TCajaDeFecha::aceptarTexto()
 
 void TCajaDeFecha::keyPressEvent(QKeyEvent* evento)
 {
+    if (Teclas::AbreLaLista(evento)) {
+        AbrirCalendario();
+        evento->accept();
+        return;
+    }
+    if (soloCalendario_ && teclaDeCalendario(evento)) return;
     if (!tecleando_) {
         tecleando_ = true;
         antes_ = date();
@@ -127,7 +230,7 @@ void TCajaDeFecha::focusOutEvent(QFocusEvent* evento)
     const bool delUsuario = focoDelUsuario(evento);
     if (delUsuario) aceptarTexto();
     QDateEdit::focusOutEvent(evento);
-    if (delUsuario) emit Dejada();
+    if (delUsuario) emit Dejada(evento->reason());
 }
 
 void TCajaDeFecha::mousePressEvent(QMouseEvent* evento)

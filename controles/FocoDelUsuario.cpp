@@ -23,6 +23,7 @@ bool TFocoDelUsuario::eventFilter(QObject* objeto, QEvent* evento)
             // A copy: the action may change what is watched.
             const std::function<void()> accion =
                 tipo == QEvent::FocusIn ? it->alEntrar : it->alSalir;
+            motivo_ = motivo;
             if (accion) accion();
         }
     }

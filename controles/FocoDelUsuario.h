@@ -19,6 +19,8 @@ public:
     // `alEntrar` runs when the user enters `caja`, `alSalir` when the user
     // leaves it; either may be empty.
     void Vigilar(QWidget* caja, std::function<void()> alEntrar, std::function<void()> alSalir);
+    // Inside an action, how the user moved the focus (Tab, a click...).
+    Qt::FocusReason Motivo() const { return motivo_; }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -30,4 +32,5 @@ private:
         std::function<void()> alSalir;
     };
     QHash<const QObject*, TAcciones> cajas_;
+    Qt::FocusReason motivo_ = Qt::OtherFocusReason;
 };

@@ -92,6 +92,13 @@ QString Texto(const QList<QKeySequence>& teclas)
     return textos.join(QStringLiteral(", "));
 }
 
+bool AbreLaLista(const QKeyEvent* tecla)
+{
+    if (tecla->key() == Qt::Key_F4) return tecla->modifiers() == Qt::NoModifier;
+    return (tecla->key() == Qt::Key_Down || tecla->key() == Qt::Key_Up) &&
+           tecla->modifiers() == Qt::AltModifier;
+}
+
 bool TomaTexto(const QWidget* control)
 {
     if (!control) return false;

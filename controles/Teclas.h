@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QKeyEvent;
 class QPlainTextEdit;
 class QWidget;
 
@@ -43,6 +44,10 @@ QString Texto(const QList<QKeySequence>& teclas);
 // Whether `control` takes typed text: a line or multi-line box, a spinner or
 // date box, a combo box that takes typing; read-only ones too.
 bool TomaTexto(const QWidget* control);
+
+// F4, Alt+Down or Alt+Up: the keys that open a drop-down list, and so a date
+// box's calendar and the list a box with a "..." button chooses from.
+bool AbreLaLista(const QKeyEvent* tecla);
 
 // Tab and Shift+Tab move on from a multi-line box, as from any other; with
 // `ConTabuladores`, where a tab in the text is wanted, Ctrl+Tab types one

@@ -21,6 +21,7 @@
 #include "Teclas.h"
 #include "Utilidades.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -154,7 +155,7 @@ TPanelDatosPacientes::TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& di
 
     connect(PacienteBuscado, &QLineEdit::textChanged, this,
             &TPanelDatosPacientes::PacienteBuscadoChange);
-    foco_.Vigilar(dbNroAfiliado, {}, [this] { dbNroAfiliadoExit(); });
+    foco_.Vigilar(dbNroAfiliado, {}, [this] { dbNroAfiliadoExit(foco_.Motivo()); });
     // A day chosen on the calendar is a date given.
     connect(dbFechaDeNacimiento->calendarWidget(), &QCalendarWidget::clicked, this,
             [this] { dbFechaDeNacimientoExit(true); });
@@ -175,7 +176,8 @@ QWidget* TPanelDatosPacientes::paginaPaciente()
     dbFechaDeNacimiento = fecha;
     dbFechaDeNacimiento->setObjectName(QStringLiteral("dbFechaDeNacimiento"));
     // Left with its date settled (a date not whole was refused by then).
-    connect(fecha, &TCajaDeFecha::Dejada, this, [this] { dbFechaDeNacimientoExit(true); });
+    connect(fecha, &TCajaDeFecha::Dejada, this,
+            [this](Qt::FocusReason motivo) { dbFechaDeNacimientoExit(true, motivo); });
     dbFechaDeNacimiento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dbFechaDeNacimiento->setCalendarPopup(true);
     // A patient without a birth date shows the box empty (the binding shows
@@ -301,7 +303,7 @@ bool TPanelDatosPacientes::futura(const QDate& nacimiento) const
            nacimiento > reloj_().date();
 }
 
-void TPanelDatosPacientes::dbFechaDeNacimientoExit(bool alSalir)
+void TPanelDatosPacientes::dbFechaDeNacimientoExit(bool alSalir, Qt::FocusReason motivo)
 {
     mostrarEdad();
     if (!alSalir) return;
@@ -325,20 +327,41 @@ void TPanelDatosPacientes::dbFechaDeNacimientoExit(bool alSalir)
         }
         dada = confirmada_;
     }
-    if (dada && AgregandoPaciente) siguientePagina();
+    if (dada && AgregandoPaciente) siguientePagina(motivo);
 }
 
-void TPanelDatosPacientes::dbNroAfiliadoExit()
+void TPanelDatosPacientes::dbNroAfiliadoExit(Qt::FocusReason motivo)
 {
     if (!AgregandoPaciente) return;
-    siguientePagina();
+    siguientePagina(motivo);
     AgregandoPaciente = false;
 }
 
-void TPanelDatosPacientes::siguientePagina()
+void TPanelDatosPacientes::siguientePagina(Qt::FocusReason motivo)
 {
     PaginasPacientes->setCurrentIndex((PaginasPacientes->currentIndex() + 1) %
                                       PaginasPacientes->count());
+    // Tab chose the next control while the new page was still hidden: it
+    // goes on in the page just shown, once the focus has settled where Tab
+    // took it. The focus left in the page just hidden goes there too.
+    QTimer::singleShot(0, this, [this, motivo] {
+        QWidget* foco = QApplication::focusWidget();
+        const bool oculto = foco && PaginasPacientes->isAncestorOf(foco) && !foco->isVisible();
+        const bool fuera =
+            foco && !PaginasPacientes->isAncestorOf(foco) && window()->isAncestorOf(foco);
+        if (oculto || (motivo == Qt::TabFocusReason && fuera)) enfocarPagina();
+    });
+}
+
+void TPanelDatosPacientes::enfocarPagina()
+{
+    QWidget* pagina = PaginasPacientes->currentWidget();
+    for (QWidget* w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain())
+        if (pagina->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+            w->isVisible() && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
 }
 
 void TPanelDatosPacientes::habilitarFicha()

@@ -79,8 +79,9 @@ public:
     // chosen on the calendar), which asks once whether a date after today
     // is right (Cancel goes back to the box) and steps the card while a
     // patient is being added.
-    void dbFechaDeNacimientoExit(bool alSalir = true);
-    void dbNroAfiliadoExit();
+    void dbFechaDeNacimientoExit(bool alSalir = true,
+                                 Qt::FocusReason motivo = Qt::OtherFocusReason);
+    void dbNroAfiliadoExit(Qt::FocusReason motivo = Qt::OtherFocusReason);
     void ActivarConsultaDeTurnosClick();
 
 private:
@@ -89,7 +90,10 @@ private:
     QWidget* paginaMemo(QPlainTextEdit*& memo, const QString& nombre, const QString& titulo);
     QWidget* paginaConsultas();
     void habilitarFicha();
-    void siguientePagina();
+    // The next page of the card, as the user moves on while adding a patient.
+    void siguientePagina(Qt::FocusReason motivo);
+    // The focus to the first control of the page in view.
+    void enfocarPagina();
     void mostrarEdad();
     // A birth date that gives an age: one given, and not after today.
     bool legible(const QDate& nacimiento) const;

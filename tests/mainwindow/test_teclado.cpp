@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QKeySequence>
@@ -66,8 +67,12 @@ QString Nombre(const QWidget* w)
 //   "enfocar Nombre" the focus put on that control of the window on top;
 //   "foco Nombre"   the control with the focus is that one, and on screen;
 //   "foco !Nombre"  the focus has left that control;
+//   "dentro Nombre" the control with the focus is inside that one, and on screen;
 //   "ventana Clase" the active window is of that class (waited for a while);
-//   "cerrada Clase" no window of that class is on screen.
+//   "cerrada Clase" no window of that class is on screen;
+//   "emergente Clase" the pop-up open (a calendar, a list) is of that class;
+//   "fecha Nombre hoy-1" the date box so named shows that date (today, a
+//                   number of days from today, or "2030-01-09").
 // What goes wrong is noted in `fallas`.
 void Ejecutar(TProgramaDePrueba& p, int numero, const QString& paso, QStringList& fallas)
 {
@@ -110,10 +115,27 @@ void Ejecutar(TProgramaDePrueba& p, int numero, const QString& paso, QStringList
             fallar(QStringLiteral("el foco está en %1%2")
                        .arg(Nombre(foco),
                             foco && !foco->isVisible() ? QStringLiteral(" (oculto)") : QString()));
+    } else if (accion == u"dentro") {
+        auto* control = Arriba(p)->findChild<QWidget*>(resto);
+        if (!control || !foco || !control->isAncestorOf(foco) || !foco->isVisible())
+            fallar(QStringLiteral("el foco está en %1").arg(Nombre(foco)));
     } else if (accion == u"cerrada") {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->inherits(resto.toLatin1().constData()))
                 fallar(QStringLiteral("sigue a la vista"));
+    } else if (accion == u"emergente") {
+        QWidget* emergente = QApplication::activePopupWidget();
+        if (!emergente || !emergente->inherits(resto.toLatin1().constData()))
+            fallar(QStringLiteral("la emergente es %1").arg(Nombre(emergente)));
+    } else if (accion == u"fecha") {
+        auto* caja = Arriba(p)->findChild<QDateEdit*>(resto.section(u' ', 0, 0));
+        const QString valor = resto.section(u' ', 1);
+        const QDate esperada = valor.startsWith(QStringLiteral("hoy"))
+                                   ? QDate::currentDate().addDays(valor.mid(3).toInt())
+                                   : QDate::fromString(valor, Qt::ISODate);
+        if (!caja) return fallar(QStringLiteral("no hay tal caja"));
+        if (caja->date() != esperada)
+            fallar(QStringLiteral("la fecha es %1").arg(caja->date().toString(Qt::ISODate)));
     } else if (accion == u"ventana") {
         // Checked by Correr, which waits for it.
     } else {
@@ -331,11 +353,122 @@ QList<TCaso> CasosDeLaVistaPrevia()
     };
 }
 
+// F4 and Alt+Down open a date box's calendar and never step the date; a
+// calendar-only box takes the calendar's keys and is left with one Tab.
+QList<TCaso> CasosDeLasFechas()
+{
+    auto conCierre = [](TProgramaDePrueba& p) { AgregarCierre(p.Modulo(), QDate(2030, 1, 2)); };
+    return {
+        {"Alt+Abajo abre el calendario del cierre",
+         {"tecla Ctrl+6", "ventana TCerrarCaja", "enfocar FechaDeCierre", "tecla Alt+Down",
+          "emergente QCalendarPopup", "fecha FechaDeCierre hoy", "tecla Left", "tecla Return",
+          "cerrada QCalendarPopup", "fecha FechaDeCierre hoy-1", "foco FechaDeCierre", "tecla Tab",
+          "foco !FechaDeCierre"}},
+        {"F4 abre el calendario del movimiento",
+         {"tecla Ctrl+5", "tecla Ins", "ventana TCargarCaja", "foco Fecha", "tecla F4",
+          "emergente QCalendarPopup", "tecla Esc", "cerrada QCalendarPopup", "foco Fecha",
+          "fecha Fecha hoy", "tecla Alt+Down", "emergente QCalendarPopup", "tecla Esc",
+          "fecha Fecha hoy"}},
+        {"las flechas eligen el período del reporte",
+         {"tecla Ctrl+5",
+          "tecla Ctrl+P",
+          "ventana TImprimirCaja",
+          "foco GrillaCierresDeCaja",
+          "tecla Tab",
+          "foco rbPorFecha",
+          "tecla Down",
+          "foco rbEntreFechas",
+          "tecla Tab",
+          "foco DesdeFecha",
+          "tecla Down",
+          "emergente QCalendarPopup",
+          "foco qt_calendar_calendarview",
+          "tecla PgDown",
+          "foco qt_calendar_calendarview",
+          "tecla Return",
+          "cerrada QCalendarPopup",
+          "fecha DesdeFecha 2030-02-09",
+          "tecla Tab",
+          "foco HastaFecha",
+          "tecla Tab",
+          "foco Imprimir"},
+         {},
+         {},
+         conCierre},
+    };
+}
+
+// The cash editor's "Nombre" opens the patient picker by keys; Enter there
+// stores nothing.
+QList<TCaso> CasosDelNombreDeCaja()
+{
+    auto movimientos = [](TProgramaDePrueba& p) {
+        QString filas;
+        p.Modulo().Base().Leer(
+            QStringLiteral("SELECT \"Paciente\", \"Importe\" FROM \"MovimientosDeCaja\""), {},
+            [&](const TLectorDeFilas& l) {
+                filas +=
+                    l.Valor(0).toString() + u' ' + QString::number(l.Valor(1).toDouble()) + u';';
+            });
+        return filas;
+    };
+    const QStringList editor{"tecla Ctrl+5", "tecla Ins", "ventana TCargarCaja",
+                             "enfocar Paciente"};
+    return {
+        {"Enter con el nombre a medias no guarda",
+         editor + QStringList{"texto Góm", "tecla Return", "foco Detalle", "texto Consulta",
+                              "tecla Tab", "foco Importe", "texto 1500", "tecla Return",
+                              "cerrada TCargarCaja"},
+         movimientos, "Góm 1500;"},
+        {"F4 elige el paciente",
+         editor + QStringList{"tecla F4", "ventana TSeleccionarPaciente", "tecla Return",
+                              "ventana TCargarCaja", "foco Paciente", "tecla Return",
+                              "foco Detalle", "tecla Esc", "cerrada TCargarCaja"},
+         movimientos, "", ConPaciente},
+        {"Alt+Abajo elige el paciente",
+         editor + QStringList{"tecla Alt+Down", "ventana TSeleccionarPaciente", "tecla Return",
+                              "ventana TCargarCaja", "tecla Tab", "tecla Tab", "texto 20",
+                              "tecla Return", "cerrada TCargarCaja"},
+         movimientos, "Gómez, Ana 20;", ConPaciente},
+    };
+}
+
+// Adding a patient, the card steps to its next page as the user moves on:
+// Tab goes on in the page just shown, never back to the list.
+QList<TCaso> CasosDeLaFicha()
+{
+    return {
+        {"la ficha sigue en la página siguiente",
+         {"tecla Ctrl+2",
+          "foco GrillaPacientes",
+          "tecla Ctrl+N",
+          "foco dbApellido",
+          "texto Pérez",
+          "tecla Tab",
+          "foco dbNombre",
+          "texto Juan",
+          "tecla Tab",
+          "foco dbFechaDeNacimiento",
+          "texto 01/02/1990",
+          "tecla Tab",
+          "foco dbTipoDeDocumento",
+          "tecla Tab",
+          "foco dbNroDeDocumento",
+          "tecla Tab",
+          "foco dbObraSocial",
+          "tecla Tab",
+          "foco dbNroAfiliado",
+          "tecla Tab",
+          "dentro tsPacientesComunicaciones"}},
+    };
+}
+
 const QList<TCaso>& Casos()
 {
     static const QList<TCaso> casos = CasosDelFoco() + CasosDeLasTeclas() + CasosDeLasGrillas() +
                                       CasosDeLosMemos() + CasosDeLasOpciones() +
-                                      CasosDeLaVistaPrevia();
+                                      CasosDeLaVistaPrevia() + CasosDeLasFechas() +
+                                      CasosDelNombreDeCaja() + CasosDeLaFicha();
     return casos;
 }
 
