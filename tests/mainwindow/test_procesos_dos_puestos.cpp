@@ -8,7 +8,8 @@
 // holds, within the time another copy's commit takes to arrive, the rows the
 // database holds: as many, with the same texts, in the same order, the
 // database read through a connection of the test's own. The user of this copy
-// clicks a row of the list now and then, so the place is anywhere in it.
+// clicks a row of the list now and then, or looks a patient up, so the place
+// is anywhere in it.
 //
 // The stretch is 60 steps; PRELVO_DOS_PUESTOS_MINUTOS=<n> makes it run for
 // that many minutes instead, for a long run by hand.
@@ -21,10 +22,12 @@
 #include "PanelTurnos.h"
 #include "ProcesosAuxiliares.h"
 #include "ProgramaDePrueba.h"
+#include "Teclado.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableView>
@@ -151,6 +154,21 @@ QList<int> Controles(TBaseDeDatos& base, const QString& tabla, const QString& ca
     return controles;
 }
 
+// A patient's name as the day book and the cash book write it.
+QString NombreDelPaciente(TBaseDeDatos& base, int control)
+{
+    using namespace Campos::Pacientes;
+    const QStringList nombres =
+        LeerFilas(base,
+                  QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                      .arg(NombreSql(Apellido), NombreSql(Nombre), NombreSql(Tablas::Pacientes),
+                           NombreSql(Control)),
+                  {control}, [](const TLectorDeFilas& l) {
+                      return l.Valor(0).toString() + QStringLiteral(", ") + l.Valor(1).toString();
+                  });
+    return nombres.value(0);
+}
+
 // Where two lists of rows first part, for the failure message.
 QString Diferencia(const QStringList& enPantalla, const QStringList& guardadas)
 {
@@ -229,7 +247,7 @@ public:
                              .arg(iso)
                              .arg(azar_.bounded(48))
                              .arg(control)
-                             .arg(control ? QStringLiteral("Paciente %1").arg(control)
+                             .arg(control ? NombreDelPaciente(base_, control)
                                           : QStringLiteral("Llamó sin ficha")));
         }
         case 4:
@@ -241,9 +259,8 @@ public:
                              .arg(hoy_.addDays(-azar_.bounded(3)).toString(Qt::ISODate))
                              .arg(centavos)
                              .arg(entrada ? QStringLiteral("Consulta") : QStringLiteral("Insumos"))
-                             .arg(pacientes.isEmpty()
-                                      ? QStringLiteral("Mostrador")
-                                      : QStringLiteral("Paciente %1").arg(uno(pacientes))));
+                             .arg(pacientes.isEmpty() ? QStringLiteral("Mostrador")
+                                                      : NombreDelPaciente(base_, uno(pacientes))));
         }
         default:
             return pedir(QStringLiteral("anular %1").arg(uno(movimientos)));
@@ -281,14 +298,22 @@ public:
 
     TVista Vista() const { return vista_; }
 
-    // Now and then the user clicks a row of the list on screen, so that the
-    // other copy's changes come with the place anywhere in it, not only on
-    // the first row.
-    void QuizasElegirUnaFila()
+    // Now and then the user clicks a row of the list on screen, or looks a
+    // patient up by the first letters of the surname, so that the other
+    // copy's changes come with the place anywhere in the list, not only on
+    // its first row.
+    void QuizasMoverse()
     {
         QTableView* grilla = Grilla();
         const int filas = grilla->model()->rowCount();
         if (filas == 0 || azar_.bounded(2) != 0) return;
+        if (vista_ == TVista::Pacientes && azar_.bounded(2) == 0) {
+            QLineEdit* buscado = f_.pDatosPacientes->PacienteBuscado;
+            buscado->clear();
+            const QString apellido = Apellidos.at(azar_.bounded(int(Apellidos.size())));
+            Teclear(buscado, apellido.left(1 + azar_.bounded(3)).toLower());
+            return;
+        }
         const QModelIndex indice = grilla->model()->index(azar_.bounded(filas), 0);
         grilla->scrollTo(indice);
         QTest::mouseClick(grilla->viewport(), Qt::LeftButton, {},
@@ -397,7 +422,7 @@ private slots:
                                                      .arg(jornada.hechos.last(), jornada.Donde(),
                                                           Diferencia(enPantalla, guardadas))),
                                       LlegadaMs);
-            jornada.QuizasElegirUnaFila();
+            jornada.QuizasMoverse();
         }
         qInfo("%lld pasos en %lld ms", qint64(jornada.hechos.size()), reloj.elapsed());
         QCOMPARE(p.Operador.errores, QStringList());
