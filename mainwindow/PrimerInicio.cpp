@@ -38,7 +38,6 @@ TPrimerInicio::TPrimerInicio(QWidget* padre) : TDialogo(padre)
     falta_->setObjectName(QStringLiteral("Falta"));
     // Shown only where the import command is installed.
     bImportar = new QPushButton(QStringLiteral("&Importar los datos de una instalación anterior…"));
-    bImportar->setAccessibleName(QStringLiteral("Importar los datos de una instalación anterior"));
     bImportar->setAutoDefault(false);
     bImportar->hide();
     connect(bImportar, &QPushButton::clicked, this, &TPrimerInicio::elegirCarpeta);
