@@ -392,9 +392,7 @@ private slots:
         TProcesoAuxiliar otro(QStringLiteral("aux_puesto_vecino"), p.ArgumentosDeCopia());
         QCOMPARE(otro.Leer(), QStringLiteral("LISTO"));
         // The server's listening session connects as the event loop runs.
-        QTRY_VERIFY_WITH_TIMEOUT(p.Modulo().Base().SiguiendoCambios() ||
-                                     PracticaTemporal::MotorActual() == u"sqlite",
-                                 LlegadaMs);
+        QTRY_VERIFY_WITH_TIMEOUT(p.Modulo().Base().SiguiendoCambios(), LlegadaMs);
         QVERIFY(!p.Forma().pTurnos->ActivarFiltro->isChecked()); // every slot is listed
 
         const int minutos = qEnvironmentVariableIntValue("PRELVO_DOS_PUESTOS_MINUTOS");

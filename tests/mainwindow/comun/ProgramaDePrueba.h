@@ -81,16 +81,14 @@ public:
     std::unique_ptr<TBaseDeDatos> AbrirBase() const
     {
         if (motor_ == QLatin1String("postgresql"))
-            return std::make_unique<TBasePostgres>(PracticaTemporal::ServidorDePruebas() +
-                                                   QStringLiteral(" dbname=") + baseDeDatos_);
+            return std::make_unique<TBasePostgres>(conexion());
         return std::make_unique<TBaseSqlite>(archivo(), CarpetaDelPrograma());
     }
     // What a second program of the tests takes first to open the practice.
     QStringList ArgumentosDeCopia() const
     {
         if (motor_ == QLatin1String("postgresql"))
-            return {QStringLiteral("--postgres"), PracticaTemporal::ServidorDePruebas() +
-                                                      QStringLiteral(" dbname=") + baseDeDatos_};
+            return {QStringLiteral("--postgres"), conexion()};
         return {archivo(), CarpetaDelPrograma()};
     }
 
@@ -99,6 +97,10 @@ public:
 
 private:
     QString archivo() const { return CarpetaDelPrograma() + QStringLiteral("Datos/Prelvo.db"); }
+    QString conexion() const
+    {
+        return PracticaTemporal::ServidorDePruebas() + QStringLiteral(" dbname=") + baseDeDatos_;
+    }
 
     QString motor_;
     QString baseDeDatos_; // the practice's database on the test server
