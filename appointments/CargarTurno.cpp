@@ -133,6 +133,10 @@ TCargarTurno::TCargarTurno(TModulo& modulo, TSeleccionarPaciente& selector,
     columna->addStretch();
     columna->addLayout(botones);
 
+    // Both halves read "Estado del turno": each told by whose it is.
+    EstadoPaciente->setAccessibleName(QStringLiteral("Estado del turno del paciente"));
+    EstadoSobreturno->setAccessibleName(QStringLiteral("Estado del turno del sobreturno"));
+
     setTabOrder(Paciente, TelefonoPaciente);
     setTabOrder(TelefonoPaciente, EstadoPaciente);
     setTabOrder(EstadoPaciente, SobreTurno);

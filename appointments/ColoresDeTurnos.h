@@ -43,7 +43,24 @@ inline const QColor Asistio{240, 205, 165};
 // The selected row, in the colour of the active window's selection.
 QColor Seleccion();
 
-// The background of a cell; each rule overrides the ones before it.
+// What a cell's colour tells about it.
+struct TMarcas
+{
+    bool fueraDeHorario = false;
+    // A name typed by hand, when new patients are highlighted.
+    bool pacienteNuevo = false;
+    bool asistio = false;
+};
+TMarcas MarcasDeCelda(const TCeldaDeTurno& celda, const THorarioDelDia& horario,
+                      bool resaltarNuevos);
+
+// The background of a cell; each mark overrides the ones before it, the
+// selection all of them.
 QColor ColorDeCelda(const TCeldaDeTurno& celda, const THorarioDelDia& horario, bool resaltarNuevos);
+
+// The same marks in words, for who does not see the colour: "Fuera de
+// horario, Asistió"; empty for a cell without any.
+QString DescripcionDeCelda(const TCeldaDeTurno& celda, const THorarioDelDia& horario,
+                           bool resaltarNuevos);
 
 } // namespace ColoresDeTurnos

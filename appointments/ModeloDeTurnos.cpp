@@ -41,6 +41,8 @@ QVariant TModeloDeTurnos::data(const QModelIndex& indice, int rol) const
     if (!indice.isValid()) return {};
     if (rol == Qt::BackgroundRole)
         return QBrush(ColoresDeTurnos::ColorDeCelda(Celda(indice), horario_, resaltarNuevos_));
+    if (rol == Qt::AccessibleDescriptionRole)
+        return ColoresDeTurnos::DescripcionDeCelda(Celda(indice), horario_, resaltarNuevos_);
     if (rol == Qt::TextAlignmentRole && indice.column() == 0) return int(Qt::AlignCenter);
     return TModeloDeDataSet::data(indice, rol);
 }
@@ -67,5 +69,5 @@ void TModeloDeTurnos::repintar()
 {
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
-                         {Qt::BackgroundRole});
+                         {Qt::BackgroundRole, Qt::AccessibleDescriptionRole});
 }

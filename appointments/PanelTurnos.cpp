@@ -82,7 +82,8 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     paginaTurnos->setObjectName(QStringLiteral("PaginaTurnos"));
     GrillaTurnos = new QTableView(paginaTurnos);
     GrillaTurnos->setObjectName(QStringLiteral("GrillaTurnos"));
-    GrillaTurnos->setAccessibleName(QStringLiteral("Turnos"));
+    // Not as its page's tab, which reads "Turnos".
+    GrillaTurnos->setAccessibleName(QStringLiteral("Turnos del día"));
     QFont letra(QStringLiteral("Liberation Sans"));
     letra.setPixelSize(12);
     GrillaTurnos->setFont(letra);
@@ -109,7 +110,7 @@ TPanelTurnos::TPanelTurnos(TModulo& modulo, TCargarTurno& editor, const QString&
     NotasDelDia->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Teclas::TabSaleDelMemo(NotasDelDia);
     // The page's caption is its label.
-    NotasDelDia->setAccessibleName(QStringLiteral("Notas"));
+    NotasDelDia->setAccessibleName(QStringLiteral("Notas del día"));
     QPalette blanco = NotasDelDia->palette();
     blanco.setColor(QPalette::Base, Qt::white);
     NotasDelDia->setPalette(blanco);

@@ -1,5 +1,6 @@
 #include "CerrarCaja.h"
 
+#include "Accesibilidad.h"
 #include "ErrorDeBaseDeDatos.h"
 #include "FechaDeCalendario.h"
 #include "Formatos.h"
@@ -43,7 +44,7 @@ TCerrarCaja::TCerrarCaja(TModulo& modulo, QWidget* padre)
     auto caja = [this](const char* nombre) {
         auto* c = new QLineEdit(this);
         c->setObjectName(QString::fromLatin1(nombre));
-        c->setReadOnly(true);
+        Accesibilidad::Cifra(c);
         c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return c;
     };

@@ -1,5 +1,6 @@
 #include "ImprimirCaja.h"
 
+#include "Accesibilidad.h"
 #include "AnchoDeImporte.h"
 #include "CajaDiaria.h"
 #include "EnlaceDeGrilla.h"
@@ -76,7 +77,7 @@ TImprimirCaja::TImprimirCaja(TModulo& modulo, TReporteCaja& reporteCaja,
     pPorFecha = panel("pPorFecha");
     FechaSeleccionada = new QLineEdit(pPorFecha);
     FechaSeleccionada->setObjectName(QStringLiteral("FechaSeleccionada"));
-    FechaSeleccionada->setReadOnly(true);
+    Accesibilidad::Cifra(FechaSeleccionada);
     auto* porFecha = new QHBoxLayout(pPorFecha);
     porFecha->addWidget(etiqueta(QStringLiteral("Fecha seleccionada"), FechaSeleccionada));
     porFecha->addWidget(FechaSeleccionada);

@@ -1,5 +1,6 @@
 #include "Programa.h"
 
+#include "Accesibilidad.h"
 #include "AcercaDe.h"
 #include "BorrarPaciente.h"
 #include "CargarCaja.h"
@@ -26,6 +27,7 @@
 TPrograma::TPrograma(std::unique_ptr<TBaseDeDatos> base, const QString& carpetaDelSistema,
                      const QString& carpetaWindows)
 {
+    Accesibilidad::Instalar();
     DormirGrillasOcultas(true);
     FormaPrincipal = std::make_unique<TFormaPrincipal>();
     Modulo = std::make_unique<TModulo>(std::move(base), carpetaDelSistema, carpetaWindows);

@@ -80,6 +80,8 @@ TCargarImagenes::TCargarImagenes(const QString& carpetaDelPrograma, QWidget* pad
     BotonDelArchivo->setObjectName(QStringLiteral("BotonDelArchivo"));
     BotonDelArchivo->setText(QStringLiteral("..."));
     BotonDelArchivo->setToolTip(QStringLiteral("Elegir archivo"));
+    // "..." names nothing: it reads as its hint.
+    BotonDelArchivo->setAccessibleName(BotonDelArchivo->toolTip());
     BotonDelArchivo->setFixedWidth(24);
     connect(BotonDelArchivo, &QToolButton::clicked, this,
             &TCargarImagenes::NombreDelArchivoButtonClick);

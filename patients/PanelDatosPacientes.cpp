@@ -95,6 +95,7 @@ TPanelDatosPacientes::TPanelDatosPacientes(TModulo& modulo, TCargarDireccion& di
     // Every tab in view, on as many rows as it takes.
     PaginasPacientes = new TPaginasEnFilas(this);
     PaginasPacientes->setObjectName(QStringLiteral("PaginasPacientes"));
+    PaginasPacientes->setAccessibleName(QStringLiteral("Ficha del paciente"));
     PaginasPacientes->setFixedWidth(340);
     PaginasPacientes->addTab(paginaPaciente(), QStringLiteral("Paciente"));
     PaginasPacientes->addTab(paginaDatos(), QStringLiteral("Datos generales"));
@@ -215,6 +216,8 @@ QWidget* TPanelDatosPacientes::paginaDatos()
     // Combo boxes would be named by the text they hold.
     dbTipoDeDocumento->setAccessibleName(QStringLiteral("Tipo:"));
     formaDocumento->addRow(QStringLiteral("Nro.:"), dbNroDeDocumento);
+    // Two boxes read "Nro.:": each told by its group.
+    dbNroDeDocumento->setAccessibleName(QStringLiteral("Nro.: de documento"));
 
     auto* obra = new QGroupBox(QStringLiteral(" Obra social "), pagina);
     auto* formaObra = new QFormLayout(obra);
@@ -225,6 +228,7 @@ QWidget* TPanelDatosPacientes::paginaDatos()
     formaObra->addRow(QStringLiteral("Nombre:"), dbObraSocial);
     dbObraSocial->setAccessibleName(QStringLiteral("Nombre:"));
     formaObra->addRow(QStringLiteral("Nro.:"), dbNroAfiliado);
+    dbNroAfiliado->setAccessibleName(QStringLiteral("Nro.: de afiliado"));
 
     auto* columna = new QVBoxLayout(pagina);
     columna->addWidget(documento);

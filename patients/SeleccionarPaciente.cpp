@@ -51,6 +51,7 @@ TSeleccionarPaciente::TSeleccionarPaciente(TModulo& modulo, QWidget* padre)
 
     GrillaDeBusqueda = new QTableView(this);
     GrillaDeBusqueda->setObjectName(QStringLiteral("GrillaDeBusqueda"));
+    GrillaDeBusqueda->setAccessibleName(QStringLiteral("Pacientes"));
     modelo_ = new TModeloCentrado(modulo_.tPacientes,
                                   {QStringLiteral("Paciente"), QStringLiteral("FechaDeNacimiento"),
                                    QStringLiteral("nObraSocial"), QStringLiteral("NroAfiliado")},

@@ -111,6 +111,8 @@ TVistaPrevia::TVistaPrevia(QWidget* padre) : QWidget(padre, Qt::Window)
         zooms_->addButton(b);
     }
     btnZoomToWidth->setChecked(true);
+    // "100%" names nothing: it reads as its hint.
+    btnZoom100->setAccessibleName(QStringLiteral("Zoom al 100%"));
 
     fila->addWidget(btnImprimir);
     fila->addWidget(reglaVertical(barra));
@@ -124,6 +126,7 @@ TVistaPrevia::TVistaPrevia(QWidget* padre) : QWidget(padre, Qt::Window)
 
     QRPreview1 = new TVisorDePaginas(this);
     QRPreview1->setObjectName(QStringLiteral("QRPreview1"));
+    QRPreview1->setAccessibleName(QStringLiteral("Páginas del reporte"));
 
     Estado = new QStatusBar(this);
     Estado->setObjectName(QStringLiteral("Estado"));

@@ -194,6 +194,11 @@ QWidget* TSeteos::crearPaginaTurnos()
             rejilla->addWidget(hora, fila, 1);
             rejilla->addWidget(etiqueta(QStringLiteral(":"), minuto, grupo), fila, 2);
             rejilla->addWidget(minuto, fila, 3);
+            // The labels repeat in both groups, and ":" names nothing.
+            const QString limite = n % 2 == 1 ? QStringLiteral("Desde:") : QStringLiteral("Hasta:");
+            const QString deLa = QStringLiteral(" de la ") + titulo.trimmed().toLower();
+            hora->setAccessibleName(limite + QStringLiteral(" hora") + deLa);
+            minuto->setAccessibleName(limite + QStringLiteral(" minutos") + deLa);
             Horas[size_t(n - 1)] = hora;
             Minutos[size_t(n - 1)] = minuto;
             connect(hora, &QSpinBox::valueChanged, this, [this, n] { HoraClick(n); });
@@ -237,6 +242,8 @@ QWidget* TSeteos::crearPaginaListas()
     pagina->setObjectName(QStringLiteral("tsListas"));
     ListasDisponibles = new QListWidget(pagina);
     ListasDisponibles->setObjectName(QStringLiteral("ListasDisponibles"));
+    // A list does not read its label.
+    ListasDisponibles->setAccessibleName(QStringLiteral("Listas disponibles"));
     ListasDisponibles->setSelectionMode(QAbstractItemView::SingleSelection);
     for (const DefinicionDeLista& lista : ListasDeOpciones)
         ListasDisponibles->addItem(QString::fromUtf8(lista.titulo));
@@ -291,6 +298,8 @@ QWidget* TSeteos::crearPaginaCarpetas()
                                    QStringLiteral("Seleccione carpeta"), [media] { return media; });
             cajas[size_t(i)] = caja;
             rejilla->addWidget(etiqueta(QStringLiteral("Carpeta:"), caja->Caja, p), i, 0);
+            // Four boxes with one label: each told by its number.
+            caja->Caja->setAccessibleName(QStringLiteral("Carpeta: %1").arg(i + 1));
             rejilla->addWidget(caja->Caja, i, 1);
             rejilla->addWidget(caja->Boton, i, 2);
             connect(caja, &TCajaDeCarpeta::Entrada, this, [this, caja] { cargarCarpeta(caja); });

@@ -19,13 +19,18 @@ const QDate Lunes(2030, 1, 14);
 const QDate Martes(2030, 1, 15);
 const QDate Sabado(2030, 1, 19);
 
-QColor colorEn(TLibroDePrueba& l, const QString& hora, int columna)
+QVariant enCelda(TLibroDePrueba& l, const QString& hora, int columna, int rol)
 {
     TModeloDeTurnos* m = l.panel->Modelo();
     for (int fila = 0; fila < m->rowCount(); ++fila)
         if (m->data(m->index(fila, 0)).toString() == hora)
-            return m->data(m->index(fila, columna), Qt::BackgroundRole).value<QBrush>().color();
+            return m->data(m->index(fila, columna), rol);
     return {};
+}
+
+QColor colorEn(TLibroDePrueba& l, const QString& hora, int columna)
+{
+    return enCelda(l, hora, columna, Qt::BackgroundRole).value<QBrush>().color();
 }
 
 // Monday 08:00 to 12:00 and 14:00 to 20:00.
@@ -56,56 +61,68 @@ private slots:
         QTest::addColumn<int>("control2");
         QTest::addColumn<bool>("resaltar");
         QTest::addColumn<QColor>("color");
+        // The same told in words, to a screen reader.
+        QTest::addColumn<QString>("descripcion");
         using namespace ColoresDeTurnos;
         // Working hours, both ends included.
-        QTest::newRow("antes de la mañana") << "07:30" << 0 << "" << 0 << ""
-                                            << "" << 0 << true << Gris;
+        QTest::newRow("antes de la mañana")
+            << "07:30" << 0 << "" << 0 << ""
+            << "" << 0 << true << Gris << QStringLiteral("Fuera de horario");
         QTest::newRow("inicio de la mañana") << "08:00" << 0 << "" << 0 << ""
-                                             << "" << 0 << true << Blanco;
+                                             << "" << 0 << true << Blanco << QString();
         QTest::newRow("fin de la mañana") << "12:00" << 1 << "" << 0 << ""
-                                          << "" << 0 << true << Blanco;
+                                          << "" << 0 << true << Blanco << QString();
         QTest::newRow("mediodia") << "12:30" << 2 << "" << 0 << ""
-                                  << "" << 0 << true << Gris;
+                                  << "" << 0 << true << Gris << QStringLiteral("Fuera de horario");
         QTest::newRow("inicio de la tarde") << "14:00" << 0 << "" << 0 << ""
-                                            << "" << 0 << true << Blanco;
+                                            << "" << 0 << true << Blanco << QString();
         QTest::newRow("fin de la tarde") << "20:00" << 0 << "" << 0 << ""
-                                         << "" << 0 << true << Blanco;
+                                         << "" << 0 << true << Blanco << QString();
         QTest::newRow("noche") << "20:30" << 1 << "" << 0 << ""
-                               << "" << 0 << true << Gris;
+                               << "" << 0 << true << Gris << QStringLiteral("Fuera de horario");
         // New patients: a name with no record number.
-        QTest::newRow("nuevo, resaltado") << "10:00" << 1 << "Lopez" << 0 << ""
-                                          << "" << 0 << true << PacienteNuevo;
+        QTest::newRow("nuevo, resaltado")
+            << "10:00" << 1 << "Lopez" << 0 << ""
+            << "" << 0 << true << PacienteNuevo << QStringLiteral("Paciente nuevo");
         QTest::newRow("nuevo, sin resaltar") << "10:00" << 1 << "Lopez" << 0 << ""
-                                             << "" << 0 << false << Blanco;
-        QTest::newRow("nuevo fuera de horario, sin resaltar") << "07:00" << 1 << "Lopez" << 0 << ""
-                                                              << "" << 0 << false << Gris;
-        QTest::newRow("nuevo fuera de horario, resaltado") << "07:00" << 1 << "Lopez" << 0 << ""
-                                                           << "" << 0 << true << PacienteNuevo;
-        QTest::newRow("nombre en blanco cuenta") << "10:00" << 1 << " " << 0 << ""
-                                                 << "" << 0 << true << PacienteNuevo;
+                                             << "" << 0 << false << Blanco << QString();
+        QTest::newRow("nuevo fuera de horario, sin resaltar")
+            << "07:00" << 1 << "Lopez" << 0 << ""
+            << "" << 0 << false << Gris << QStringLiteral("Fuera de horario");
+        QTest::newRow("nuevo fuera de horario, resaltado")
+            << "07:00" << 1 << "Lopez" << 0 << ""
+            << "" << 0 << true << PacienteNuevo
+            << QStringLiteral("Fuera de horario, Paciente nuevo");
+        QTest::newRow("nombre en blanco cuenta")
+            << "10:00" << 1 << " " << 0 << ""
+            << "" << 0 << true << PacienteNuevo << QStringLiteral("Paciente nuevo");
         QTest::newRow("registrado") << "10:00" << 1 << "Perez, Ana" << 7 << ""
-                                    << "" << 0 << true << Blanco;
+                                    << "" << 0 << true << Blanco << QString();
         QTest::newRow("la hora no se resalta") << "10:00" << 0 << "Lopez" << 0 << "Asistio"
-                                               << "" << 0 << true << Blanco;
+                                               << "" << 0 << true << Blanco << QString();
         // Each half looks at its own record number.
-        QTest::newRow("sobreturno nuevo") << "10:00" << 2 << "Perez, Ana" << 7 << ""
-                                          << "Lopez" << 0 << true << PacienteNuevo;
+        QTest::newRow("sobreturno nuevo")
+            << "10:00" << 2 << "Perez, Ana" << 7 << ""
+            << "Lopez" << 0 << true << PacienteNuevo << QStringLiteral("Paciente nuevo");
         QTest::newRow("sobreturno registrado") << "10:00" << 2 << "Lopez" << 0 << ""
-                                               << "Perez, Ana" << 7 << true << Blanco;
-        QTest::newRow("turno vacio junto a sobreturno") << "10:00" << 1 << "" << 0 << ""
-                                                        << "Lopez" << 0 << true << Blanco;
+                                               << "Perez, Ana" << 7 << true << Blanco << QString();
+        QTest::newRow("turno vacio junto a sobreturno")
+            << "10:00" << 1 << "" << 0 << ""
+            << "Lopez" << 0 << true << Blanco << QString();
         // Attendance wins over everything but the selection.
-        QTest::newRow("asistio, nuevo") << "10:00" << 1 << "Lopez" << 0 << "Asistio"
-                                        << "" << 0 << true << Asistio;
-        QTest::newRow("asistio fuera de horario") << "07:00" << 1 << "Perez, Ana" << 7 << "Asistio"
-                                                  << "" << 0 << false << Asistio;
+        QTest::newRow("asistio, nuevo")
+            << "10:00" << 1 << "Lopez" << 0 << "Asistio"
+            << "" << 0 << true << Asistio << QStringLiteral("Paciente nuevo, Asistió");
+        QTest::newRow("asistio fuera de horario")
+            << "07:00" << 1 << "Perez, Ana" << 7 << "Asistio"
+            << "" << 0 << false << Asistio << QStringLiteral("Fuera de horario, Asistió");
         QTest::newRow("asistio en minusculas") << "10:00" << 1 << "Perez, Ana" << 7 << "asistio"
-                                               << "" << 0 << true << Blanco;
+                                               << "" << 0 << true << Blanco << QString();
         QTest::newRow("asistio sin nombre") << "10:00" << 1 << "" << 0 << "Asistio"
-                                            << "" << 0 << true << Blanco;
+                                            << "" << 0 << true << Blanco << QString();
         QTest::newRow("asistio del turno no pinta el sobreturno")
             << "10:00" << 2 << "Perez, Ana" << 7 << "Asistio"
-            << "Gomez, Luis" << 9 << true << Blanco;
+            << "Gomez, Luis" << 9 << true << Blanco << QString();
     }
     void colorDeCelda()
     {
@@ -118,6 +135,7 @@ private slots:
         QFETCH(int, control2);
         QFETCH(bool, resaltar);
         QFETCH(QColor, color);
+        QFETCH(QString, descripcion);
         TLibroDePrueba l(PracticaTemporal::MotorActual());
         horarioDeLunes(l);
         l.ahora = QDateTime(Lunes, QTime(23, 59)); // the selection stays away
@@ -130,6 +148,7 @@ private slots:
                                                       {"ControlPaciente2", control2}});
         QCOMPARE(l.HoraActual(), QString("23:30"));
         QCOMPARE(colorEn(l, hora, columna), color);
+        QCOMPARE(enCelda(l, hora, columna, Qt::AccessibleDescriptionRole).toString(), descripcion);
     }
 
     // Every cell of the selected row takes the selection colour.

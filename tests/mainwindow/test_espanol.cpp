@@ -69,6 +69,23 @@ bool esCaja(QWidget* w)
            qobject_cast<QTextEdit*>(w) || qobject_cast<QCalendarWidget*>(w);
 }
 
+bool sinLetras(const QString& texto)
+{
+    for (QChar c : texto)
+        if (c.isLetter()) return false;
+    return true;
+}
+
+// A box is named by its label; where the label alone would not tell it from
+// another box of its window ("Nro.:" twice), by the label followed by what
+// tells them apart. A label of punctuation alone (":" between an hour and
+// its minutes) names nothing: the box has a name of its own.
+bool nombradaPor(const QString& nombre, const QString& etiqueta)
+{
+    if (sinLetras(etiqueta)) return !sinLetras(nombre);
+    return nombre == etiqueta || nombre.startsWith(etiqueta + u' ');
+}
+
 // The caption of the tab page a control is on, when the page is all it has.
 QString leyendaDePagina(QWidget* w)
 {
@@ -97,10 +114,11 @@ QStringList revisarVentana(QWidget* ventana)
             if (suya) {
                 if (sinAtajo(suya->text()).trimmed().isEmpty())
                     fallas << donde + nombre + QStringLiteral(" tiene una etiqueta vacía");
-                else if (nombreAccesible(w) != sinAtajo(suya->text()))
+                else if (!nombradaPor(nombreAccesible(w), sinAtajo(suya->text())))
                     fallas << donde + nombre + QStringLiteral(" se llama \"") + nombreAccesible(w) +
                                   QStringLiteral("\"");
-            } else if (leyendaDePagina(w).isEmpty() || nombreAccesible(w) != leyendaDePagina(w)) {
+            } else if (leyendaDePagina(w).isEmpty() ||
+                       !nombradaPor(nombreAccesible(w), leyendaDePagina(w))) {
                 fallas << donde + nombre + QStringLiteral(" no tiene etiqueta");
             }
         }
@@ -108,7 +126,8 @@ QStringList revisarVentana(QWidget* ventana)
             const QString texto = sinAtajo(b->text()).trimmed();
             if (texto.isEmpty())
                 fallas << donde + nombre + QStringLiteral(" no tiene texto");
-            else if (nombreAccesible(b) != sinAtajo(b->text()))
+            else if (nombreAccesible(b) != sinAtajo(b->text()) &&
+                     !(sinLetras(texto) && !sinLetras(nombreAccesible(b))))
                 fallas << donde + nombre + QStringLiteral(" se llama \"") + nombreAccesible(b) +
                               QStringLiteral("\" y dice \"") + texto + u'"';
         }
@@ -179,7 +198,8 @@ private slots:
 
     // Every window and dialog made at start, and the first-start dialog:
     // each box has its label as buddy (a memo alone on a tab page is named
-    // by the page), and each button its caption as the name it is reached by.
+    // by the page), and each button its caption as the name it is reached by
+    // (a caption without words, "..." or "100%", its hint).
     void etiquetasYBotones()
     {
         TProgramaDePrueba p;
