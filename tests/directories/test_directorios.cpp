@@ -362,6 +362,37 @@ private slots:
         QVERIFY(!p.Paginas->isEnabled());
     }
 
+    // Each directory's list follows what another copy adds and deletes,
+    // in order, keeping the entry the user is on.
+    void sigueAOtraCopia()
+    {
+        TDirectoriosDePrueba d;
+        TFichaDePrueba& f = d.f;
+        f.modulo->SeguirLosCambiosDeOtrosPuestos();
+        TProcesoAuxiliar otra("aux_directorios", f.ArgumentosDeCopia());
+        QCOMPARE(otra.Leer(), QString("LISTO"));
+        const QList<QPair<TPanelDirectorio*, QString>> paneles{
+            {d.laboratorios.get(), "Laboratorios"},
+            {d.obras.get(), "ObrasSociales"},
+            {d.proveedores.get(), "Proveedores"},
+            {d.tarjetas.get(), "Tarjetas"}};
+        for (const auto& [p, tabla] : paneles) {
+            d.Mostrar(*p);
+            const int medio = d.Agregar(*p, "Medio");
+            QVERIFY(otra.Pedir("agregar " + tabla + " Alfa Uno").startsWith("AGREGADO"));
+            const QString zeta = otra.Pedir("agregar " + tabla + " Zeta Dos");
+            QTRY_COMPARE(d.Lista(p->Grilla, 0), (QStringList{"Alfa Uno", "Medio", "Zeta Dos"}));
+            QCOMPARE(p->Directorio().tabla->Campo(Campos::Laboratorios::Control).ComoEntero(),
+                     medio);
+            QCOMPARE(p->Grilla->currentIndex().data().toString(), QString("Medio"));
+            QCOMPARE(otra.Pedir("borrar " + tabla + " " + zeta.section(' ', 1)),
+                     QString("BORRADO"));
+            QTRY_COMPARE(d.Lista(p->Grilla, 0), (QStringList{"Alfa Uno", "Medio"}));
+            QVERIFY2(f.operador.errores.isEmpty(), qPrintable(f.operador.errores.join('\n')));
+            p->hide();
+        }
+    }
+
     // An entry goes with every address and communication it owns, or, when
     // another copy holds any of them (or the entry), nothing goes.
     void eliminarEntrada()

@@ -96,8 +96,11 @@ void TEscuchaPostgres::leer()
         }
         if (!escuchando_) {
             escuchando_ = true;
-            // Notices sent while there was no session were lost with it.
-            if (std::exchange(huboSesion_, true)) alCambiar_(QString());
+            // What was committed before this session listened told nobody
+            // here: notices sent while a lost session was down, and on the
+            // first session those sent between the lists' first reading
+            // and the LISTEN. Everything is read again once.
+            alCambiar_(QString());
         }
     }
     const int propia = sesionPropia_();

@@ -49,5 +49,4 @@ private:
     QTimer* reintento_;
     bool conectando_ = false;
     bool escuchando_ = false;
-    bool huboSesion_ = false;
 };

@@ -9,6 +9,7 @@
 //                                            -> EDITANDO | BLOQUEADO
 //   borrar <tabla> <control>   deletes the entry with its rows, as the
 //                              directory screens do -> BORRADO | BLOQUEADO
+//   agregar <tabla> <nombre>   adds an entry so named -> AGREGADO <control>
 //   soltar                     drops every edit and its lock -> SUELTO
 //   salir
 // Anything else that fails answers ERROR <message>.
@@ -55,6 +56,16 @@ int main(int argc, char** argv)
                     throw ErrorDeBaseDeDatos(QStringLiteral("no hay filas del propietario"));
                 t.Editar();
                 return QStringLiteral("EDITANDO");
+            }
+            if (orden == u"agregar") {
+                TTabla* t = entradas.value(p.value(1));
+                if (!t) throw ErrorDeBaseDeDatos(QStringLiteral("tabla desconocida"));
+                t->Agregar();
+                // The name is each directory's second field.
+                t->Campo(1).AsignarTexto(p.mid(2).join(u' '));
+                t->Grabar();
+                return QStringLiteral("AGREGADO %1")
+                    .arg(t->Campo(Campos::Laboratorios::Control).ComoEntero());
             }
             if (orden == u"entrada" || orden == u"borrar") {
                 TTabla* t = entradas.value(p.value(1));
