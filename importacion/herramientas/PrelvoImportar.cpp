@@ -5,26 +5,12 @@
 #include "ErrorDePrelvo.h"
 #include "ErrorDeTablaAntigua.h"
 #include "Importacion.h"
-#include "Operador.h"
+#include "OperadorDeConsola.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
 namespace {
-
-// What the store tells the operator is printed; nothing is asked.
-class TOperadorDeConsola : public TOperador
-{
-public:
-    void Aviso(const QString& texto) override { std::printf("%s\n", qPrintable(texto)); }
-    bool Pregunta(const QString& texto, bool aceptarPorDefecto) override
-    {
-        Aviso(texto);
-        return aceptarPorDefecto;
-    }
-    void Error(const QString& texto) override { std::fprintf(stderr, "%s\n", qPrintable(texto)); }
-    void AvisoDeAplicacion(const QString& texto) override { Aviso(texto); }
-};
 
 constexpr const char* kUso =
     "Uso: PrelvoImportar <carpeta anterior> <carpeta del programa>\n"

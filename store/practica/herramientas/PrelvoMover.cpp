@@ -8,32 +8,13 @@
 #include "BasePostgres.h"
 #include "ErrorDeArchivo.h"
 #include "ErrorDeBaseDeDatos.h"
-#include "Operador.h"
+#include "OperadorDeConsola.h"
 #include "Practica.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
-
-namespace {
-
-// What the store tells the operator (duplicates merged on opening the
-// practice) is printed; nothing is asked.
-class TOperadorDeConsola : public TOperador
-{
-public:
-    void Aviso(const QString& texto) override { std::printf("%s\n", qPrintable(texto)); }
-    bool Pregunta(const QString& texto, bool aceptarPorDefecto) override
-    {
-        Aviso(texto);
-        return aceptarPorDefecto;
-    }
-    void Error(const QString& texto) override { std::fprintf(stderr, "%s\n", qPrintable(texto)); }
-    void AvisoDeAplicacion(const QString& texto) override { Aviso(texto); }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
