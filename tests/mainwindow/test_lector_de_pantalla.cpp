@@ -116,9 +116,7 @@ private slots:
         TProgramaDePrueba p;
         AgregarPaciente(p.Modulo(), QStringLiteral("Gómez"), QStringLiteral("Ana"));
         TFormaPrincipal& f = p.Forma();
-        p.Mostrar();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        p.MostrarActiva();
         QStringList fallas;
 
         // The view "Cierre" opens the daily closing on its way: it is read there.

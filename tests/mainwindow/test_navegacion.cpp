@@ -619,9 +619,7 @@ private slots:
         TProgramaDePrueba p;
         TOperador::Instalar(&cajas);
         TFormaPrincipal& f = p.Forma();
-        p.Mostrar();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        p.MostrarActiva();
         const QList<QPair<QToolButton*, QString>> botones{
             {f.sbAgregar, "Agregar elemento"},   {f.sbModificar, "Modificar elemento"},
             {f.sbImprimir, "Imprimir elemento"}, {f.sbEliminar, "Eliminar elemento"},

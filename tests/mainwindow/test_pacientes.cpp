@@ -32,9 +32,7 @@ private slots:
     {
         TProgramaDePrueba p;
         TFormaPrincipal& f = p.Forma();
-        p.Mostrar();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        p.MostrarActiva();
         QTest::mouseClick(f.Header2, Qt::LeftButton);
         QTest::mouseClick(f.Button2, Qt::LeftButton);
         QVERIFY(f.pDatosPacientes->isVisible());

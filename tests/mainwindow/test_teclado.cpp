@@ -493,9 +493,7 @@ private slots:
         const TCaso& c = Casos()[caso];
         TProgramaDePrueba p;
         if (c.preparar) c.preparar(p);
-        p.Mostrar();
-        p.Forma().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&p.Forma()));
+        p.MostrarActiva();
 
         QStringList fallas;
         bool fin = false;
@@ -512,9 +510,7 @@ private slots:
     {
         TProgramaDePrueba p;
         TFormaPrincipal& f = p.Forma();
-        p.Mostrar();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        p.MostrarActiva();
         const QList<QAbstractButton*> barra{f.sbAgregar, f.sbModificar, f.sbImprimir, f.sbEliminar,
                                             f.sbCerrar,  f.sbSeteos,    f.sbAcercaDe};
         const QList<QPushButton*> cabeceras{f.Header1, f.Header2, f.Header3, f.Header4};
@@ -651,9 +647,7 @@ private slots:
         TProgramaDePrueba p;
         AgregarPaciente(p.Modulo(), QStringLiteral("Gómez"), QStringLiteral("Ana"));
         TFormaPrincipal& f = p.Forma();
-        p.Mostrar();
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        p.MostrarActiva();
         // The view "Cierre" opens the daily closing on its way.
         TAlAbrirse cerrador;
         const QList<QPair<QPushButton*, QList<QToolButton*>>> vistas{

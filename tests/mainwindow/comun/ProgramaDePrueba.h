@@ -69,6 +69,14 @@ public:
         Forma().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Forma()));
     }
+    // Shows it and waits until it is the active window, as the user finds
+    // it to type into.
+    void MostrarActiva()
+    {
+        Mostrar();
+        Forma().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Forma()));
+    }
 
     QString CarpetaDelPrograma() const
     {
