@@ -259,6 +259,8 @@ private slots:
         agregar(QStringLiteral("Pacientes.DB"), {5, QStringLiteral("Zapata")});
         agregar(QStringLiteral("MovimientosDeCaja.db"), {30, QDate(2024, 1, 2)});
         agregar(QStringLiteral("Tarjetas.DB"), {22, QStringLiteral("Visa")});
+        // Pictures draw their numbers from the same counter.
+        agregar(QStringLiteral("Imagenes.db"), {40, 17});
         agregar(QStringLiteral("Comunicar.DB"), {9, 17});
         agregar(QStringLiteral("Direcciones.db"), {4, 17});
         QVERIFY(cruda_->Ejecutar(QStringLiteral("DROP TABLE \"Control\"")));
@@ -267,7 +269,7 @@ private slots:
         base_ = practica_->Abrir();
         Practica::Preparar(*base_);
         tControl_ = std::make_unique<TTabla>(*base_, QStringLiteral("Control.DB"));
-        QCOMPARE(SiguienteControl(*tControl_, 1), 31);
+        QCOMPARE(SiguienteControl(*tControl_, 1), 41);
         QCOMPARE(SiguienteControl(*tControl_, 2), 10);
         QCOMPARE(SiguienteControl(*tControl_, 3), 5);
         QCOMPARE(SiguienteControl(*tControl_, 4), 1);
@@ -275,7 +277,7 @@ private slots:
         // Emptied rather than dropped, the same.
         QVERIFY(cruda_->Ejecutar(QStringLiteral("DELETE FROM \"Control\"")));
         Practica::Preparar(*base_);
-        QCOMPARE(SiguienteControl(*tControl_, 1), 31);
+        QCOMPARE(SiguienteControl(*tControl_, 1), 41);
     }
 
     void tablaDeContadoresSinLosCamposDeOtrosTipos()
