@@ -56,16 +56,17 @@ class TClicEnFila : public QObject
 public:
     TClicEnFila(QTableView* grilla, TModeloDeDataSet* modelo, std::function<void(int)> ir,
                 std::function<void(int)> mostrar)
-        : QObject(grilla), grilla_(grilla), modelo_(modelo), ir_(std::move(ir)),
-          mostrar_(std::move(mostrar))
+        : QObject(grilla), grilla_(grilla), vista_(grilla->viewport()), modelo_(modelo),
+          ir_(std::move(ir)), mostrar_(std::move(mostrar))
     {
     }
 
 protected:
+    // The type is looked at first: the viewport's last events come while
+    // the grid around it is being destroyed, when it is no view any more.
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (objeto != grilla_->viewport() || evento->type() != QEvent::MouseButtonPress)
-            return false;
+        if (evento->type() != QEvent::MouseButtonPress || objeto != vista_) return false;
         const auto* raton = static_cast<QMouseEvent*>(evento);
         if (raton->button() != Qt::LeftButton || raton->modifiers() != Qt::NoModifier) return false;
         const QPoint donde = raton->position().toPoint();
@@ -81,6 +82,7 @@ protected:
 
 private:
     QTableView* grilla_;
+    QObject* vista_; // the grid's viewport, which the filter watches
     TModeloDeDataSet* modelo_;
     std::function<void(int)> ir_;
     std::function<void(int)> mostrar_;
@@ -132,6 +134,7 @@ protected:
 
 private:
     QTableView* grilla_;
+    QObject* vista_; // the grid's viewport, which the filter watches
     TModeloDeDataSet* modelo_;
 };
 
